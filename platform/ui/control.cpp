@@ -1,0 +1,67 @@
+#include "platform/ui/control.h"
+
+#include <algorithm>
+
+#include "platform/basic/error.h"
+
+namespace platform::ui {
+
+Control::Control(std::string name, int16_t index)
+    : Tag(*this, "Tag", std::string()), Enabled(*this, "Enabled", true), name_(std::move(name)), index_(index) {}
+
+Control::~Control() {
+    Destroying();
+    // Children go first, front to back, while this control is still whole.
+    while (!owned_.empty()) {
+        child_order_.clear();
+        owned_.pop_back();
+    }
+}
+
+int16_t Control::Index() const {
+    if (index_ == kNoIndex) platform::basic::raise(err::ObjectNotAnArray, "Object not an array");
+    return index_;
+}
+
+Control* Control::find(const std::string& name, int16_t index) const {
+    for (Control* c : child_order_) {
+        if (c->name_ == name && c->index_ == index) return c;
+    }
+    for (Control* c : child_order_) {
+        if (Control* hit = c->find(name, index)) return hit;
+    }
+    return nullptr;
+}
+
+void Control::adopt(std::unique_ptr<Control> child) {
+    Control& ref = *child;
+    ref.parent_ = this;
+    child_order_.push_back(&ref);
+    owned_.push_back(std::move(child));
+    ChildAdded(ref);
+}
+
+void Control::remove(Control& child) {
+    auto it = std::find_if(owned_.begin(), owned_.end(), [&](const auto& p) { return p.get() == &child; });
+    if (it == owned_.end()) return;
+    ChildRemoved(child);
+    child_order_.erase(std::find(child_order_.begin(), child_order_.end(), &child));
+    std::unique_ptr<Control> doomed = std::move(*it);
+    owned_.erase(it);
+}
+
+void Control::ZOrder(int16_t position) {
+    if (!parent_) {
+        Changed("ZOrder");
+        return;
+    }
+    auto& order = parent_->child_order_;
+    order.erase(std::find(order.begin(), order.end(), this));
+    if (position == 0)
+        order.push_back(this);
+    else
+        order.insert(order.begin(), this);
+    Changed("ZOrder");
+}
+
+}  // namespace platform::ui
