@@ -9,6 +9,8 @@ namespace platform::basic {
 
 namespace err {
 constexpr int32_t Overflow = 6;
+constexpr int32_t OutOfMemory = 7;
+constexpr int32_t InternalError = 51;  // a failure that carries no number of its own
 constexpr int32_t SubscriptOutOfRange = 9;
 constexpr int32_t DivisionByZero = 11;
 constexpr int32_t TypeMismatch = 13;

@@ -1,0 +1,97 @@
+#include "platform/basic/program_folder.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+
+#include "platform/basic/error.h"
+
+namespace platform::basic {
+
+namespace {
+
+std::mutex& folder_mutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::filesystem::path& override_folder() {
+    static std::filesystem::path p;
+    return p;
+}
+
+std::filesystem::path executable_folder() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return exe.parent_path();
+}
+
+std::filesystem::path user_data_folder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::filesystem::path base;
+    if (xdg && *xdg == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) raise(err::PathNotFound, "No home folder for the program's files");
+        base = std::filesystem::path(home) / ".local" / "share";
+    }
+    std::filesystem::path folder = base / "TavrixPro";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder))
+        raise(err::PathNotFound, "Cannot create the folder " + folder.string());
+    return folder;
+}
+
+bool ends_with_ignoring_case(std::string_view s, std::string_view end) {
+    if (end.size() > s.size()) return false;
+    for (size_t i = 0; i < end.size(); ++i) {
+        char a = s[s.size() - end.size() + i], b = end[i];
+        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+        if (a != b) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path program_folder() {
+    {
+        std::lock_guard<std::mutex> lock(folder_mutex());
+        if (!override_folder().empty()) return override_folder();
+    }
+    std::filesystem::path exe = executable_folder();
+    if (!exe.empty() && ::access(exe.c_str(), W_OK) == 0) return exe;
+    return user_data_folder();
+}
+
+void set_program_folder(const std::filesystem::path& folder) {
+    std::lock_guard<std::mutex> lock(folder_mutex());
+    override_folder() = folder;
+}
+
+std::string plain_file_name(std::string_view typed, std::string_view extension) {
+    size_t cut = typed.find_last_of("/\\");
+    std::string_view name = cut == std::string_view::npos ? typed : typed.substr(cut + 1);
+    size_t b = name.find_first_not_of(" \t");
+    size_t e = name.find_last_not_of(" \t");
+    name = b == std::string_view::npos ? std::string_view() : name.substr(b, e - b + 1);
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) raise(err::BadFileNameOrNumber);
+    if (name.find_first_not_of('.') == std::string_view::npos) raise(err::BadFileNameOrNumber);
+    std::string out(name);
+    if (!extension.empty() && !ends_with_ignoring_case(out, extension)) out += extension;
+    return out;
+}
+
+std::filesystem::path file_in_folder(const std::filesystem::path& folder, std::string_view typed,
+                                     std::string_view extension) {
+    return folder / plain_file_name(typed, extension);
+}
+
+}  // namespace platform::basic

@@ -1,0 +1,42 @@
+// Rounding and checked narrowing of numbers as the program does them.
+// A floating value stored in an integer is rounded half to even; a value that does not fit
+// the target width raises error 6 (overflow).
+#pragma once
+
+#include <cstdint>
+
+namespace platform::basic {
+
+// Nearest integer, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+double round_half_even(double v) noexcept;
+// Largest whole number not above v (Int: -2.5 -> -3).
+double int_floor(double v) noexcept;
+// Cuts toward zero (Fix: -2.5 -> -2).
+double fix_trunc(double v) noexcept;
+
+// Stored in an integer: rounded half to even, error 6 when it does not fit (or is NaN).
+int16_t cint(double v);
+int32_t clng(double v);
+uint8_t cbyte(double v);
+// To a 32-bit float; error 6 when the magnitude is beyond the float range.
+float csng(double v);
+
+// Whole-number conversions that round down or cut toward zero instead, with the same checks.
+int16_t floor16(double v);
+int32_t floor32(double v);
+int16_t trunc16(double v);
+int32_t trunc32(double v);
+
+// Checked narrowing of integers (error 6).
+int16_t narrow16(int64_t v);
+int32_t narrow32(int64_t v);
+uint8_t narrow8(int64_t v);
+
+// Integer division: both operands are first rounded half to even to 32 bits, the quotient
+// is cut toward zero. Divisor 0 raises error 11; a quotient that does not fit raises 6.
+int32_t int_div(double a, double b);
+int16_t int_div16(int16_t a, int16_t b);
+// Remainder with the sign of the dividend, operands rounded as for int_div (error 11 for 0).
+int32_t int_mod(double a, double b);
+
+}  // namespace platform::basic
