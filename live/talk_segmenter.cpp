@@ -1,0 +1,145 @@
+#include "live/talk_segmenter.h"
+
+#include "platform/basic/rounding.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace live {
+
+const char* talk_state_text(TalkState state) {
+    switch (state) {
+    case TalkState::Left: return "LEFT";
+    case TalkState::Right: return "RIGHT";
+    case TalkState::PR: return "PR";
+    case TalkState::None: break;
+    }
+    return "";
+}
+
+TalkSegmenter::TalkSegmenter() : seg_data_(kStoreSize, 0) {}
+
+void TalkSegmenter::begin_buffer() {
+    if (state_ == TalkState::PR) {
+        state_ = TalkState::None;
+        hold_ = true;
+    }
+}
+
+void TalkSegmenter::reset_for_test() {
+    state_ = TalkState::None;
+    seg_len_ = 0;
+    silence_count_ = 0;
+}
+
+void TalkSegmenter::clear_store() { std::fill(seg_data_.begin(), seg_data_.end(), int16_t{0}); }
+
+void TalkSegmenter::append(int16_t sample) {
+    ++seg_len_;
+    seg_data_[static_cast<size_t>(seg_len_)] = sample;
+    const int32_t magnitude = std::abs(static_cast<int32_t>(sample));
+    if (magnitude > seg_peak_) seg_peak_ = magnitude;
+}
+
+void TalkSegmenter::frame(int32_t dl, int32_t dr, int16_t left, int16_t right, int32_t bg_left,
+                          int32_t bg_right, TalkHost& host) {
+    const int32_t al = std::abs(dl);
+    const int32_t ar = std::abs(dr);
+    switch (state_) {
+    case TalkState::None:
+        if (al > bg_left && !hold_) {
+            state_ = TalkState::Left;
+            host.trace(">> Left Talk", true);
+            host.show_testing(true, false);
+            // The first sample never sets the peak.
+            seg_peak_ = 0;
+            seg_len_ = 1;
+            seg_data_[1] = left;
+        }
+        if (ar >= bg_right) {
+            state_ = TalkState::Right;
+            host.trace(">> Right Talk", true);
+            host.show_testing(false, true);
+            seg_len_ = 1;
+            seg_peak_ = 0;
+            seg_data_[1] = right;
+        }
+        break;
+    case TalkState::Left:
+        if (ar >= bg_right) {
+            seg_len_ = seg_len_ - silence_count_ - kInterruptCut;
+            host.trace(">> Tester Interupt!", true);
+            if (seg_len_ > kMinLength) deliver(0, host);
+            close(TalkState::None, host);
+            return;
+        }
+        append(left);
+        if (al < bg_left) {
+            ++silence_count_;
+            if (silence_count_ > kSilenceEnd) {
+                seg_len_ -= silence_count_;
+                if (seg_len_ > kMinLength) deliver(0, host);
+                close(TalkState::None, host);
+            }
+        } else {
+            silence_count_ = 0;
+        }
+        if (seg_len_ > kMaxLength) {
+            seg_len_ -= silence_count_;
+            deliver(0, host);
+            close(TalkState::None, host);
+        }
+        break;
+    case TalkState::Right:
+        append(right);
+        if (ar < bg_right) {
+            ++silence_count_;
+            if (silence_count_ > kSilenceEnd) {
+                seg_len_ -= silence_count_;
+                if (seg_len_ > kMinLength) deliver(1, host);
+                close(TalkState::PR, host);
+            }
+        } else {
+            silence_count_ = 0;
+        }
+        if (seg_len_ > kMaxLength) {
+            seg_len_ -= silence_count_;
+            deliver(1, host, true);
+            close(TalkState::None, host);
+        }
+        break;
+    case TalkState::PR:
+        break;
+    }
+}
+
+void TalkSegmenter::deliver(uint8_t side, TalkHost& host, bool tester_by_length) {
+    host.trace(std::string(side == 0 ? ">> Checking Buffer Left:" : ">> Chk Buf. Tester:") +
+                   std::to_string(seg_len_) + " Smps, Max:" + std::to_string(seg_peak_),
+               true);
+    host.send_segment(seg_data_, seg_len_, side, seg_peak_);
+    host.trace(tester_by_length ? ">> Scan Completed. " : ">> Scan Completed.", true);
+}
+
+void TalkSegmenter::close(TalkState next, TalkHost& host) {
+    seg_len_ = 0;
+    silence_count_ = 0;
+    state_ = next;
+    host.trace(">> No Talk", false);
+    host.show_testing(false, false);
+    seg_peak_ = 0;
+}
+
+std::vector<uint8_t> to_8bit(const std::vector<int16_t>& store, int32_t n, int32_t peak) {
+    std::vector<uint8_t> out(static_cast<size_t>(n) + 1, 0);
+    const double g = 256.0 / static_cast<double>(peak);
+    for (int32_t i = 1; i <= n; ++i) {
+        double v = 128.0 + g * static_cast<double>(store[static_cast<size_t>(i)]);
+        if (v < 1.0) v = 1.0;
+        if (v > 255.0) v = 255.0;
+        out[static_cast<size_t>(i)] = static_cast<uint8_t>(platform::basic::round_half_even(v));
+    }
+    return out;
+}
+
+}  // namespace live

@@ -1,0 +1,79 @@
+// Cuts the subject's and the tester's talk into segments, one frame at a time.
+// The tester's talk ends a subject segment; the subject's talk never ends a tester segment.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace live {
+
+// What the segmenter tells its line monitor. Calls come from inside the frame loop.
+class TalkHost {
+public:
+    virtual ~TalkHost() = default;
+    virtual void trace(const std::string& text, bool timed) = 0;
+    // Label5(0) "Testing Left" and Label5(1) "Testing Right".
+    virtual void show_testing(bool left, bool right) = 0;
+    // A finished segment that passed its length test: store(1..length), side 0 subject / 1 tester.
+    virtual void send_segment(const std::vector<int16_t>& store, int32_t length, uint8_t side, int32_t peak) = 0;
+};
+
+enum class TalkState { None, Left, Right, PR };
+
+// "", "LEFT", "RIGHT", "PR".
+const char* talk_state_text(TalkState state);
+
+class TalkSegmenter {
+public:
+    static constexpr int32_t kStoreSize = 30001;  // SegData(0..30000)
+    static constexpr int32_t kSilenceEnd = 1100;
+    static constexpr int32_t kInterruptCut = 1500;
+    static constexpr int32_t kMinLength = 2000;
+    static constexpr int32_t kMaxLength = 20000;
+    static constexpr int32_t kHoldBytes = 1000;
+
+    TalkSegmenter();
+
+    // Start of a handled buffer: a tester segment that ended by silence holds subject starts
+    // for the first bytes of the next buffer.
+    void begin_buffer();
+    // Every frame in every state: the hold ends once the byte index passes 1000.
+    void check_hold(int32_t k) {
+        if (k > kHoldBytes) hold_ = false;
+    }
+    // One frame while testing. dl, dr: coarse values less the coarse offsets;
+    // left, right: the corrected samples.
+    void frame(int32_t dl, int32_t dr, int16_t left, int16_t right, int32_t bg_left, int32_t bg_right,
+               TalkHost& host);
+
+    // STARTrec / STARTnoREC.
+    void reset_for_test();
+    // All 30001 elements of the store to 0.
+    void clear_store();
+
+    TalkState state() const { return state_; }
+    int32_t seg_len() const { return seg_len_; }
+    int32_t silence_count() const { return silence_count_; }
+    int32_t seg_peak() const { return seg_peak_; }
+    bool hold() const { return hold_; }
+    const std::vector<int16_t>& store() const { return seg_data_; }
+
+private:
+    void append(int16_t sample);
+    void deliver(uint8_t side, TalkHost& host, bool tester_by_length = false);
+    void close(TalkState next, TalkHost& host);
+
+    TalkState state_ = TalkState::None;
+    int32_t seg_len_ = 0;
+    int32_t silence_count_ = 0;
+    int32_t seg_peak_ = 0;
+    bool hold_ = false;
+    std::vector<int16_t> seg_data_;
+};
+
+// The 8-bit form of a segment: element 0 is 0, elements 1..n are 128 + (256 / peak) * sample,
+// limited to 1..255 and rounded half to even. Peak must not be 0.
+std::vector<uint8_t> to_8bit(const std::vector<int16_t>& store, int32_t n, int32_t peak);
+
+}  // namespace live

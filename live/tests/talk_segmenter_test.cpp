@@ -1,0 +1,174 @@
+#include "live/talk_segmenter.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace live {
+namespace {
+
+struct Delivery {
+    int32_t length;
+    uint8_t side;
+    int32_t peak;
+    std::vector<int16_t> samples;  // 1..length
+};
+
+struct RecordingHost : TalkHost {
+    std::vector<Delivery> sent;
+    std::vector<std::string> lines;
+    void trace(const std::string& text, bool) override { lines.push_back(text); }
+    void show_testing(bool, bool) override {}
+    void send_segment(const std::vector<int16_t>& store, int32_t length, uint8_t side, int32_t peak) override {
+        sent.push_back({length, side, peak, std::vector<int16_t>(store.begin() + 1, store.begin() + 1 + length)});
+    }
+};
+
+// Thresholds 2 on both sides; "talk" is coarse 5, "quiet" coarse 0.
+constexpr int32_t kBG = 2;
+
+struct Driver {
+    TalkSegmenter seg;
+    RecordingHost host;
+    int32_t k = 4000;  // past the left-start hold unless a test says otherwise
+    int16_t next_sample = 1;
+
+    void frames(int count, int32_t dl, int32_t dr) {
+        for (int i = 0; i < count; ++i) {
+            seg.check_hold(k);
+            seg.frame(dl, dr, next_sample, static_cast<int16_t>(-next_sample), kBG, kBG, host);
+            next_sample = static_cast<int16_t>(next_sample % 1000 + 1);
+        }
+    }
+};
+
+TEST(TalkSegmenter, CutsAndDropsAsTheLengthRulesSay) {
+    struct Case {
+        const char* name;
+        int talk;
+        bool tester_interrupts;
+        std::vector<int32_t> expected;
+    };
+    const Case cases[] = {
+        {"silence ends 5000 talk", 5000, false, {5000}},
+        {"interrupt after 3600 cuts 1500", 3600, true, {2100}},
+        {"interrupt after 3400 drops", 3400, true, {}},
+        {"2001 after silence passes", 2001, false, {2001}},
+        {"2000 after silence drops", 2000, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver d;
+        d.frames(c.talk, 5, 0);
+        if (c.tester_interrupts) d.frames(1, 0, 5);
+        else d.frames(1101, 0, 0);
+        ASSERT_EQ(d.host.sent.size(), c.expected.size());
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(d.host.sent[i].length, c.expected[i]);
+            EXPECT_EQ(d.host.sent[i].side, 0);
+        }
+        EXPECT_EQ(d.seg.state(), TalkState::None);
+        EXPECT_EQ(d.seg.seg_len(), 0);
+    }
+}
+
+TEST(TalkSegmenter, InterruptFrameOpensNothingAndAddsNoSample) {
+    Driver d;
+    d.frames(3600, 5, 0);
+    d.frames(1, 5, 5);
+    EXPECT_EQ(d.seg.state(), TalkState::None);
+    // The next frame may open the tester's segment.
+    d.frames(1, 0, 5);
+    EXPECT_EQ(d.seg.state(), TalkState::Right);
+}
+
+TEST(TalkSegmenter, ContinuousTalkGivesSegmentsOf20001) {
+    Driver d;
+    d.frames(20001, 5, 0);
+    ASSERT_EQ(d.host.sent.size(), 1u);
+    EXPECT_EQ(d.host.sent[0].length, 20001);
+    EXPECT_EQ(d.seg.state(), TalkState::None);
+    d.frames(1, 5, 0);
+    EXPECT_EQ(d.seg.state(), TalkState::Left);
+
+    Driver t;
+    t.frames(40002, 0, 5);
+    ASSERT_EQ(t.host.sent.size(), 2u);
+    EXPECT_EQ(t.host.sent[1].length, 20001);
+    EXPECT_EQ(t.host.sent[1].side, 1);
+    EXPECT_EQ(t.host.lines.at(t.host.lines.size() - 2), ">> Scan Completed. ");
+}
+
+TEST(TalkSegmenter, TesterEndedBySilenceHoldsSubjectStarts) {
+    Driver d;
+    d.frames(3000, 0, 5);
+    d.frames(1101, 0, 0);
+    ASSERT_EQ(d.host.sent.size(), 1u);
+    EXPECT_EQ(d.host.sent[0].length, 3000);
+    EXPECT_EQ(d.seg.state(), TalkState::PR);
+    // Subject talk in the rest of this buffer opens nothing.
+    d.frames(100, 5, 5);
+    EXPECT_EQ(d.seg.state(), TalkState::PR);
+
+    // Next buffer: subject starts are held up to byte 1000, tester starts are not.
+    d.seg.begin_buffer();
+    EXPECT_EQ(d.seg.state(), TalkState::None);
+    for (d.k = 0; d.k <= 1000; d.k += 4) d.frames(1, 5, 0);
+    EXPECT_EQ(d.seg.state(), TalkState::None);
+    d.frames(1, 5, 0);  // k = 1004
+    EXPECT_EQ(d.seg.state(), TalkState::Left);
+
+    Driver r;
+    r.frames(3000, 0, 5);
+    r.frames(1101, 0, 0);
+    r.seg.begin_buffer();
+    r.k = 0;
+    r.frames(1, 0, 5);
+    EXPECT_EQ(r.seg.state(), TalkState::Right);
+}
+
+TEST(TalkSegmenter, TesterWinsTheTieAndLevelZeroOpensTesterAtOnce) {
+    Driver d;
+    d.frames(1, 5, 5);
+    EXPECT_EQ(d.seg.state(), TalkState::Right);
+
+    TalkSegmenter seg;
+    RecordingHost host;
+    seg.frame(0, 0, 0, 0, 0, 0, host);  // |dr| >= 0 always holds
+    EXPECT_EQ(seg.state(), TalkState::Right);
+}
+
+TEST(TalkSegmenter, FirstSampleNeverSetsThePeak) {
+    TalkSegmenter seg;
+    RecordingHost host;
+    seg.check_hold(4000);
+    seg.frame(5, 0, 9000, 0, kBG, kBG, host);
+    for (int i = 0; i < 2999; ++i) seg.frame(5, 0, 100, 0, kBG, kBG, host);
+    for (int i = 0; i < 1101; ++i) seg.frame(0, 0, 7, 0, kBG, kBG, host);
+    ASSERT_EQ(host.sent.size(), 1u);
+    EXPECT_EQ(host.sent[0].peak, 100);
+    EXPECT_EQ(host.sent[0].samples.front(), 9000);
+    const auto bytes = to_8bit(seg.store(), 3000, 100);
+    EXPECT_EQ(bytes[1], 255);
+}
+
+TEST(TalkSegmenter, EightBitMapping) {
+    std::vector<int16_t> store(TalkSegmenter::kStoreSize, 0);
+    store[1] = 300, store[2] = -300, store[3] = 600, store[4] = -700, store[5] = 0;
+    const auto bytes = to_8bit(store, 5, 1000);
+    ASSERT_EQ(bytes.size(), 6u);
+    EXPECT_EQ(bytes[0], 0);
+    EXPECT_EQ(bytes[1], 205);  // 204.8
+    EXPECT_EQ(bytes[2], 51);
+    EXPECT_EQ(bytes[3], 255);
+    EXPECT_EQ(bytes[4], 1);
+    EXPECT_EQ(bytes[5], 128);
+    // Halves go to the even neighbour: 128.5 -> 128, 129.5 -> 130.
+    store[1] = 1, store[2] = 3;
+    const auto halves = to_8bit(store, 2, 512);
+    EXPECT_EQ(halves[1], 128);
+    EXPECT_EQ(halves[2], 130);
+}
+
+}  // namespace
+}  // namespace live
