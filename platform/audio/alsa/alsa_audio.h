@@ -1,0 +1,29 @@
+// A real sound card through ALSA PCM devices. Capture and playback each run a
+// thread that only moves samples between the card and the held blocks and
+// announces finished blocks on the event loop.
+#pragma once
+
+#include <string>
+
+#include "platform/audio/audio_system.h"
+
+namespace platform::audio::alsa {
+
+class AlsaAudioSystem : public AudioSystem {
+public:
+    AlsaAudioSystem(ui::EventLoop& loop, std::string capture_device = "default",
+                    std::string playback_device = "default");
+    std::string name() const override { return "alsa"; }
+    std::unique_ptr<WaveInDevice> make_wave_in() override;
+    std::unique_ptr<WaveOutDevice> make_wave_out() override;
+
+    // Whether the capture device can be opened now (for falling back to another card).
+    bool capture_available() const;
+
+private:
+    ui::EventLoop& loop_;
+    std::string capture_;
+    std::string playback_;
+};
+
+}  // namespace platform::audio::alsa

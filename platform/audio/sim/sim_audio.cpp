@@ -1,0 +1,264 @@
+#include "platform/audio/sim/sim_audio.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/ui/event_loop.h"
+
+namespace platform::audio::sim {
+
+namespace {
+
+// Converts 16-bit stereo frames to the device format, appending to `out`.
+void convert_frames(const int16_t* lr, size_t frames, const WaveFormat& f, std::vector<uint8_t>& out) {
+    const bool stereo = f.channels == 2;
+    const bool wide = f.bits_per_sample == 16;
+    for (size_t i = 0; i < frames; ++i) {
+        int16_t s[2] = {lr[2 * i], lr[2 * i + 1]};
+        if (!stereo) s[0] = static_cast<int16_t>((static_cast<int32_t>(s[0]) + s[1]) / 2);
+        for (int ch = 0; ch < (stereo ? 2 : 1); ++ch) {
+            if (wide) {
+                out.push_back(static_cast<uint8_t>(s[ch] & 0xFF));
+                out.push_back(static_cast<uint8_t>((s[ch] >> 8) & 0xFF));
+            } else {
+                out.push_back(static_cast<uint8_t>((s[ch] >> 8) + 128));
+            }
+        }
+    }
+}
+
+class SimWaveIn : public WaveInDevice {
+public:
+    explicit SimWaveIn(SimAudioSystem& sys) : WaveInDevice(sys.loop()), sys_(sys) {}
+    ~SimWaveIn() override { stop_timer(); }
+
+protected:
+    WaveResult do_open(const WaveFormat& f) override {
+        if (sys_.faults().refuse_open_in) return wr::Allocated;
+        format_ = f;
+        filled_ = 0;
+        return wr::Ok;
+    }
+    WaveResult do_start() override {
+        if (sys_.faults().fail_start_in) return wr::Error;
+        t0_ = sys_.loop().now_ms();
+        made_ = 0;
+        auto alive = std::weak_ptr<int>(alive_);
+        timer_ = sys_.loop().start_timer(sys_.tick_ms(), [this, alive] {
+            if (!alive.expired()) produce_due();
+        });
+        timer_on_ = true;
+        return wr::Ok;
+    }
+    void do_stop() override {
+        produce_due();
+        stop_timer();
+    }
+    void do_close() override { stop_timer(); }
+    WaveResult do_add_buffer(uint32_t n) override {
+        const int32_t from = sys_.faults().refuse_add_buffer_from;
+        if (from >= 0 && static_cast<int64_t>(n) >= from) return wr::NoMemory;
+        return wr::Ok;
+    }
+
+private:
+    void stop_timer() {
+        if (timer_on_) sys_.loop().stop_timer(timer_);
+        timer_on_ = false;
+    }
+
+    void produce_due() {
+        if (!timer_on_) return;
+        const int64_t elapsed = sys_.loop().now_ms() - t0_;
+        const uint64_t due = static_cast<uint64_t>(elapsed) * format_.samples_per_sec / 1000;
+        if (due <= made_) return;
+        const size_t n = static_cast<size_t>(due - made_);
+        made_ = due;
+        scratch_.assign(n * 2, 0);
+        if (SimSource* src = sys_.source()) src->render(scratch_.data(), n);
+        bytes_.clear();
+        convert_frames(scratch_.data(), n, format_, bytes_);
+        feed(bytes_);
+    }
+
+    void feed(const std::vector<uint8_t>& bytes) {
+        const uint32_t fb = frame_bytes(format_);
+        std::lock_guard lock(queue().mutex());
+        size_t at = 0;
+        while (at < bytes.size()) {
+            WaveHeader* h = queue().head_locked();
+            if (!h) break;  // no block to fill: the rest is lost, as on a real card
+            uint32_t limit = h->buffer_length / fb * fb;
+            const SimFaults& faults = sys_.faults();
+            if (static_cast<int64_t>(filled_) == faults.short_block_index)
+                limit = std::min(limit, faults.short_block_bytes / fb * fb);
+            if (h->bytes_recorded >= limit) {
+                finish_block();
+                continue;
+            }
+            const size_t take = std::min<size_t>(limit - h->bytes_recorded, bytes.size() - at);
+            std::memcpy(h->data + h->bytes_recorded, bytes.data() + at, take);
+            h->bytes_recorded += static_cast<uint32_t>(take);
+            add_captured_locked(take);
+            at += take;
+            if (h->bytes_recorded >= limit) finish_block();
+        }
+    }
+
+    void finish_block() {
+        ++filled_;
+        queue().complete_head_locked();
+    }
+
+    SimAudioSystem& sys_;
+    WaveFormat format_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    ui::TimerId timer_ = 0;
+    bool timer_on_ = false;
+    int64_t t0_ = 0;
+    uint64_t made_ = 0;
+    uint32_t filled_ = 0;
+    std::vector<int16_t> scratch_;
+    std::vector<uint8_t> bytes_;
+};
+
+class SimWaveOut : public WaveOutDevice {
+public:
+    explicit SimWaveOut(SimAudioSystem& sys) : WaveOutDevice(sys.loop()), sys_(sys) {}
+    ~SimWaveOut() override { stop_timer(); }
+
+protected:
+    WaveResult do_open(const WaveFormat& f) override {
+        if (sys_.faults().refuse_open_out) return wr::Allocated;
+        format_ = f;
+        sys_.playback().opened_with.push_back(f);
+        position_ = 0;
+        head_offset_ = 0;
+        carry_ = 0;
+        paused_ = false;
+        last_ = sys_.loop().now_ms();
+        auto alive = std::weak_ptr<int>(alive_);
+        timer_ = sys_.loop().start_timer(sys_.tick_ms(), [this, alive] {
+            if (!alive.expired()) consume_due();
+        });
+        timer_on_ = true;
+        return wr::Ok;
+    }
+    WaveResult do_prepare() override { return sys_.faults().fail_prepare_out ? wr::NoMemory : wr::Ok; }
+    WaveResult do_write(uint32_t n) override {
+        const int32_t from = sys_.faults().refuse_write_from;
+        if (from >= 0 && static_cast<int64_t>(n) >= from) return wr::NoMemory;
+        consume_due();  // time spent idle is not playing time
+        return wr::Ok;
+    }
+    void do_pause(bool paused) override {
+        consume_due();
+        paused_ = paused;
+    }
+    void do_reset() override {
+        consume_due();
+        std::lock_guard lock(queue().mutex());
+        position_ = 0;
+        head_offset_ = 0;
+        carry_ = 0;
+    }
+    void do_close() override { stop_timer(); }
+    void do_position(WaveTime& t) override {
+        consume_due();
+        const uint32_t fb = std::max<uint32_t>(1, frame_bytes(format_));
+        const uint64_t rate = std::max<uint32_t>(1, format_.avg_bytes_per_sec);
+        t.unit = sys_.playback().position_unit;
+        switch (t.unit) {
+        case WaveTime::Unit::Ms: t.value = static_cast<uint32_t>(position_ * 1000 / rate); break;
+        case WaveTime::Unit::Samples: t.value = static_cast<uint32_t>(position_ / fb); break;
+        default: t.value = static_cast<uint32_t>(position_); break;
+        }
+    }
+    WaveOutCaps do_caps() const override { return sys_.playback().caps; }
+    WaveResult do_get_volume(uint32_t& v) const override {
+        if (!sys_.playback().caps.volume) return wr::NotSupported;
+        v = sys_.playback().volume;
+        return wr::Ok;
+    }
+    WaveResult do_set_volume(uint32_t v) override {
+        if (!sys_.playback().caps.volume) return wr::NotSupported;
+        sys_.playback().volume_requests.push_back(v);
+        sys_.playback().volume = v;
+        return wr::Ok;
+    }
+    WaveResult do_get_pitch(uint32_t& p) const override {
+        if (!sys_.playback().caps.pitch) return wr::NotSupported;
+        p = sys_.playback().pitch;
+        return wr::Ok;
+    }
+    WaveResult do_set_pitch(uint32_t p) override {
+        if (!sys_.playback().caps.pitch) return wr::NotSupported;
+        sys_.playback().pitch_requests.push_back(p);
+        sys_.playback().pitch = p;
+        return wr::Ok;
+    }
+
+private:
+    void stop_timer() {
+        if (timer_on_) sys_.loop().stop_timer(timer_);
+        timer_on_ = false;
+    }
+
+    void consume_due() {
+        const int64_t now = sys_.loop().now_ms();
+        const int64_t ms = now - last_;
+        last_ = now;
+        if (paused_) return;
+        std::lock_guard lock(queue().mutex());
+        WaveHeader* h = queue().head_locked();
+        if (!h) {
+            carry_ = 0;
+            return;
+        }
+        carry_ += static_cast<uint64_t>(ms) * format_.avg_bytes_per_sec;
+        uint64_t n = carry_ / 1000;
+        carry_ %= 1000;
+        auto& played = sys_.playback().played;
+        while (h && (n > 0 || head_offset_ >= h->buffer_length)) {
+            const uint64_t take = std::min<uint64_t>(n, h->buffer_length - head_offset_);
+            played.insert(played.end(), h->data + head_offset_, h->data + head_offset_ + take);
+            head_offset_ += static_cast<uint32_t>(take);
+            position_ += take;
+            n -= take;
+            if (head_offset_ >= h->buffer_length) {
+                queue().complete_head_locked();
+                head_offset_ = 0;
+                h = queue().head_locked();
+            }
+        }
+        if (!h) carry_ = 0;
+    }
+
+    SimAudioSystem& sys_;
+    WaveFormat format_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    ui::TimerId timer_ = 0;
+    bool timer_on_ = false;
+    bool paused_ = false;
+    int64_t last_ = 0;
+    uint64_t carry_ = 0;
+    uint64_t position_ = 0;
+    uint32_t head_offset_ = 0;
+};
+
+}  // namespace
+
+SimAudioSystem::SimAudioSystem(ui::EventLoop& loop, int32_t tick_ms)
+    : loop_(loop), tick_ms_(tick_ms > 0 ? tick_ms : 10), disk_(std::make_shared<DiskBudget>()) {}
+
+SimAudioSystem::~SimAudioSystem() = default;
+
+std::unique_ptr<WaveInDevice> SimAudioSystem::make_wave_in() { return std::make_unique<SimWaveIn>(*this); }
+
+std::unique_ptr<WaveOutDevice> SimAudioSystem::make_wave_out() { return std::make_unique<SimWaveOut>(*this); }
+
+std::unique_ptr<RecordFile> SimAudioSystem::create_record_file(const std::string& path) {
+    return RecordFile::create(path, disk_);
+}
+
+}  // namespace platform::audio::sim

@@ -1,0 +1,78 @@
+// Opens ALSA's "null" PCM device: no sound card needed. Waits in real time,
+// bounded, for the capture and playback threads.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/audio/alsa/alsa_audio.h"
+#include "platform/ui/fake_event_loop.h"
+
+namespace platform::audio {
+namespace {
+
+struct Counter : WaveInClient, WaveOutClient {
+    int in = 0, out = 0;
+    uint32_t in_bytes = 0;
+    void on_wim_data(WaveHeader& h) override {
+        ++in;
+        in_bytes += h.bytes_recorded;
+    }
+    void on_wom_done(WaveHeader&) override { ++out; }
+};
+
+template <typename Pred>
+bool pump_until(ui::FakeEventLoop& loop, Pred done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        loop.run_pending();
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+TEST(AlsaSmoke, NullDeviceCapturesAndPlays) {
+    ui::FakeEventLoop loop;
+    alsa::AlsaAudioSystem card(loop, "null", "null");
+    const WaveFormat f = WaveFormat::pcm(11025, 16, 2);
+    Counter c;
+    std::vector<uint8_t> mem[2] = {std::vector<uint8_t>(2200), std::vector<uint8_t>(2200)};
+    WaveHeader h[2];
+    for (int i = 0; i < 2; ++i) h[i].data = mem[i].data(), h[i].buffer_length = 2200;
+
+    auto in = card.make_wave_in();
+    ASSERT_EQ(in->open(f, &c), wr::Ok);
+    for (auto& x : h) {
+        ASSERT_EQ(in->prepare(x), wr::Ok);
+        ASSERT_EQ(in->add_buffer(x), wr::Ok);
+    }
+    ASSERT_EQ(in->start(), wr::Ok);
+    ASSERT_TRUE(pump_until(loop, [&] { return c.in >= 1; }));
+    ASSERT_EQ(in->reset(), wr::Ok);
+    ASSERT_TRUE(pump_until(loop, [&] { return c.in == 2; }));
+    EXPECT_GE(c.in_bytes, 2200u);
+    EXPECT_EQ(in->close(), wr::Ok);
+
+    auto out = card.make_wave_out();
+    ASSERT_EQ(out->open(f, &c), wr::Ok);
+    for (auto& x : h) {
+        ASSERT_EQ(out->prepare(x), wr::Ok);
+        ASSERT_EQ(out->write(x), wr::Ok);
+    }
+    ASSERT_TRUE(pump_until(loop, [&] { return c.out == 2; }));
+    ASSERT_EQ(out->close(), wr::Ok);
+}
+
+TEST(AlsaSmoke, MissingDeviceIsRefused) {
+    ui::FakeEventLoop loop;
+    alsa::AlsaAudioSystem card(loop, "no_such_pcm_device", "no_such_pcm_device");
+    Counter c;
+    auto in = card.make_wave_in();
+    EXPECT_NE(in->open(WaveFormat::pcm(11025, 16, 2), &c), wr::Ok);
+    EXPECT_FALSE(in->is_open());
+    EXPECT_FALSE(card.capture_available());
+}
+
+}  // namespace
+}  // namespace platform::audio

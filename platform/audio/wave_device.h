@@ -1,0 +1,154 @@
+// Wave-in and wave-out devices in the shape the capture and playback engines
+// expect: open with a format and a notification target, prepare and add
+// blocks, start, stop or reset (every held block comes back, in order, each
+// announced on the event loop), close (refused while blocks are held).
+// Backends fill in the protected hooks; the block bookkeeping lives here.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/buffer_queue.h"
+#include "platform/audio/wave_format.h"
+#include "platform/audio/wave_header.h"
+#include "platform/audio/wave_result.h"
+
+namespace platform::ui {
+class EventLoop;
+}
+
+namespace platform::audio {
+
+class WaveInClient {
+public:
+    virtual ~WaveInClient() = default;
+    // A block holds data (or came back from a stop or reset).
+    virtual void on_wim_data(WaveHeader& header) = 0;
+};
+
+class WaveOutClient {
+public:
+    virtual ~WaveOutClient() = default;
+    // A block has been played (or came back from a reset).
+    virtual void on_wom_done(WaveHeader& header) = 0;
+};
+
+class WaveInDevice {
+public:
+    explicit WaveInDevice(ui::EventLoop& loop);
+    virtual ~WaveInDevice();
+    WaveInDevice(const WaveInDevice&) = delete;
+    WaveInDevice& operator=(const WaveInDevice&) = delete;
+
+    WaveResult open(const WaveFormat& format, WaveInClient* client);
+    WaveResult prepare(WaveHeader& header);
+    WaveResult unprepare(WaveHeader& header);
+    WaveResult add_buffer(WaveHeader& header);
+    WaveResult start();
+    WaveResult stop();   // the block being filled comes back when it holds data
+    WaveResult reset();  // every held block comes back
+    WaveResult close();
+    WaveResult position(WaveTime& time);
+    std::vector<WaveHeader*> take_returned();
+
+    bool is_open() const { return open_; }
+    bool is_started() const { return started_; }
+    int32_t handle() const { return handle_; }
+    const WaveFormat& format() const { return format_; }
+    virtual std::string error_text(WaveResult code) const { return wave_error_text(code); }
+
+protected:
+    virtual WaveResult do_open(const WaveFormat& format) = 0;
+    virtual WaveResult do_start() = 0;
+    virtual void do_stop() = 0;  // stop producing; no lock held
+    virtual void do_close() = 0;
+    virtual WaveResult do_add_buffer(uint32_t /*count_since_open*/) { return wr::Ok; }
+    virtual void do_queued() {}  // after a block joined the queue; no lock held
+
+    BufferQueue& queue() { return *queue_; }
+    // Producer side, with queue().mutex() held: counts bytes for position().
+    void add_captured_locked(uint64_t bytes) { captured_bytes_ += bytes; }
+    // Producer side, takes the lock: moves whole frames into the held blocks,
+    // returning each block that is full. Bytes with no block to go to are lost.
+    void fill_blocks(const uint8_t* data, size_t size);
+
+private:
+    std::shared_ptr<BufferQueue> queue_;
+    WaveFormat format_;
+    bool open_ = false;
+    bool started_ = false;
+    int32_t handle_ = 0;
+    uint32_t added_ = 0;
+    uint64_t captured_bytes_ = 0;
+};
+
+struct WaveOutCaps {
+    bool volume = false;
+    bool lr_volume = false;
+    bool pitch = false;
+};
+
+class WaveOutDevice {
+public:
+    explicit WaveOutDevice(ui::EventLoop& loop);
+    virtual ~WaveOutDevice();
+    WaveOutDevice(const WaveOutDevice&) = delete;
+    WaveOutDevice& operator=(const WaveOutDevice&) = delete;
+
+    WaveResult open(const WaveFormat& format, WaveOutClient* client);
+    WaveResult prepare(WaveHeader& header);
+    WaveResult unprepare(WaveHeader& header);
+    WaveResult write(WaveHeader& header);
+    WaveResult pause();
+    WaveResult restart();
+    WaveResult reset();  // every queued block comes back; the position restarts at 0
+    WaveResult close();
+    // Played since open or the last reset, in the unit the device supports.
+    WaveResult position(WaveTime& time);
+    WaveResult device_id(uint32_t& id) const;
+    WaveResult caps(WaveOutCaps& caps) const;
+    WaveResult get_volume(uint32_t& volume) const;  // low word left, high word right
+    WaveResult set_volume(uint32_t volume);
+    WaveResult get_pitch(uint32_t& pitch) const;  // 16.16 fixed-point multiplier
+    WaveResult set_pitch(uint32_t pitch);
+    std::vector<WaveHeader*> take_returned();
+
+    bool is_open() const { return open_; }
+    int32_t handle() const { return handle_; }
+    const WaveFormat& format() const { return format_; }
+    virtual std::string error_text(WaveResult code) const { return wave_error_text(code); }
+
+protected:
+    virtual WaveResult do_open(const WaveFormat& format) = 0;
+    virtual WaveResult do_write(uint32_t /*count_since_open*/) { return wr::Ok; }
+    virtual WaveResult do_prepare() { return wr::Ok; }
+    virtual void do_queued() {}  // after a block joined the queue; no lock held
+    virtual void do_pause(bool paused) = 0;
+    virtual void do_reset() = 0;  // stop consuming and forget the position; no lock held
+    virtual void do_close() = 0;
+    virtual void do_position(WaveTime& time) = 0;
+    virtual WaveOutCaps do_caps() const { return {}; }
+    virtual WaveResult do_get_volume(uint32_t&) const { return wr::NotSupported; }
+    virtual WaveResult do_set_volume(uint32_t) { return wr::NotSupported; }
+    virtual WaveResult do_get_pitch(uint32_t&) const { return wr::NotSupported; }
+    virtual WaveResult do_set_pitch(uint32_t) { return wr::NotSupported; }
+
+    BufferQueue& queue() { return *queue_; }
+
+private:
+    std::shared_ptr<BufferQueue> queue_;
+    WaveFormat format_;
+    bool open_ = false;
+    bool paused_ = false;
+    int32_t handle_ = 0;
+    uint32_t written_ = 0;
+};
+
+// Frames of `format` in `bytes`, and the reverse.
+inline uint32_t frame_bytes(const WaveFormat& f) {
+    return f.block_align ? f.block_align : static_cast<uint32_t>(f.channels * f.bits_per_sample / 8);
+}
+
+}  // namespace platform::audio
