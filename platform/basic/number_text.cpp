@@ -102,17 +102,20 @@ bool read_literal(std::string_view text, size_t& i, double& value, bool skip_bla
     uint64_t v = 0;
     int count = 0;
     bool significant = false;
+    bool any_digit = false;
     for (;;) {
         skip();
         if (j >= text.size()) break;
         int dv = digit_value(text[j], base);
         if (dv < 0) break;
         v = v * base + dv;
+        any_digit = true;
         if (dv != 0) significant = true;
         if (significant) ++count;
         if (v > 0xFFFFFFFFull) raise(err::Overflow);
         ++j;
     }
+    if (!any_digit) return false;
     size_t after_digits = j;
     bool long_suffix = false;
     skip();

@@ -65,8 +65,11 @@ std::filesystem::path program_folder() {
         std::lock_guard<std::mutex> lock(folder_mutex());
         if (!override_folder().empty()) return override_folder();
     }
-    std::filesystem::path exe = executable_folder();
-    if (!exe.empty() && ::access(exe.c_str(), W_OK) == 0) return exe;
+    return choose_program_folder(executable_folder());
+}
+
+std::filesystem::path choose_program_folder(const std::filesystem::path& exe_folder) {
+    if (!exe_folder.empty() && ::access(exe_folder.c_str(), W_OK) == 0) return exe_folder;
     return user_data_folder();
 }
 

@@ -12,6 +12,9 @@ namespace platform::basic {
 // (under $XDG_DATA_HOME when that is set), created when missing. Error 76 when no folder
 // can be made. Tests point it elsewhere with set_program_folder.
 std::filesystem::path program_folder();
+// The choice program_folder makes for an executable in exe_folder: that folder when it is
+// writable, else the user's data folder for the program (created).
+std::filesystem::path choose_program_folder(const std::filesystem::path& exe_folder);
 // Overrides the program's folder (tests); an empty path restores the default choice.
 void set_program_folder(const std::filesystem::path& folder);
 
