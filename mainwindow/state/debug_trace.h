@@ -1,0 +1,56 @@
+// The debug trace window Fr_DBG and its list List1. The window is loaded, hidden, by the
+// first reference to its list; showing it belongs to the main window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mainwindow {
+
+class TraceList {
+public:
+    // Appends text as the last line (the list is unsorted).
+    void AddItem(const std::string& text) { items_.push_back(text); }
+    void Clear() { items_.clear(); }
+    int32_t ListCount() const { return static_cast<int32_t>(items_.size()); }
+    // Line index 0..ListCount-1; raises 381 (invalid property array index) otherwise.
+    const std::string& List(int32_t index) const;
+    const std::vector<std::string>& items() const { return items_; }
+
+    // A double click on the list clears it.
+    void DblClick() { Clear(); }
+
+private:
+    std::vector<std::string> items_;
+};
+
+class DebugTraceWindow {
+public:
+    static constexpr const char* kCaption = "Debug View (Event Trace)";
+
+    // Referring to the list loads the window (hidden) when it is not loaded.
+    TraceList& List1() {
+        loaded_ = true;
+        return list_;
+    }
+    bool loaded() const { return loaded_; }
+    bool visible() const { return visible_; }
+    void set_visible(bool v) {
+        loaded_ = loaded_ || v;
+        visible_ = v;
+    }
+    // Unloading drops the window and its lines.
+    void Unload() {
+        list_.Clear();
+        loaded_ = false;
+        visible_ = false;
+    }
+
+private:
+    TraceList list_;
+    bool loaded_ = false;
+    bool visible_ = false;
+};
+
+}  // namespace mainwindow

@@ -1,0 +1,18 @@
+#include "mainwindow/state/fake_main_window.h"
+
+#include "mainwindow/state/main_state.h"
+#include "platform/basic/error.h"
+
+namespace mainwindow {
+
+int32_t FakeMainWindow::LBL_MSGx_ForeColor(int32_t index) const {
+    auto it = msgx_fore_color.find(index);
+    return it == msgx_fore_color.end() ? 0 : it->second;
+}
+
+void FakeMainWindow::SaveSysSet() {
+    if (save_error != 0) platform::basic::raise(save_error);
+    saved.push_back(state().SysSet);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,28 @@
+// A recording stand-in for the main window's controls, for tests.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "mainwindow/state/main_window_controls.h"
+#include "mainwindow/state/sys_set_record.h"
+
+namespace mainwindow {
+
+class FakeMainWindow : public MainWindowControls {
+public:
+    std::string caption;
+    std::map<int32_t, int32_t> msgx_fore_color;  // unset labels read as black (0)
+    bool sel_mic_checked = false;
+    int32_t save_error = 0;                      // non-zero: SaveSysSet raises this number
+    std::vector<SysSetRecord> saved;             // SysSet as each successful save wrote it
+
+    std::string Caption() const override { return caption; }
+    void set_Caption(const std::string& c) override { caption = c; }
+    int32_t LBL_MSGx_ForeColor(int32_t index) const override;
+    void set_LBL_MSGx_ForeColor(int32_t index, int32_t color) override { msgx_fore_color[index] = color; }
+    bool MNU_SELmic_Checked() const override { return sel_mic_checked; }
+    void SaveSysSet() override;
+};
+
+}  // namespace mainwindow

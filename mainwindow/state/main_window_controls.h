@@ -1,0 +1,30 @@
+// What the lower subsystems reach of the main window's controls and members. The main
+// window implements it and installs itself; tests install FakeMainWindow.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace mainwindow {
+
+class MainWindowControls {
+public:
+    virtual ~MainWindowControls() = default;
+
+    virtual std::string Caption() const = 0;
+    virtual void set_Caption(const std::string& caption) = 0;
+    // Text colour of a decision-caption label LBL_MSGx(index); 0 is the main caption.
+    virtual int32_t LBL_MSGx_ForeColor(int32_t index) const = 0;
+    virtual void set_LBL_MSGx_ForeColor(int32_t index, int32_t color) = 0;
+    // Check mark of the menu item "Select &MIC": set while the microphone is the source.
+    virtual bool MNU_SELmic_Checked() const = 0;
+    // Writes SysSet whole to TVX.INI. Traps nothing: a failure raises to the caller.
+    virtual void SaveSysSet() = 0;
+};
+
+// The installed main window. Raises 91 when none is installed.
+MainWindowControls& FR_K4Vmain();
+void set_main_window(MainWindowControls* window);
+bool has_main_window();
+
+}  // namespace mainwindow
