@@ -1,0 +1,171 @@
+// The default English table: built into the program's folder, and holding a text for every
+// number the program looks up.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <set>
+
+#include "localisation/ezloc_ctl.h"
+#include "localisation/loc_file.h"
+#include "localisation/loc_text_source.h"
+#include "platform/basic/error.h"
+
+namespace localisation {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path source_dir() {
+    const char* env = std::getenv("QV_SOURCE_DIR");
+    return env ? fs::path(env) : fs::path(QV_TEST_SOURCE_DIR);
+}
+fs::path bin_dir() {
+    const char* env = std::getenv("QV_BIN_DIR");
+    return env ? fs::path(env) : fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin";
+}
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<int32_t> range(int32_t a, int32_t b) {
+    std::set<int32_t> s;
+    for (int32_t n = a; n <= b; ++n) s.insert(n);
+    return s;
+}
+std::set<int32_t> operator+(std::set<int32_t> a, const std::set<int32_t>& b) {
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+// Every text number the windows, the test run and the reports look up.
+const std::set<int32_t> kUsedTexts =
+    std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 19, 20, 21, 23, 25, 26, 28, 29} +  // issue lists, notes, database
+    range(30, 68) + range(70, 73) + range(76, 78) +                                 // tips, start/stop, verdicts, reports, printing
+    range(85, 99) + std::set<int32_t>{101, 103, 104} + range(106, 128) +            // menus, graphs, test run, LOVE
+    range(130, 146) + range(148, 159) + range(161, 162) + range(164, 219) +         // decisions, test end, ranking, interpretation
+    range(221, 231) + range(242, 305) + range(307, 314) + std::set<int32_t>{316} +  // main window, menus, front panel
+    range(317, 322) + std::set<int32_t>{324};                                       // player, start button
+
+// Texts applied with their font (captions, text boxes, rich-text boxes, grids).
+const std::set<int32_t> kTextsWithFont = std::set<int32_t>{1, 19, 33, 35, 117, 131, 132, 134, 219, 301, 318, 319} +
+                                         range(221, 231) + range(242, 245) + range(248, 277) + range(302, 303);
+
+// Empty on purpose: the issue box copies its text into the issue list.
+const std::set<int32_t> kEmptyOnPurpose = {257};
+
+class DefaultTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ez2_mod().reset();
+        tables_ = std::make_unique<Ez2Mod>();
+        parse_loc_source(read_text(source_dir() / "localisation/tvp_local_en.txt"), *tables_);
+    }
+    void TearDown() override { ez2_mod().reset(); }
+    std::unique_ptr<Ez2Mod> tables_;
+};
+
+TEST_F(DefaultTableTest, TheBuiltFileInTheProgramsFolderHoldsTheSourceTable) {
+    const fs::path built = bin_dir() / "TVP_LOCAL.loc";
+    ASSERT_TRUE(fs::exists(built)) << built;
+    auto loaded = std::make_unique<Ez2Mod>();
+    ASSERT_EQ(load_loc_file(built, *loaded), "");
+    EXPECT_EQ(loaded->LocHeader, tables_->LocHeader);
+    EXPECT_EQ(loaded->LocTable, tables_->LocTable);
+}
+
+TEST_F(DefaultTableTest, EveryUsedNumberHasItsTextAndFont) {
+    for (int32_t n : kUsedTexts) {
+        const LocRecord& r = tables_->LocTable[n];
+        if (!kEmptyOnPurpose.contains(n)) {
+            EXPECT_FALSE(r.ShownText.empty()) << "text " << n;
+        }
+        if (kTextsWithFont.contains(n)) {
+            EXPECT_FALSE(r.FontName.empty()) << "font of text " << n;
+            EXPECT_GT(EZloc_CTL::font_size_of(r.FontSizeText), 5.0f) << "size of text " << n;
+        }
+    }
+    // The start/stop button tells a running test by its caption.
+    EXPECT_NE(tables_->LocTable[33].ShownText, tables_->LocTable[35].ShownText);
+    // The issue list is saved under the name box's text.
+    EXPECT_TRUE(tables_->LocTable[256].ShownText.ends_with(".ISL"));
+}
+
+TEST_F(DefaultTableTest, TextsFitWhereTheyAreShown) {
+    struct Place {
+        const char* where;
+        std::set<int32_t> texts;
+        size_t max_chars;
+    };
+    const Place places[] = {
+        {"front panel buttons", std::set<int32_t>{305, 307, 308, 309, 310, 311, 312, 316}, 9},
+        {"front panel rings and start button", std::set<int32_t>{313, 314, 33, 35, 324}, 14},
+        {"decision caption", range(130, 146) + std::set<int32_t>{164, 221, 110, 111, 36, 103}, 22},
+        {"love verdict after its prefix", std::set<int32_t>{60, 126, 127, 63}, 22 - 6},
+        {"calibration verdict on the status line", range(37, 45), 60 - 26},
+        {"status line", std::set<int32_t>{3, 9, 20, 21, 26, 28, 29, 34, 70, 78, 88, 89, 106, 108, 112, 113, 123, 124, 125}, 60},
+    };
+    for (const Place& p : places) {
+        for (int32_t n : p.texts) {
+            EXPECT_LE(tables_->LocTable[n].ShownText.size(), p.max_chars) << p.where << ": text " << n;
+        }
+    }
+    EXPECT_LE(tables_->LocTable[128].ShownText.size(), 6u);
+}
+
+// Any look-up with a literal number anywhere in the program's code must find a text.
+TEST_F(DefaultTableTest, EveryNumberLookedUpInTheCodeHasAText) {
+    const std::regex lookup(R"(\bS?Find\s*\(\s*(\d{1,4})\s*[,)])");
+    std::set<int32_t> in_code;
+    for (auto it = fs::recursive_directory_iterator(source_dir()); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory() && (name.starts_with("build") || name.starts_with("."))) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        const std::string ext = it->path().extension().string();
+        if (!it->is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        if (it->path().parent_path().filename() == "tests") continue;
+        const std::string code = read_text(it->path());
+        for (std::sregex_iterator m(code.begin(), code.end(), lookup), end; m != end; ++m) {
+            in_code.insert(std::stoi((*m)[1].str()));
+        }
+    }
+    for (int32_t n : in_code) {
+        if (n > 1000 || kEmptyOnPurpose.contains(n)) continue;
+        EXPECT_FALSE(tables_->LocTable[n].ShownText.empty()) << "text " << n << " is looked up but has no text";
+    }
+}
+
+TEST(LocSourceTest, MalformedLinesAreRefusedWithTheirLineNumber) {
+    const char* cases[] = {
+        "1\tArial\t8\tB\tCaption\tok\n1\t-\t-\t-\t-\ttwice\n",
+        "# comment\n\n1001\t-\t-\t-\t-\tout of range\n",
+        "1\t-\t-\tX\t-\tbad style\n",
+        "1\t-\t-\t-\tValue\tbad property\n",
+        "1\t-\t-\t-\tmissing fields\n",
+        "1\t-\t-\t-\t-\tbad escape \\q\n",
+        "header 11\tout of range\n",
+    };
+    for (const char* src : cases) {
+        auto t = std::make_unique<Ez2Mod>();
+        try {
+            parse_loc_source(src, *t);
+            ADD_FAILURE() << src;
+        } catch (const platform::basic::Error& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with("line ")) << e.what();
+        }
+    }
+    auto t = std::make_unique<Ez2Mod>();
+    parse_loc_source("header 2\tH\r\n7\tArial\t825\tBI\tToolTipText\tA\\tB \\\\ \r\n", *t);
+    EXPECT_EQ(t->LocHeader[2], "H");
+    EXPECT_EQ(t->LocTable[7], (LocRecord{"A\tB \\ ", "A\tB \\ ", "Arial", "825", -1, -1, "", "ToolTipText"}));
+}
+
+}  // namespace
+}  // namespace localisation
