@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/basic/number_text.h"
+
 namespace platform::basic {
 
 namespace {
@@ -63,6 +65,10 @@ float timer() {
     DateTime t = now();
     double s = t.hour * 3600.0 + t.minute * 60.0 + t.second + t.millisecond / 1000.0;
     return static_cast<float>(s);
+}
+
+std::string timed_text(std::string_view text) {
+    return std::string(text) + "(" + general_number(timer()) + ")";
 }
 
 void set_clock_for_tests(std::function<DateTime()> clock) {

@@ -28,6 +28,9 @@ void set_clock_for_tests(std::function<DateTime()> clock);
 // Fixes the clock at one moment (set_clock_for_tests with a constant).
 void set_now_for_tests(const DateTime& moment);
 
+// A timed line of the debug trace: the text, "(", timer() in general number format, ")".
+std::string timed_text(std::string_view text);
+
 // Notes files: day, month, two-digit year, a blank, hours, minutes, seconds ("181226 143005").
 inline constexpr std::string_view kNotesStampPattern = "ddmmyy HHmmss";
 // Captions: "18 Dec 2026, 14:30:05".

@@ -251,6 +251,8 @@ std::string str_number(double v) { return with_sign_blank(general_number(v)); }
 std::string str_number(float v) { return with_sign_blank(general_number(v)); }
 std::string print_number(double v) { return str_number(v) + " "; }
 std::string print_number(float v) { return str_number(v) + " "; }
+std::string str_number(int32_t v) { return with_sign_blank(general_number(v)); }
+std::string print_number(int32_t v) { return str_number(v) + " "; }
 
 double val(std::string_view text) {
     size_t i = 0;

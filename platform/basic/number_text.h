@@ -24,6 +24,8 @@ std::string str_number(float v);
 // A number printed on a line of a text file: Str plus one trailing blank (" 5 ", "-5 ").
 std::string print_number(double v);
 std::string print_number(float v);
+std::string str_number(int32_t v);
+std::string print_number(int32_t v);
 
 // Val: the leading number of a text, 0 when the text does not begin with one. Blanks, tabs
 // and line breaks are skipped wherever they stand ("1 2" is 12). Accepts an optional sign,

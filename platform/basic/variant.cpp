@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 
 #include "platform/basic/error.h"
 #include "platform/basic/number_text.h"
@@ -214,6 +215,57 @@ const std::vector<Variant>& VariantArray::elements() const {
     if (element_type_ == VarType::Byte) raise(err::TypeMismatch);
     return elements_;
 }
+
+// ---- Identity ------------------------------------------------------------------------
+
+bool operator==(const Variant& a, const Variant& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+    case VarType::Empty:
+    case VarType::Error: return true;
+    case VarType::Integer: return a.as_integer() == b.as_integer();
+    case VarType::Long: return a.as_long() == b.as_long();
+    case VarType::Byte: return a.as_byte() == b.as_byte();
+    case VarType::Single: return a.as_single() == b.as_single();
+    case VarType::Double: return a.as_double() == b.as_double();
+    case VarType::Boolean: return a.as_boolean() == b.as_boolean();
+    case VarType::String: return a.as_string() == b.as_string();
+    case VarType::Object: return a.as_object() == b.as_object();
+    default: return a.as_array() == b.as_array();
+    }
+}
+
+bool operator==(const VariantArray& a, const VariantArray& b) {
+    if (a.element_type() != b.element_type() || a.dimensions() != b.dimensions()) return false;
+    for (int d = 0; d < a.dimensions(); ++d)
+        if (a.bounds()[d].lower != b.bounds()[d].lower || a.bounds()[d].count != b.bounds()[d].count) return false;
+    if (a.element_type() == VarType::Byte) return a.byte_data() == b.byte_data();
+    return a.elements() == b.elements();
+}
+
+std::string describe(const Variant& v) {
+    switch (v.type()) {
+    case VarType::Empty: return "Empty";
+    case VarType::Error: return "Missing";
+    case VarType::Integer: return "Integer " + cstr(v);
+    case VarType::Long: return "Long " + cstr(v);
+    case VarType::Byte: return "Byte " + cstr(v);
+    case VarType::Single: return "Single " + cstr(v);
+    case VarType::Double: return "Double " + cstr(v);
+    case VarType::Boolean: return "Boolean " + cstr(v);
+    case VarType::String: return "String \"" + v.as_string() + "\"";
+    case VarType::Object: return v.as_object() ? "Object" : "Nothing";
+    default: {
+        const VariantArray& a = v.as_array();
+        std::string out = "Array(";
+        for (int d = 1; d <= a.dimensions(); ++d)
+            out += (d > 1 ? ", " : "") + std::to_string(a.lbound(d)) + " To " + std::to_string(a.ubound(d));
+        return out + ")";
+    }
+    }
+}
+
+std::ostream& operator<<(std::ostream& out, const Variant& v) { return out << describe(v); }
 
 // ---- Conversions ---------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -142,6 +143,14 @@ private:
     std::vector<uint8_t> bytes_;
     std::vector<Variant> elements_;
 };
+
+// Identity: the same type and the same value (arrays element by element, objects by
+// address). Not the program's comparison, which is compare() below.
+bool operator==(const Variant& a, const Variant& b);
+bool operator==(const VariantArray& a, const VariantArray& b);
+// "Integer 5", "String \"ab\"", "Empty": for test messages and the debug trace.
+std::string describe(const Variant& v);
+std::ostream& operator<<(std::ostream& out, const Variant& v);
 
 // Conversions (CStr, CInt, CLng, CByte, CSng, CDbl, CBool). Empty gives 0, "" or false; a
 // Boolean gives -1 or 0 as a number and "True"/"False" as text; a text is read strictly

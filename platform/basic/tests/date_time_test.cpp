@@ -35,6 +35,7 @@ TEST_F(DateTimeTest, TimerIsSecondsSinceMidnightAsSingle) {
     EXPECT_EQ(timer(), 45296.13f);
     EXPECT_EQ(general_number(timer()), "45296.13");
     EXPECT_EQ(now().hour, 12);
+    EXPECT_EQ(timed_text(">>> Seg8 Event S:"), ">>> Seg8 Event S:(45296.13)");
 
     int calls = 0;
     set_clock_for_tests([&] {

@@ -69,6 +69,8 @@ TEST(GeneralNumber, StrAndPrintLeaveRoomForTheSign) {
     EXPECT_EQ(str_number(0.25f), " 0.25");
     EXPECT_EQ(print_number(75.0), " 75 ");
     EXPECT_EQ(print_number(-1.5f), "-1.5 ");
+    EXPECT_EQ(print_number(int16_t{0}), " 0 ");
+    EXPECT_EQ(str_number(-32768), "-32768");
 }
 
 TEST(Val, ReadsTheLeadingNumber) {

@@ -36,6 +36,17 @@ TEST(Variant, KeepsTheTypeItWasGiven) {
     EXPECT_EQ(error_of([] { Variant("1").as_double(); }), 13);
 }
 
+TEST(Variant, IdentityIsTypeAndValue) {
+    EXPECT_EQ(Variant(int16_t{1}), Variant(int16_t{1}));
+    EXPECT_NE(Variant(int16_t{1}), Variant(int32_t{1}));  // unlike compare(), the type counts
+    EXPECT_NE(Variant(), Variant(""));
+    EXPECT_EQ(Variant(VariantArray::bytes({1, 2})), Variant(VariantArray::bytes({1, 2})));
+    EXPECT_NE(Variant(VariantArray::bytes({1, 2})), Variant(VariantArray::bytes({1, 2}, 1)));
+    EXPECT_EQ(describe(Variant(int16_t{5})), "Integer 5");
+    EXPECT_EQ(describe(Variant("ab")), "String \"ab\"");
+    EXPECT_EQ(describe(Variant(VariantArray(VarType::Long, {{1, 3}, {0, 2}}))), "Array(1 To 3, 0 To 1)");
+}
+
 TEST(Variant, ConversionsOfTexts) {
     struct Case {
         const char* text;
