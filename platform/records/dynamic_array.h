@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "platform/basic/error.h"
+#include "platform/basic/variant.h"
 
 namespace platform::records {
 
-struct Dimension {
-    int32_t count = 0;  // number of elements
-    int32_t lower = 0;  // lower bound
-    int32_t upper() const { return static_cast<int32_t>(int64_t{lower} + count - 1); }
-    bool operator==(const Dimension&) const = default;
-};
+// Lower bound and element count of one dimension, as the runtime's arrays have them.
+using Dimension = basic::ArrayBound;
 
 template <class T>
 class DynamicArray {
@@ -37,7 +34,7 @@ public:
     static DynamicArray bounds(std::initializer_list<std::array<int32_t, 2>> lower_upper) {
         std::vector<Dimension> dims;
         for (const auto& lu : lower_upper) {
-            dims.push_back({static_cast<int32_t>(int64_t{lu[1]} - lu[0] + 1), lu[0]});
+            dims.push_back({lu[0], static_cast<int32_t>(int64_t{lu[1]} - lu[0] + 1)});
         }
         return DynamicArray(std::move(dims));
     }
@@ -58,7 +55,13 @@ public:
         return data_[offset({static_cast<int64_t>(index)...})];
     }
 
-    bool operator==(const DynamicArray&) const = default;
+    bool operator==(const DynamicArray& other) const {
+        if (dims_.size() != other.dims_.size()) return false;
+        for (size_t i = 0; i < dims_.size(); ++i) {
+            if (dims_[i].lower != other.dims_[i].lower || dims_[i].count != other.dims_[i].count) return false;
+        }
+        return data_ == other.data_;
+    }
 
 private:
     size_t offset(std::initializer_list<int64_t> index) const {
