@@ -425,6 +425,14 @@ Variant arith(const Variant& a, const Variant& b, Op op) {
 }  // namespace
 
 Variant add(const Variant& a, const Variant& b) {
+    // Empty added to anything gives the other side as it is (a Boolean as an Integer).
+    if (a.is_empty() || b.is_empty()) {
+        const Variant& other = a.is_empty() ? b : a;
+        if (other.is_empty()) return Variant(int16_t{0});
+        if (other.type() == VarType::Boolean) return Variant(cint(other));
+        if (other.is_numeric() || other.type() == VarType::String) return other;
+        raise(err::TypeMismatch);
+    }
     if (a.type() == VarType::String && b.type() == VarType::String) return Variant(a.as_string() + b.as_string());
     return arith(a, b, [](auto x, auto y) { return x + y; });
 }

@@ -177,7 +177,7 @@ std::string format_number(const Variant& v, std::string_view pattern);
 // (Byte < Integer < Long < Single < Double; Long with Single gives Double), an integer
 // result that overflows its type moves to the next wider one, Empty counts as Integer 0
 // and a Boolean as Integer -1/0, a text is read as a Double. Two texts joined by add are
-// concatenated. "/" always gives a Double (a Single when both sides are Single or narrower).
+// concatenated; Empty added to a value gives that value unchanged. "/" always gives a Double (a Single when both sides are Single or narrower).
 Variant add(const Variant& a, const Variant& b);
 Variant subtract(const Variant& a, const Variant& b);
 Variant multiply(const Variant& a, const Variant& b);

@@ -151,6 +151,8 @@ TEST(VariantArithmetic, ResultTypesFollowTheOperands) {
         {Variant(), Variant(), VarType::Integer, 0},
         {Variant(), Variant(int16_t{5}), VarType::Integer, 5},  // Empty stays visible as an Integer 0
         {Variant(), Variant(2.5f), VarType::Single, 2.5},
+        {Variant(), Variant(uint8_t{7}), VarType::Byte, 7},
+        {Variant(true), Variant(), VarType::Integer, -1},
         {Variant(uint8_t{200}), Variant(uint8_t{55}), VarType::Byte, 255},
         {Variant(uint8_t{200}), Variant(uint8_t{56}), VarType::Integer, 256},  // Byte overflow widens
         {Variant(int16_t{32767}), Variant(int16_t{1}), VarType::Long, 32768},
@@ -167,6 +169,8 @@ TEST(VariantArithmetic, ResultTypesFollowTheOperands) {
         EXPECT_EQ(cdbl(r), c.value) << cstr(c.a) << " + " << cstr(c.b);
     }
     EXPECT_EQ(cstr(add(Variant("ab"), Variant("cd"))), "abcd");
+    EXPECT_EQ(add(Variant(), Variant("ab")), Variant("ab"));
+    EXPECT_EQ(subtract(Variant(), Variant(int16_t{2})), Variant(int16_t{-2}));
     EXPECT_EQ(error_of([] { add(Variant("ab"), Variant(int16_t{1})); }), 13);
     EXPECT_EQ(subtract(Variant(int16_t{-32768}), Variant(int16_t{1})).type(), VarType::Long);
     EXPECT_EQ(multiply(Variant(int16_t{300}), Variant(int16_t{300})).as_long(), 90000);
