@@ -83,6 +83,12 @@ TEST_F(Libraries, MissingLibraryOrFunctionFailsAtTheCallOnly) {
     EXPECT_EQ(error_number([&] { no_library(); }), basic::err::FileNotFound);  // tried again
     EXPECT_EQ(error_number([&] { no_function(); }), basic::err::EntryPointNotFound);
     EXPECT_FALSE(no_function.is_bound());
+
+    // A library that is there but cannot be loaded is not reported as missing.
+    std::ofstream(dir_ / "libcomponent_broken.so") << "not a library";
+    basic::set_program_folder(dir_);
+    BoundFunction<int32_t()> broken("component_broken", "test_answer");
+    EXPECT_EQ(error_number([&] { broken(); }), 48);
 }
 
 TEST_F(Libraries, TheProgramsFolderIsSearchedFirst) {
