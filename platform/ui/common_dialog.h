@@ -1,0 +1,70 @@
+// Common dialog control: Save As, Open and colour choice over an installable service.
+// Cancel raises 32755 when CancelError is set and otherwise leaves FileName or Color
+// as they were.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/ui/colour.h"
+#include "platform/ui/control.h"
+
+namespace platform::ui {
+
+namespace cdl {
+constexpr int32_t ReadOnly = 0x1;
+constexpr int32_t OverwritePrompt = 0x2;
+constexpr int32_t HideReadOnly = 0x4;
+constexpr int32_t PathMustExist = 0x800;
+constexpr int32_t FileMustExist = 0x1000;
+constexpr int32_t RGBInit = 0x1;  // colour dialog: start at Color
+}  // namespace cdl
+
+struct FileRequest {
+    bool save = true;
+    std::string title;
+    std::string filter;  // "Wave files (*.wav)|*.wav|All files|*.*"
+    int16_t filter_index = 1;
+    std::string file_name;  // offered name
+    std::string init_dir;
+    std::string default_ext;
+    int32_t flags = 0;
+};
+
+class CommonDialogService {
+public:
+    virtual ~CommonDialogService() = default;
+    // The chosen path, or nothing for Cancel.
+    virtual std::optional<std::string> choose_file(const FileRequest& request) = 0;
+    virtual std::optional<Colour> choose_colour(Colour initial, int32_t flags) = 0;
+};
+
+void set_common_dialog_service(CommonDialogService* service);
+CommonDialogService* common_dialog_service();
+
+class CommonDialog : public Control {
+public:
+    explicit CommonDialog(std::string name = "CommonDialog1", int16_t index = kNoIndex);
+    const char* kind() const override { return "CommonDialog"; }
+
+    Prop<std::string> FileName;
+    Prop<std::string> FileTitle;  // the chosen file's name without its folder
+    Prop<std::string> Filter;
+    Prop<int16_t> FilterIndex;
+    Prop<std::string> DefaultExt;
+    Prop<std::string> DialogTitle;
+    Prop<std::string> InitDir;
+    Prop<int32_t> Flags;
+    Prop<bool> CancelError;
+    Prop<Colour> Color;
+
+    void ShowSave();
+    void ShowOpen();
+    void ShowColor();
+
+private:
+    void show_file(bool save);
+    void cancelled();
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,40 @@
+// Common dialogs for tests: records each request and answers from a script; with no
+// answer left a dialog is cancelled.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/common_dialog.h"
+
+namespace platform::ui {
+
+class FakeCommonDialog : public CommonDialogService {
+public:
+    FakeCommonDialog();  // installs itself
+    ~FakeCommonDialog() override;
+
+    std::optional<std::string> choose_file(const FileRequest& request) override;
+    std::optional<Colour> choose_colour(Colour initial, int32_t flags) override;
+
+    void answer_file(std::string path) { files_.push_back(std::move(path)); }
+    void cancel_file() { files_.push_back(std::nullopt); }
+    void answer_colour(Colour c) { colours_.push_back(c); }
+    void cancel_colour() { colours_.push_back(std::nullopt); }
+    // Runs inside every dialog before it answers.
+    void while_open(std::function<void()> hook) { hook_ = std::move(hook); }
+
+    const std::vector<FileRequest>& file_requests() const { return file_requests_; }
+    const std::vector<Colour>& colour_requests() const { return colour_requests_; }
+
+private:
+    std::deque<std::optional<std::string>> files_;
+    std::deque<std::optional<Colour>> colours_;
+    std::vector<FileRequest> file_requests_;
+    std::vector<Colour> colour_requests_;
+    std::function<void()> hook_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,94 @@
+#include "platform/ui/form.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/basic/error.h"
+#include "platform/ui/handler_guard.h"
+
+namespace platform::ui {
+
+Form::Form(std::string name)
+    : VisualControl(name),
+      DrawSurface(static_cast<VisualControl&>(*this)),
+      Caption(*this, "Caption", name),
+      BorderStyle(*this, "BorderStyle", 2),
+      WindowState(*this, "WindowState", windowstate::Normal),
+      ControlBox(*this, "ControlBox", true),
+      MaxButton(*this, "MaxButton", true),
+      MinButton(*this, "MinButton", true),
+      ShowInTaskbar(*this, "ShowInTaskbar", true),
+      KeyPreview(*this, "KeyPreview", false),
+      TopMost(*this, "TopMost", false) {
+    Visible.store(false);
+    Width.store(4800);
+    Height.store(3600);
+    BorderStyle.on_check([](int16_t& v) {
+        if (v < 0 || v > 5) platform::basic::raise(platform::basic::err::InvalidPropertyValue);
+    });
+    WindowState.on_check([](int16_t& v) {
+        if (v < 0 || v > 2) platform::basic::raise(platform::basic::err::InvalidPropertyValue);
+    });
+    auto resized = [this] {
+        surface_resized();
+        Resize();
+    };
+    Width.on_after(resized);
+    Height.on_after(resized);
+    BackColor.on_after([this] { back_colour_set(); });
+    ChildAdded.connect([this](Control&) { surface_resized(); });
+    surface_resized();
+}
+
+bool Form::has_menus() const {
+    for (Control* c : children())
+        if (std::strcmp(c->kind(), "Menu") == 0) return true;
+    return false;
+}
+
+float Form::client_width() const { return std::max(0.0f, Width() - 2 * kFrameTwips); }
+
+float Form::client_height() const {
+    const float chrome = 2 * kFrameTwips + (BorderStyle() == 0 ? 0 : kTitleTwips) + (has_menus() ? kMenuBarTwips : 0);
+    return std::max(0.0f, Height() - chrome);
+}
+
+void Form::Show(int16_t modal) {
+    if (modal != 0 && modal != 1) platform::basic::raise(platform::basic::err::InvalidProcedureCall);
+    if (!loaded_) {
+        loaded_ = true;
+        Load();
+    }
+    modal_ = modal == 1;
+    Visible = true;
+    Activate();
+}
+
+void Form::Hide() {
+    if (!loaded_) {
+        loaded_ = true;
+        Load();
+    }
+    Visible = false;
+}
+
+bool Form::unload(int16_t mode) {
+    if (!loaded_) return true;
+    int16_t cancel = 0;
+    QueryUnload(cancel, mode);
+    if (cancel != 0) return false;
+    Unload(cancel);
+    if (cancel != 0) return false;
+    loaded_ = false;
+    modal_ = false;
+    Visible = false;
+    return true;
+}
+
+bool Form::user_close() {
+    bool closed = false;
+    run_guarded(Name() + ".Unload", [&] { closed = unload(unloadmode::FormControlMenu); });
+    return closed;
+}
+
+}  // namespace platform::ui

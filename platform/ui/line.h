@@ -1,0 +1,23 @@
+// Line control: a straight line on its container, from (X1, Y1) to (X2, Y2) in twips.
+#pragma once
+
+#include "platform/ui/visual_control.h"
+
+namespace platform::ui {
+
+class Line : public VisualControl {
+public:
+    explicit Line(std::string name = "Line1", int16_t index = kNoIndex);
+    const char* kind() const override { return "Line"; }
+
+    Prop<float> X1;
+    Prop<float> Y1;
+    Prop<float> X2;
+    Prop<float> Y2;
+    Prop<Colour> BorderColor;
+    Prop<int16_t> BorderWidth;
+    Prop<int16_t> BorderStyle;
+    Prop<int16_t> DrawMode;
+};
+
+}  // namespace platform::ui
