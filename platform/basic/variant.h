@@ -51,6 +51,10 @@ public:
     Variant(std::string v) : value_(std::move(v)) {}
     Variant(std::string_view v) : value_(std::string(v)) {}
     Variant(const char* v) : value_(std::string(v)) {}
+    Variant(char* v) : value_(std::string(v)) {}
+    // No other pointer may turn silently into a Boolean.
+    template <class T>
+    Variant(T*) = delete;
     Variant(std::shared_ptr<Object> v) : value_(std::move(v)) {}
     Variant(VariantArray v);
 
