@@ -1,43 +1,37 @@
 // Colours are 32-bit numbers, red + 256 * green + 65536 * blue; with the top bit set,
-// 0x80000000 + n names the system colour n.
+// 0x80000000 + n names the system colour n. The numbers come from platform/basic; here
+// they are spelt as the controls use them.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/basic/colour.h"
+
 namespace platform::ui {
 
-using Colour = int32_t;
+using Colour = platform::basic::Colour;
+using platform::basic::blue_of;
+using platform::basic::green_of;
+using platform::basic::is_system_colour;
+using platform::basic::red_of;
+using platform::basic::resolve_colour;
+using platform::basic::system_colour;
 
-constexpr Colour RGB(int r, int g, int b) { return Colour((r & 255) | ((g & 255) << 8) | ((b & 255) << 16)); }
-constexpr Colour system_colour(int n) { return Colour(uint32_t(0x80000000u) | uint32_t(n & 0xFF)); }
-constexpr bool is_system_colour(Colour c) { return (uint32_t(c) & 0x80000000u) != 0; }
+constexpr Colour RGB(int r, int g, int b) { return platform::basic::rgb(r, g, b); }
 
 namespace syscolour {
-constexpr Colour ScrollBars = system_colour(0);
-constexpr Colour Desktop = system_colour(1);
-constexpr Colour ActiveTitleBar = system_colour(2);
-constexpr Colour InactiveTitleBar = system_colour(3);
-constexpr Colour MenuBar = system_colour(4);
-constexpr Colour WindowBackground = system_colour(5);
-constexpr Colour WindowFrame = system_colour(6);
-constexpr Colour MenuText = system_colour(7);
-constexpr Colour WindowText = system_colour(8);
-constexpr Colour TitleBarText = system_colour(9);
-constexpr Colour Highlight = system_colour(13);
-constexpr Colour HighlightText = system_colour(14);
-constexpr Colour ButtonFace = system_colour(15);
-constexpr Colour ButtonShadow = system_colour(16);
-constexpr Colour GrayText = system_colour(17);
-constexpr Colour ButtonText = system_colour(18);
-constexpr Colour InfoText = system_colour(23);
-constexpr Colour InfoBackground = system_colour(24);
+namespace n = platform::basic::syscolour;
+constexpr Colour WindowBackground = system_colour(n::WindowBackground);
+constexpr Colour WindowText = system_colour(n::WindowText);
+constexpr Colour TitleBarText = system_colour(n::TitleBarText);
+constexpr Colour Highlight = system_colour(n::Highlight);
+constexpr Colour HighlightText = system_colour(n::HighlightText);
+constexpr Colour ButtonFace = system_colour(n::ButtonFace);
+constexpr Colour ButtonShadow = system_colour(n::ButtonShadow);
+constexpr Colour GrayText = system_colour(n::GrayText);
+constexpr Colour ButtonText = system_colour(n::ButtonText);
+constexpr Colour InfoText = system_colour(n::InfoText);
+constexpr Colour InfoBackground = system_colour(n::InfoBackground);
 }  // namespace syscolour
-
-// The plain RGB value that a colour shows as: system colours through a fixed light palette.
-Colour resolve_colour(Colour c);
-
-inline int red_of(Colour c) { return int(uint32_t(c) & 255); }
-inline int green_of(Colour c) { return int((uint32_t(c) >> 8) & 255); }
-inline int blue_of(Colour c) { return int((uint32_t(c) >> 16) & 255); }
 
 }  // namespace platform::ui
