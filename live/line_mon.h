@@ -1,0 +1,135 @@
+// The line monitor: owns the capture instance DuoWav1, splits the stereo capture into the
+// subject (left) and the tester (right), keeps the line levels adapted, watches polarity,
+// idle time and line activity, and delivers talk segments by event.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "live/line_levels.h"
+#include "live/talk_segmenter.h"
+#include "live/wave_in.h"
+#include "platform/basic/variant.h"
+#include "platform/component/component.h"
+#include "platform/component/event.h"
+#include "platform/component/property.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/control_array.h"
+#include "platform/ui/label.h"
+#include "platform/ui/picture_box.h"
+#include "platform/ui/text_box.h"
+
+namespace live {
+
+using platform::basic::Variant;
+
+// Codes of LineError.
+namespace line_error {
+constexpr int32_t DiskFull = 1001;       // "Harddisk is full!"
+constexpr int32_t CaptureFailed = 1005;  // the sound capture did not start
+}  // namespace line_error
+
+class LineMon : public platform::component::Component, private TalkHost {
+public:
+    enum class State { Closed, Monitor, Test };
+
+    // Takes the capture instance; the program's comes from make_duowav_capture().
+    explicit LineMon(std::unique_ptr<WaveIn> duowav);
+    ~LineMon() override;
+
+    // Properties.
+    int32_t BGleft() const { return levels_.BGleft; }
+    int32_t BGright() const { return levels_.BGright; }
+    int32_t OFFleft() const { return levels_.OFFleft; }
+    int32_t OFFright() const { return levels_.OFFright; }
+    void set_BGleft(int32_t v);
+    void set_BGright(int32_t v);
+    void set_OFFleft(int32_t v);
+    void set_OFFright(int32_t v);
+    platform::component::Property<bool> PreferRight{*this, "PreferRight", false};
+    platform::component::Property<bool> AutoDetectBG{*this, "AutoDetectBG", false};
+    // "CLOSED", "MONITOR" or "TEST".
+    std::string Status() const;
+    // Always refused: 382 in design mode, 393 at run time.
+    void set_Status(const std::string& value);
+
+    // Commands. Each answers an empty string or an error text.
+    Variant STARTmonitor();
+    Variant SetIdleZero();
+    Variant STARTrec(std::string& RecFileName);
+    Variant DoMute(bool& mute);
+    Variant STOPmonitor();
+    Variant STOPtest();
+    Variant CLOSEall();
+    Variant STARTnoREC();
+    Variant Set8BitsOut(bool& Setnew);
+
+    // Events.
+    platform::component::Event<> CallDetected;
+    platform::component::Event<int32_t&, std::vector<uint8_t>&, Variant&, int32_t&> BufferReady8;
+    platform::component::Event<int32_t&, std::vector<int16_t>&, Variant&, int32_t&> BufferReady;
+    platform::component::Event<std::string&, int32_t&> LineError;
+    platform::component::Event<int32_t&> LineIdle;
+    platform::component::Event<int32_t&> BufferTested;
+    platform::component::Event<> SwitchPol;
+
+    void InitProperties() override;
+    void ReadProperties(const platform::component::PropertyBag& bag) override;
+    void WriteProperties(platform::component::PropertyBag& bag) const override;
+
+    // The panel: the control's face and the controls on it.
+    platform::ui::PictureBox Face{"LineMon1"};
+    platform::ui::Label& Label1;
+    platform::ui::Label& Label3;
+    platform::ui::TextBox& TXT_FNAME;
+    platform::ui::ControlArray<platform::ui::Label> Label2{Face, "Label2"};
+    platform::ui::ControlArray<platform::ui::TextBox> Text1{Face, "Text1"};
+    platform::ui::Label& Label4;
+    platform::ui::ControlArray<platform::ui::Label> Label5{Face, "Label5"};
+    platform::ui::PictureBox& Picture1;
+    platform::ui::Label& Label6;
+    platform::ui::Label& LBL_BufSent;
+    platform::ui::CheckBox& Check1;
+    platform::ui::CheckBox& Check2;
+    platform::ui::CheckBox& Check3;
+    platform::ui::CheckBox& Check4;
+
+    WaveIn& DuoWav1() { return *duowav_; }
+
+    // Inner state, read by the online component's tests and the benchmark.
+    State state() const { return state_; }
+    int32_t IdleCount() const { return idle_count_; }
+    const LineLevels& levels() const { return levels_; }
+    const TalkSegmenter& talk() const { return talk_; }
+
+private:
+    // Handler of DuoWav1.WaveInBufferReady.
+    void buffer_ready(int32_t BytesRecorded);
+    // Handler of DuoWav1.WaveInAbortedDiskFull.
+    void disk_full();
+    void restart_without_recording();
+
+    Variant start_test(const std::string& file, bool record);
+    // A start whose capture did not come up: back to closed, and said so.
+    bool capture_started();
+    void stop_and_close();
+    void set_state(State s, const char* caption);
+
+    void trace(const std::string& text, bool timed) override;
+    void show_testing(bool left, bool right) override;
+    void send_segment(const std::vector<int16_t>& store, int32_t length, uint8_t side, int32_t peak) override;
+
+    void show_levels(bool left, bool right, bool new_range);
+
+    std::unique_ptr<WaveIn> duowav_;
+    State state_ = State::Closed;
+    LineLevels levels_;
+    TalkSegmenter talk_;
+    int32_t idle_count_ = 0;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace live
