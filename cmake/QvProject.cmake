@@ -11,7 +11,7 @@ endif()
 
 # qv_add_tests(<folder target> SOURCES <files...> [LIBS <targets...>])
 # Builds <target>_tests from the folder's tests/ and registers every test case with ctest.
-# Tests run with QT_QPA_PLATFORM=offscreen and QV_TEST_TMP pointing at a scratch folder.
+# Tests run with QT_QPA_PLATFORM=offscreen, QV_SOURCE_DIR (the tree) and QV_BIN_DIR (where programs and libraries land).
 function(qv_add_tests target)
   if(NOT QV_BUILD_TESTS)
     return()
