@@ -1,0 +1,10 @@
+#include "analysis/analysis_shared.h"
+
+namespace analysis {
+
+AnalysisShared& shared() {
+    static AnalysisShared s;
+    return s;
+}
+
+}  // namespace analysis

@@ -1,0 +1,302 @@
+#include "analysis/scan_buffer.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "analysis/analysis_shared.h"
+#include "analysis/thorns_jumps.h"
+#include "platform/basic/error.h"
+#include "platform/basic/number_text.h"
+#include "platform/basic/rounding.h"
+
+namespace analysis {
+
+namespace pb = platform::basic;
+using platform::ui::RGB;
+
+namespace {
+constexpr const char* kCrLf = "\r\n";
+constexpr int32_t kMinScanSamples = 251;
+constexpr int32_t kMaxScanSamples = 20500;
+constexpr int32_t kMinSpectrumSamples = 1201;
+constexpr int32_t kQuietToClose = 100;  // the gate closes on the 101st quiet sample in a row
+}  // namespace
+
+ScanBuffer::ScanBuffer() : ScaleTop_(127), GateLevel_(27), MinJump_(2), MaxJump_(50), ThornLevel_(3) {}
+
+void ScanBuffer::load_work_buffer(std::vector<int16_t> samples) {
+    sample_count_ = static_cast<int32_t>(samples.size());
+    work_ = std::move(samples);
+    work_.push_back(0);
+}
+
+void ScanBuffer::Get_Spectrum(bool AnalyzeSpec) { panel_.Check2.Value = AnalyzeSpec ? 1 : 0; }
+
+pb::Variant ScanBuffer::Process(int32_t& InBufSize, std::span<const int16_t> InBuffData, int32_t& InMaxVolume,
+                                std::vector<float>& OutRes, std::string& OutSpec, std::string& OutCog) {
+    if (InBufSize < 0) pb::raise(pb::err::SubscriptOutOfRange);
+    work_.assign(static_cast<size_t>(InBufSize) + 1, 0);
+    OutRes.assign(kResultUpper + 1, 0.0f);
+    OutSpec.clear();
+    OutCog.clear();
+
+    bool open = false;
+    int32_t k = 0;
+    int32_t z = 0;
+    if (InMaxVolume == 0) pb::raise(pb::err::DivisionByZero);
+    const double f = static_cast<double>(ScaleTop_) / static_cast<double>(InMaxVolume);
+
+    auto& pic = panel_.Picture1;
+    pic.Cls();
+    pic.ForeColor = RGB(255, 0, 0);
+    const bool draw = panel_.Check1.Value == 1;
+    if (draw) pic.ScaleWidth = InBufSize;
+
+    for (int32_t i = 1; i <= InBufSize; ++i) {
+        if (static_cast<size_t>(i) >= InBuffData.size()) pb::raise(pb::err::SubscriptOutOfRange);
+        const int16_t v = pb::floor16(f * InBuffData[static_cast<size_t>(i)]);
+        const int32_t mag = std::abs(static_cast<int32_t>(v));
+        if (!open) {
+            if (mag > GateLevel_) {
+                pic.ForeColor = RGB(0, 255, 0);
+                open = true;
+                work_[static_cast<size_t>(k++)] = v;
+            }
+        } else {
+            work_[static_cast<size_t>(k++)] = v;
+            if (mag < GateLevel_) {
+                if (++z > kQuietToClose) {
+                    open = false;
+                    pic.ForeColor = RGB(255, 0, 0);
+                    z = 0;
+                }
+            } else {
+                z = 0;
+            }
+        }
+        if (draw) pic.LineTo(i, 128 + v);
+    }
+    sample_count_ = k;
+
+    int16_t spt = 0, spj = 0, jq = 0, lj = 0;
+    float AVJ = 0, sos = 0;
+    std::string CogString;
+    scan_tj_N(spt, spj, jq, AVJ, sos, lj, CogString);
+
+    using pb::general_number;
+    std::string text = std::string("Results:") + kCrLf + ">SPT:" + general_number(spt) + " ; " + ">SPJ:" +
+                       general_number(spj) + kCrLf + ">JQ:" + general_number(jq) + " ; " + ">AVJ:" +
+                       general_number(AVJ) + kCrLf + ">SOS:" + general_number(sos) + " ; " + ">SLJ:" +
+                       general_number(lj) + kCrLf + ">COG. Str.:" + CogString;
+    panel_.Lbl_D.Caption = text;
+
+    OutRes[0] = spt;
+    OutRes[1] = spj;
+    OutRes[2] = jq;
+    OutRes[3] = AVJ;
+    OutRes[4] = sos;
+    OutRes[5] = lj;
+    OutCog = CogString;
+
+    if (panel_.Check2.Value != 0) {
+        float NFmainAMP = 0, FCEN = 0, FQ = 0, SubCog = 0, SubEmo = 0, Anticip = 0;
+        double NFmainAmpVal = 0;
+        int16_t FX = 0, FFlic = 0;
+        calc_spectrum_N(NFmainAMP, NFmainAmpVal, FCEN, FX, FQ, FFlic, OutSpec, SubCog, SubEmo, Anticip);
+        text += ">MainAmp%:" + general_number(NFmainAMP) + " ; " + ">MainAmpVal:" + general_number(NFmainAmpVal) +
+                kCrLf + ">FCEN:" + general_number(FCEN) + " ; " + ">FX:" + general_number(FX) + " ; " + ">FQ:" +
+                general_number(FQ) + kCrLf + ">FFlic:" + general_number(FFlic) + kCrLf + ">S.Cog:" +
+                general_number(SubCog) + " ;" + " S.Emo:" + general_number(SubEmo) + " ;" + " Ant:" +
+                general_number(Anticip) + kCrLf + ">Spec. Str:" + OutSpec;
+        panel_.Lbl_D.Caption = text;
+        OutRes[6] = NFmainAMP;
+        OutRes[7] = static_cast<float>(NFmainAmpVal);
+        OutRes[8] = FCEN;
+        OutRes[9] = FX;
+        OutRes[10] = FQ;
+        OutRes[11] = FFlic;
+        OutRes[12] = SubCog;
+        OutRes[13] = SubEmo;
+        OutRes[14] = Anticip;
+    }
+    return {};
+}
+
+void ScanBuffer::scan_tj_N(int16_t& spt, int16_t& spj, int16_t& jq, float& AVJ, float& sos, int16_t& lj,
+                           std::string& CogString) {
+    auto& sh = shared();
+    sh.ScanStatus = "";
+    int32_t n = sample_count_;
+    if (n < kMinScanSamples) {
+        sh.ScanStatus = "No. of samples not transmitted !";
+        return;
+    }
+    if (n > kMaxScanSamples) {
+        n = kMaxScanSamples;
+        sample_count_ = n;
+    }
+    if (MinJump_ == 0) MinJump_ = 2;
+    if (MaxJump_ == 0) MaxJump_ = 50;
+    sh.ScanWindow = static_cast<double>(n) / 10.0;
+
+    // Smooth upward in place: x(i+1) is still unsmoothed when x(i) is formed.
+    for (int32_t i = 1; i <= n - 3; ++i) {
+        const auto u = static_cast<size_t>(i);
+        work_[u] = static_cast<int16_t>((work_[u] + work_[u + 1]) / 2);  // C++ division truncates
+    }
+
+    auto r = scan_thorns_and_jumps(work_, n, ThornLevel_, MinJump_, MaxJump_);
+
+    // The histogram text shows the counted lengths per 5000 samples.
+    auto& h = r.hist;
+    for (int32_t L = std::max(MinJump_, 0); L <= std::min(MaxJump_, 100); ++L) {
+        const auto u = static_cast<size_t>(L);
+        h[u] = pb::clng(static_cast<double>(h[u]) / n * 5000.0);
+    }
+
+    spt = r.spt;
+    spj = r.spj;
+    sos = static_cast<float>(r.sos);
+    lj = r.lj;
+    jq = r.jq;
+    AVJ = static_cast<float>(r.avj);
+    CogString.clear();
+    for (int32_t L = 1; L <= 100; ++L) CogString += std::to_string(h[static_cast<size_t>(L)]) + " ";
+    sh.ScanStatus = pb::general_number(r.sos) + " flics. Thorns & Jumps scan completed O.K";
+}
+
+void ScanBuffer::calc_spectrum_N(float& NFmainAMP, double& NFmainAmpVal, float& FCEN, int16_t& FX, float& FQ,
+                                 int16_t& FFlic, std::string& FreqS, float& SubCog, float& SubEmo, float& Anticip) {
+    auto& sh = shared();
+    sh.ScanStatus = "";
+    const int32_t n = sample_count_;
+    if (n < kMinSpectrumSamples) {
+        sh.ScanStatus = " - No. OF samples provided is wrong!";
+        return;
+    }
+    const auto& x = work_;
+
+    sh.ScanWindow = 1024.0;
+    const int32_t W = 1024;
+    int32_t N = 16;
+    if (pb::cdbl(sh.SpecBandOffset) == 0.0) sh.SpecBandOffset = int16_t{9};
+    const bool prescan = pb::cdbl(sh.SpecBandOffset) == -1.0;
+    if (prescan) {
+        N = 32;
+        sh.SpecBandOffset = int16_t{1};
+    }
+    const double pi = 4.0 * std::atan(1.0);
+    const double step = 2.0 * pi / 16.0;
+    const double degree = pi / 180.0;
+    const double o = pb::cdbl(sh.SpecBandOffset);
+
+    double A[33] = {};
+    double P[33] = {};
+
+    int32_t s = 102;
+    for (int32_t i = 1; i <= 101; ++i) {
+        if (x[static_cast<size_t>(i)] <= 0 && x[static_cast<size_t>(i) + 1] > 0) {
+            s = i;
+            break;
+        }
+    }
+
+    // One-phase correlation of one window with each band's probe; not a magnitude.
+    for (int32_t b = 1; b <= N; ++b) {
+        double sum = 0.0;
+        for (int32_t k = s; k <= s + W; ++k) {
+            const double m = (static_cast<double>(x[static_cast<size_t>(k)]) + x[static_cast<size_t>(k) + 1]) / 2.0;
+            const double phi = static_cast<double>(k - s) * (b + o) * step * degree;
+            sum += m * (std::sin(phi) + std::cos(phi));
+        }
+        A[b] += std::fabs(std::floor(100.0 * sum / W) / 100.0);
+    }
+
+    if (prescan) {
+        double L = 0.0, H = 0.0;
+        for (int b = 1; b <= 16; ++b) L += A[b];
+        for (int b = 17; b <= 32; ++b) H += A[b];
+        double R = 0.0;
+        if (L != 0.0) R = std::floor(100.0 * H / L) / 100.0;
+        if (R > 2.2 || L + H < 0.9) {
+            sh.SpecBandOffset = int16_t{2};  // takes effect from the next call
+        } else if (R < 0.5) {
+            sh.SpecBandOffset = int16_t{9};
+            N = 16;
+            for (int i = 1; i <= 16; ++i) A[i] = A[i + 8];
+        } else {
+            N = 16;
+        }
+    }
+
+    double T = 0.0;
+    for (int b = 1; b <= N; ++b) T += A[b];
+    if (T != 0.0) {
+        for (int b = 1; b <= N; ++b) P[b] = std::floor(100000.0 * A[b] / T) / 1000.0;
+    }
+
+    double M = 1.0;
+    int32_t K = 0;
+    for (int b = 1; b <= N; ++b) {
+        if (1 < b && b < N && P[b] > M) {
+            M = P[b];
+            K = b;
+        }
+    }
+
+    char D = 'R';
+    double sum1 = 0.0, sum0 = 0.0;
+    int32_t fx = 0, flic = 0;
+    for (int b = 2; b <= N - 1; ++b) {
+        sum1 += b * P[b];
+        sum0 += P[b];
+        if (P[b] > 6 && P[b] > M / 2.5) ++fx;
+        if ((D == ' ' || D == 'D') && P[b - 1] < P[b]) {
+            if (P[b] > M / 4) {
+                ++flic;
+                D = 'R';
+            } else {
+                D = ' ';
+            }
+        }
+        if ((D == ' ' || D == 'R') && P[b - 1] > P[b]) {
+            if (P[b] > M / 4) {
+                ++flic;
+                D = 'D';
+            } else {
+                D = ' ';
+            }
+        }
+    }
+    const double fcen = sum0 != 0.0 ? sum1 / sum0 : 0.0;
+
+    double lo = fcen - 4;
+    if (lo < 1) lo = 1;
+    double hi = lo + 8;
+    if (hi > 16) {
+        hi = 16;
+        lo = 8;
+    }
+    double Q = 0.0;
+    for (double p = lo; p <= hi; p += 1.0) {
+        const auto j = static_cast<size_t>(pb::round_half_even(p));
+        if (P[j] > 5) Q += P[j] * std::fabs(fcen - p);
+    }
+
+    FQ = static_cast<float>(std::sqrt(Q) - 10.0);
+    FCEN = static_cast<float>(fcen);
+    NFmainAmpVal = M;
+    NFmainAMP = static_cast<float>(K);
+    FX = pb::narrow16(fx);
+    FFlic = pb::narrow16(flic);
+    sh.ScanStatus = "";
+    FreqS.clear();
+    for (int b = 1; b <= N; ++b) FreqS += pb::format_number(P[b], "0.0") + " ";
+    for (int b = 1; b <= N; ++b) {
+        if (b <= 3) SubCog = static_cast<float>(SubCog + P[b]);
+        if (b >= 14) Anticip = static_cast<float>(Anticip + P[b]);
+        if (11 <= b && b <= 13) SubEmo = static_cast<float>(SubEmo + P[b]);
+    }
+}
+
+}  // namespace analysis

@@ -1,0 +1,27 @@
+// The thorns-and-jumps measurement shared by the scan control's reference scan and the
+// Vorn layer scan. Callers own the input checks (minimum count, cap) and the status texts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace analysis {
+
+struct ThornsJumpsResult {
+    double window = 0;                  // S = n / 10
+    std::array<int32_t, 101> hist{};    // raw run-length counts h(0..100)
+    int16_t spt = 1;
+    int16_t spj = 1;
+    int16_t jq = 0;
+    int16_t lj = 0;
+    double avj = 0;                     // mean jump length, 64-bit
+    double sos = 0;                     // decreases per non-empty segment, cut to two decimals
+};
+
+// Scans x(0..n-1) (n in 251..20500, x.size() >= n). Positions are rounded half to even,
+// exactly as the scan control and the Vorn layers address their buffers.
+ThornsJumpsResult scan_thorns_and_jumps(std::span<const int16_t> x, int32_t n, int32_t thorn_level,
+                                        int32_t min_jump, int32_t max_jump);
+
+}  // namespace analysis

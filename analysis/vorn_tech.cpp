@@ -1,0 +1,253 @@
+#include "analysis/vorn_tech.h"
+
+#include <cstdlib>
+#include <limits>
+#include <span>
+
+#include "analysis/analysis_shared.h"
+#include "analysis/thorns_jumps.h"
+#include "mainwindow/state/main_state.h"
+#include "platform/basic/error.h"
+#include "platform/basic/rounding.h"
+
+namespace analysis {
+
+namespace pb = platform::basic;
+using pb::Variant;
+
+namespace {
+
+constexpr int32_t kGateLevel = 15;
+constexpr int32_t kQuietToClose = 100;  // the gate closes on the 101st quiet sample in a row
+constexpr int32_t kMinScanSamples = 251;
+constexpr int32_t kMaxScanSamples = 20500;
+constexpr int kCalibrationSamples = 6;
+
+struct LayerSpec {
+    int16_t thorn_level;
+};
+constexpr std::array<LayerSpec, 3> kLayerSpecs{{{5}, {8}, {11}}};
+
+// Element i of a segment array, as a number; 9 for an element the array lacks.
+class SegmentReader {
+public:
+    explicit SegmentReader(const Variant& data) {
+        if (!data.is_array()) pb::raise(pb::err::TypeMismatch);
+        arr_ = &data.as_array();
+        if (arr_->dimensions() != 1) pb::raise(pb::err::SubscriptOutOfRange);
+        lower_ = arr_->lbound();
+        if (arr_->element_type() == pb::VarType::Byte) bytes_ = &arr_->byte_data();
+    }
+    int32_t operator()(int32_t i) const {
+        if (bytes_ != nullptr) {
+            const int64_t at = static_cast<int64_t>(i) - lower_;
+            if (at < 0 || at >= static_cast<int64_t>(bytes_->size())) pb::raise(pb::err::SubscriptOutOfRange);
+            return (*bytes_)[static_cast<size_t>(at)];
+        }
+        return pb::clng(arr_->get({i}));
+    }
+
+private:
+    const pb::VariantArray* arr_ = nullptr;
+    const std::vector<uint8_t>* bytes_ = nullptr;
+    int32_t lower_ = 0;
+};
+
+}  // namespace
+
+namespace {
+size_t cell_index(int layer, int param, int slot, int ch) {
+    return static_cast<size_t>(((layer * VornTech::kParams + param) * VornTech::kSlots + slot) * VornTech::kChannels + ch);
+}
+}  // namespace
+
+double& VornTech::cell(int layer, int param, int slot, int ch) { return cal_[cell_index(layer, param, slot, ch)]; }
+
+double VornTech::CalTable(int layer, int param, int slot, int ch) const {
+    if (layer < 0 || layer >= kLayers || param < 0 || param >= kParams || slot < 0 || slot >= kSlots || ch < 0 ||
+        ch >= kChannels) {
+        pb::raise(pb::err::SubscriptOutOfRange);
+    }
+    return cal_[cell_index(layer, param, slot, ch)];
+}
+
+void VornTech::set_CalTable(int layer, int param, int slot, int ch, double value) {
+    (void)CalTable(layer, param, slot, ch);  // bounds
+    cell(layer, param, slot, ch) = value;
+}
+
+Variant VornTech::Process(Variant& BufSize, Variant& BufData, Variant& /*MaxVolume*/, Variant& MSGx1, Variant& MSGx2,
+                          Variant& MSGx3, Variant& /*MSGx4*/, Variant& LeftRight) {
+    auto& buf = shared().SampleBuf;
+    const int32_t count = pb::clng(BufSize);
+    bool open = false;
+    int32_t k = 0;
+    int32_t q = 0;
+    if (count > 0) {
+        const SegmentReader sample(BufData);
+        for (int32_t i = 1; i <= count; ++i) {
+            const int32_t d = sample(i) - 128;
+            const int32_t mag = std::abs(d);
+            if (!open && mag <= kGateLevel) continue;
+            // A full buffer ends the gate: what is stored so far is scanned.
+            if (k > AnalysisShared::kSampleBufUpper) break;
+            buf[static_cast<size_t>(k++)] = pb::narrow16(d);
+            if (!open) {
+                open = true;
+            } else if (mag < kGateLevel) {
+                if (++q > kQuietToClose) {
+                    open = false;
+                    q = 0;
+                }
+            } else {
+                q = 0;
+            }
+        }
+    }
+    gated_count_ = k;
+
+    const int32_t channel = pb::clng(LeftRight);
+    Variant* outputs[3] = {&MSGx1, &MSGx2, &MSGx3};
+    for (int layer = 0; layer < 3; ++layer) {
+        int16_t spt = 0, spj = 0, jq = 0, lj = 0;
+        float avj = 0, sos = 0;
+        scan_tj_D(kLayerSpecs[static_cast<size_t>(layer)].thorn_level, spt, spj, jq, avj, sos, lj);
+        AnalyzeLayer(layer, spt, spj, jq, avj, sos, lj, channel, *outputs[layer]);
+    }
+    return {};
+}
+
+void VornTech::scan_tj_D(int16_t T_Vorn, int16_t& spt, int16_t& spj, int16_t& jq, float& AVJ, float& sos,
+                         int16_t& lj) {
+    spt = spj = jq = lj = 0;
+    AVJ = sos = 0;
+    auto& sh = shared();
+    int32_t n = gated_count_;
+    if (n < kMinScanSamples) {
+        sh.ScanStatus = "No. of samples not transmitted !";
+        return;
+    }
+    if (n > kMaxScanSamples) {
+        n = kMaxScanSamples;
+        gated_count_ = n;
+    }
+    sh.ScanWindow = static_cast<double>(n) / 10.0;
+    const auto r = scan_thorns_and_jumps(std::span<const int16_t>(sh.SampleBuf), n, T_Vorn, 2, 50);
+    sos = static_cast<float>(r.sos);
+    spt = r.spt;
+    spj = r.spj;
+    lj = r.lj;
+    jq = r.jq;
+    AVJ = static_cast<float>(r.avj);
+}
+
+void VornTech::RESTEVORN() {
+    cal_count_.fill(0);
+    cal_.fill(0.0);
+}
+
+void VornTech::AnalyzeLayer(int32_t Layer, double spt, double spj, double jq, double avg, double sos, double lj,
+                            int32_t LeftRight, Variant& MsgX) {
+    // Layers have table rows 0..6 but result labels 0..3 only.
+    if (Layer < 0 || Layer >= static_cast<int32_t>(panel_.Label2.size()) || LeftRight < 0 || LeftRight >= kChannels) {
+        pb::raise(pb::err::SubscriptOutOfRange);
+    }
+    const int l = Layer;
+    const int ch = LeftRight;
+    auto& caption = panel_.Label2[static_cast<size_t>(l)].Caption;
+    const double args[6] = {spt, spj, jq, avg, sos, lj};
+    int32_t& count = cal_count_[static_cast<size_t>(ch)];
+
+    if (count == 0) {
+        for (int a = 0; a < kLayers; ++a)
+            for (int p = 0; p < kParams; ++p)
+                for (int s = 0; s < kSlots; ++s) cell(a, p, s, ch) = 0.0;
+    }
+    if (count < kCalibrationSamples) {
+        for (int p = 0; p < 6; ++p) cell(l, p, count, ch) = args[p];
+        MsgX = int16_t{-1};
+        caption = "Calibrating... ";
+    }
+    if (count == std::numeric_limits<int32_t>::max()) pb::raise(pb::err::Overflow);
+    ++count;
+
+    if (count == kCalibrationSamples) {
+        for (int p = 0; p < 6; ++p) {
+            double sum = 0.0;
+            for (int s = 0; s < kCalibrationSamples; ++s) sum += cell(l, p, s, ch);
+            // SOS keeps its fraction; the others are summed, rounded, then divided in whole numbers.
+            cell(l, p, kBaselineSlot, ch) = p == 4 ? sum / 6.0 : static_cast<double>(pb::int_div(sum, 6.0));
+        }
+        MsgX = int16_t{-2};
+        caption = "Calibration DONE! ";
+    }
+
+    if (!(count > kCalibrationSamples && spt > 0 && spj > 0 && jq > 0)) return;
+
+    auto base = [&](int p) { return cell(l, p, kBaselineSlot, ch); };
+    auto pct = [&](int p) -> double& { return cell(l, p, kPercentSlot, ch); };
+    // A zero baseline leaves that percentage as it was.
+    pct(0) = 100.0 + 100.0 * (base(0) / spt - 1.0) / 4.1;
+    pct(1) = 100.0 + 100.0 * (base(1) / spj - 1.0) / 2.7;
+    if (base(2) != 0.0) pct(2) = 100.0 + 100.0 * (jq / base(2) - 1.0) / 1.6;
+    if (base(3) != 0.0) pct(3) = 100.0 * avg / base(3);
+    if (base(4) != 0.0) pct(4) = 100.0 * sos / base(4);
+    if (base(5) != 0.0) pct(5) = 100.0 * lj / base(5);
+    for (int p = 0; p < 3; ++p)
+        if (pct(p) > 300.0) pct(p) = 300.0;
+    for (int p = 0; p < 3; ++p)
+        if (pct(p) < 50.0) pct(p) = 50.0;
+
+    const double SPT = pct(0), SPJ = pct(1), JQ = pct(2), SOS = pct(4);
+    const auto& t = mainwindow::state().thresholds;
+    const int64_t high_less_30 = static_cast<int64_t>(t.T_High) - 30;  // 32-bit in the rule
+    const bool high_less_30_fits = high_less_30 >= std::numeric_limits<int32_t>::min();
+
+    int16_t code = 1;
+    const char* label = "Truth";
+    auto rule = [&](bool holds, int16_t c, const char* text) {
+        if (holds) {
+            code = c;
+            label = text;
+        }
+    };
+    rule(SPT > t.T_Excite, 2, "Excitement");
+    rule(SPJ > t.T_Confuse, 3, "Confusion");
+    rule(SOS > t.T_Excite, 4, "High SOS");
+    rule(JQ > t.T_Confuse, 5, "Stress");
+    rule(SPT > t.T_High, 6, "High Excitement");
+    rule(SPJ > t.T_High, 7, "High Confusion");
+    rule(high_less_30_fits && SOS > static_cast<double>(high_less_30), 8, "Extreme SOS");
+    rule(JQ > t.T_High, 9, "High Stress");
+    rule(SPT > t.T_Extreme, 11, "Extreme Excitement");
+    rule(SPJ > t.T_Extreme, 12, "Extreme Confusion");
+    rule(JQ > t.T_Extreme, 13, "Extreme Stress");
+    double L = (4.0 * JQ + 2.0 * SPT + 3.0 * SPJ) / 9.0;
+    if (L < 50.0) L = 50.0;
+    if (L > 300.0) L = 300.0;
+    rule(L > t.T_Inacc, 14, "Inaccuracy");
+    rule(L > t.T_False, 15, "False Statement!");
+    rule(L < 65.0, 16, "Out Smart!");
+
+    caption = label;
+    MsgX = code;
+
+    // Scored against the baseline from before this segment; then moved an eighth toward it.
+    for (int p = 0; p < 6; ++p) cell(l, p, kBaselineSlot, ch) = (7.0 * base(p) + args[p]) / 8.0;
+}
+
+Variant VornTech::VC_Process(Variant& BufSize, Variant& BufData, Variant& MaxVolume, Variant& MSGx1, Variant& MSGx2,
+                             Variant& MSGx3, Variant& MSGx4, Variant& LeftRight) {
+    (void)BufSize;
+    (void)BufData;
+    (void)MaxVolume;
+    (void)MSGx1;
+    (void)MSGx2;
+    (void)MSGx3;
+    (void)MSGx4;
+    (void)LeftRight;
+    // TODO: bind qv_aglobal through platform/component's BoundFunction once it lands.
+    return {};
+}
+
+}  // namespace analysis
