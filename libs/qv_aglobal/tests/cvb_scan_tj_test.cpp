@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -40,7 +41,7 @@ struct LenCase {
 // The 8-bit entry point scans min(len, 20500) samples with a segment length of len / 10.
 TEST(CvbScanTj, ScansTheRescaledBytesWithATenthOfLenAsSegment) {
     set_vorn(-128);
-    const LenCase cases[] = {{1000, 0}, {1001, 0}, {30000, 0}, {1000, -20}, {1000, 30}};
+    const LenCase cases[] = {{1000, 0}, {1001, 0}, {30000, 0}, {1000, -20}, {1000, 30}, {1000, INT32_MIN}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.len << " / " << c.dc);
         const auto data = zigzag_bytes(static_cast<size_t>(c.len));
@@ -48,7 +49,7 @@ TEST(CvbScanTj, ScansTheRescaledBytesWithATenthOfLenAsSegment) {
 
         std::vector<double> expected(std::min(c.len, 20500));
         for (size_t i = 0; i < expected.size(); ++i) {
-            expected[i] = std::clamp(data[i] - c.dc - 128.0, -127.0, 127.0);
+            expected[i] = std::clamp(static_cast<double>(data[i]) - c.dc - 128.0, -127.0, 127.0);
         }
         auto rec = make_record(expected);
         Results want;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -191,6 +192,21 @@ TEST(ScanTj, JumpLengthsHistogramAndStatistics) {
         EXPECT_EQ(r.lj, std::floor(std::sqrt(runs * (static_cast<double>(run) - 2))));
         EXPECT_EQ(r.sos, 0);
         EXPECT_EQ(r.spt, 1);
+    }
+}
+
+// Settings out of range select the defaults or stop at the histogram's end.
+TEST(ScanTj, SettingsOutOfRangeAreSafe) {
+    set_vorn(-128);
+    const struct {
+        int32_t minJump, maxJump, segLen;
+    } cases[] = {{-5, -5, INT32_MIN}, {INT32_MAX, INT32_MAX, INT32_MAX}, {1, 1000, 1}, {60, 10, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minJump << " " << c.maxJump << " " << c.segLen);
+        auto rec = make_record(blocks(20500, 30));
+        Results r;
+        ASSERT_EQ(scan(*rec, c.segLen, r, c.minJump, c.maxJump), 0);
+        for (double v : {r.spt, r.spj, r.jq, r.avj, r.sos, r.lj}) EXPECT_TRUE(std::isfinite(v));
     }
 }
 

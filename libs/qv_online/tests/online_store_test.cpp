@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace libs::qv_online::test {
 namespace {
 
@@ -92,6 +94,23 @@ TEST(OnlineSettings, ZeroDivisorOrBufferBeyondTheStoreIsRefusedAndChangesNothing
     EXPECT_EQ(onlineInit(4, 4, 0, 0, 32, 32, 1, 54000), 0);
     const std::vector<int16_t> pcm(2 * 13500, 0);
     EXPECT_EQ(onlineAddBuffer(pcm.data()), 13500);
+}
+
+TEST(OnlineSettings, ExtremeLevelsAndDivisorsAreSafe) {
+    ASSERT_EQ(onlineInit(INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MIN, -1, 1, 54000), 0);
+    std::vector<int16_t> pcm(2 * 13500);
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = i % 3 ? INT16_MIN : INT16_MAX;
+    EXPECT_EQ(onlineAddBuffer(pcm.data()), 13500);
+    EXPECT_EQ(onlineAddBuffer(pcm.data()), 27000);
+    std::vector<uint8_t> out(QV_ONLINE_MAX_SEGMENT);
+    int32_t len = 0, chan = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int32_t code = onlineSegmentcut(out.data(), &len, &chan);
+        EXPECT_TRUE(code >= 0 && code <= 2);
+        if (code == 0) {
+            EXPECT_TRUE(len > 1500 && len <= QV_ONLINE_MAX_SEGMENT);
+        }
+    }
 }
 
 TEST(OnlineGetVoiceBuffer, ChannelZeroOrAnyOtherAsOne) {
