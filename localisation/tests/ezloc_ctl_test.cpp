@@ -50,7 +50,7 @@ TEST_F(EzlocCtlTest, FindGivesTextAndFontWithTheSizeRule) {
         EXPECT_FALSE(italic);
         EXPECT_FLOAT_EQ(size, c.size);
     }
-    EXPECT_EQ(ctl_.Label2, "Text No.:230\r\n> Font Name:Arial\r\n'Set Source to MIC'");
+    EXPECT_EQ(ctl_.Label2.Caption(), "Text No.:230\r\n> Font Name:Arial\r\n'Set Source to MIC'");
 }
 
 TEST_F(EzlocCtlTest, FindOfAnEmptyEntryGivesEmptyTextsAndSizeEight) {
@@ -74,7 +74,7 @@ TEST_F(EzlocCtlTest, FindOutsideTheTableLeavesEveryOutputAsPassed) {
         EXPECT_TRUE(bold);
         EXPECT_FALSE(italic);
         EXPECT_FLOAT_EQ(size, 3);
-        EXPECT_EQ(ctl_.Label2, "Text No.:" + std::to_string(id) + "\r\n> Font Name:Font\r\n'passed'");
+        EXPECT_EQ(ctl_.Label2.Caption(), "Text No.:" + std::to_string(id) + "\r\n> Font Name:Font\r\n'passed'");
     }
 }
 
@@ -93,7 +93,7 @@ TEST_F(EzlocCtlTest, SFindCoversZeroToOneThousandAndRaisesNineOutside) {
     ez2_mod().LocTable[1000].ShownText = "thousand";
     EXPECT_EQ(ctl_.SFind(0), "zero");
     EXPECT_EQ(ctl_.SFind(1000), "thousand");
-    EXPECT_EQ(ctl_.Label2, "Text No.:1000\r\n(Short)");
+    EXPECT_EQ(ctl_.Label2.Caption(), "Text No.:1000\r\n(Short)");
     for (int32_t id : {-1, 1001}) {
         try {
             ctl_.SFind(id);
@@ -102,16 +102,16 @@ TEST_F(EzlocCtlTest, SFindCoversZeroToOneThousandAndRaisesNineOutside) {
             EXPECT_EQ(e.number(), 9);
         }
     }
-    EXPECT_EQ(ctl_.Label2, "Text No.:1000\r\n(Short)");
+    EXPECT_EQ(ctl_.Label2.Caption(), "Text No.:1000\r\n(Short)");
 }
 
 TEST_F(EzlocCtlTest, GetRtfCoversTheTwentyOneDocuments) {
     ez2_mod().RtfTable[20] = {"Help", "", "{\\rtf1 x}"};
     EXPECT_EQ(ctl_.GETrtf(20), "{\\rtf1 x}");
-    EXPECT_EQ(ctl_.Label2, "RTF loaded: Help");
+    EXPECT_EQ(ctl_.Label2.Caption(), "RTF loaded: Help");
     EXPECT_EQ(ctl_.GETrtf(21), "");
     EXPECT_EQ(ctl_.GETrtf(-1), "");
-    EXPECT_EQ(ctl_.Label2, "RTF loaded: Help");
+    EXPECT_EQ(ctl_.Label2.Caption(), "RTF loaded: Help");
 }
 
 TEST_F(EzlocCtlTest, LoadPutsTheNameInThePanelAndSaveFallsBackToIt) {
@@ -122,14 +122,14 @@ TEST_F(EzlocCtlTest, LoadPutsTheNameInThePanelAndSaveFallsBackToIt) {
     EXPECT_NE(ctl_.SaveLocalFile(name), "");  // neither a name nor one in the panel
     EXPECT_FALSE(fs::exists(path));
 
-    ctl_.Text1 = path;
+    ctl_.Text1.Text = path;
     EXPECT_EQ(ctl_.SaveLocalFile(name), "");
     EXPECT_EQ(name, path);  // the caller's variable gets the panel's name
 
     ez2_mod().reset();
-    ctl_.Text1.clear();
+    ctl_.Text1.Text = "";
     EXPECT_EQ(ctl_.LoadLocalFile(path), "");
-    EXPECT_EQ(ctl_.Text1, path);
+    EXPECT_EQ(ctl_.Text1.Text(), path);
     EXPECT_EQ(ctl_.SFind(33), "Start Test");
 
     EXPECT_NE(ctl_.LoadLocalFile((dir_ / "missing.loc").string()), "");

@@ -1,0 +1,30 @@
+// FR_EZLOC, the hidden window that hosts the one localisation component. The first reference
+// creates it hidden, and its load reads TVP_LOCAL.loc from the program's folder; a failure is
+// shown once in an "ERROR:" box and start-up goes on with every text empty.
+#pragma once
+
+#include "localisation/ezloc_ctl.h"
+#include "platform/ui/form.h"
+#include "platform/ui/text_box.h"
+
+namespace localisation {
+
+class FrEzloc : public platform::ui::Form {
+public:
+    FrEzloc();
+
+    EZloc_CTL& EZloc1;
+    platform::ui::TextBox& Text1;  // designer text only; nothing uses it
+
+private:
+    void Form_Load();
+};
+
+// The window, created and loaded on first use; every caller looks texts up through
+// FR_EZLOC().EZloc1.
+FrEzloc& FR_EZLOC();
+// Unloads and destroys the window (tests); the next FR_EZLOC() creates and loads it again.
+// The text tables are left as they are.
+void reset_fr_ezloc();
+
+}  // namespace localisation
