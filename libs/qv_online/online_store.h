@@ -9,8 +9,8 @@
 namespace libs::qv_online {
 
 struct Settings {
-    int32_t background[2] = {0, 0};
-    int32_t offset[2] = {0, 0};
+    int32_t offset[2] = {0, 0};      // distance of each channel's rest level from 128
+    int32_t background[2] = {0, 0};  // noise level; the segment threshold is 2 above it
     int32_t divisor[2] = {1, 1};  // of the first and the second sample of a frame
     int32_t swap = 0;
     int32_t bufferBytes = 0;
