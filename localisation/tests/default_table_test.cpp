@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
+#include <cctype>
 #include <set>
 
 #include "localisation/ezloc_ctl.h"
@@ -118,23 +118,45 @@ TEST_F(DefaultTableTest, TextsFitWhereTheyAreShown) {
     EXPECT_LE(tables_->LocTable[128].ShownText.size(), 6u);
 }
 
+// The numbers of the look-ups written with a literal number: "SFind(33)", "Find(301, ...".
+std::set<int32_t> numbers_looked_up(const std::string& code) {
+    std::set<int32_t> found;
+    for (size_t at = code.find("Find"); at != std::string::npos; at = code.find("Find", at + 4)) {
+        if (at > 0 && (std::isalnum(static_cast<unsigned char>(code[at - 1])) || code[at - 1] == '_') &&
+            code[at - 1] != 'S') {
+            continue;
+        }
+        size_t i = at + 4;
+        while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i]))) ++i;
+        if (i == code.size() || code[i] != '(') continue;
+        ++i;
+        while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i]))) ++i;
+        const size_t digits = i;
+        while (i < code.size() && std::isdigit(static_cast<unsigned char>(code[i]))) ++i;
+        if (i == digits || i - digits > 4) continue;
+        while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i]))) ++i;
+        if (i < code.size() && (code[i] == ',' || code[i] == ')')) found.insert(std::stoi(code.substr(digits, i - digits)));
+    }
+    return found;
+}
+
+TEST(LookUpScanTest, FindsTheLiteralNumbersOfLookUps) {
+    EXPECT_EQ(numbers_looked_up("x = EZloc1.SFind(33); Find( 301 , a); SFind(n); MyFind(5); SFind(12345);"),
+              (std::set<int32_t>{33, 301}));
+}
+
 // Any look-up with a literal number anywhere in the program's code must find a text.
 TEST_F(DefaultTableTest, EveryNumberLookedUpInTheCodeHasAText) {
-    const std::regex lookup(R"(\bS?Find\s*\(\s*(\d{1,4})\s*[,)])");
     std::set<int32_t> in_code;
     for (auto it = fs::recursive_directory_iterator(source_dir()); it != fs::recursive_directory_iterator(); ++it) {
         const std::string name = it->path().filename().string();
-        if (it->is_directory() && (name.starts_with("build") || name.starts_with("."))) {
+        if (it->is_directory() && (name.starts_with("build") || name.starts_with(".") || name == "tests")) {
             it.disable_recursion_pending();
             continue;
         }
         const std::string ext = it->path().extension().string();
         if (!it->is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-        if (it->path().parent_path().filename() == "tests") continue;
-        const std::string code = read_text(it->path());
-        for (std::sregex_iterator m(code.begin(), code.end(), lookup), end; m != end; ++m) {
-            in_code.insert(std::stoi((*m)[1].str()));
-        }
+        in_code.merge(numbers_looked_up(read_text(it->path())));
     }
     for (int32_t n : in_code) {
         if (n > 1000 || kEmptyOnPurpose.contains(n)) continue;
