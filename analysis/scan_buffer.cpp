@@ -30,7 +30,9 @@ void ScanBuffer::load_work_buffer(std::vector<int16_t> samples) {
     work_.push_back(0);
 }
 
-void ScanBuffer::Get_Spectrum(bool AnalyzeSpec) { panel_.Check2.Value = AnalyzeSpec ? 1 : 0; }
+void ScanBuffer::Get_Spectrum(bool AnalyzeSpec) {
+    panel_.Check2.Value = AnalyzeSpec ? platform::ui::checkvalue::Checked : platform::ui::checkvalue::Unchecked;
+}
 
 pb::Variant ScanBuffer::Process(int32_t& InBufSize, std::span<const int16_t> InBuffData, int32_t& InMaxVolume,
                                 std::vector<float>& OutRes, std::string& OutSpec, std::string& OutCog) {
@@ -49,8 +51,9 @@ pb::Variant ScanBuffer::Process(int32_t& InBufSize, std::span<const int16_t> InB
     auto& pic = panel_.Picture1;
     pic.Cls();
     pic.ForeColor = RGB(255, 0, 0);
-    const bool draw = panel_.Check1.Value == 1;
-    if (draw) pic.ScaleWidth = InBufSize;
+    const bool draw = panel_.Check1.Value() == platform::ui::checkvalue::Checked;
+    // A scale width of 0 is refused: an empty segment keeps the old scale.
+    if (draw && InBufSize > 0) pic.ScaleWidth = static_cast<float>(InBufSize);
 
     for (int32_t i = 1; i <= InBufSize; ++i) {
         if (static_cast<size_t>(i) >= InBuffData.size()) pb::raise(pb::err::SubscriptOutOfRange);
@@ -74,7 +77,7 @@ pb::Variant ScanBuffer::Process(int32_t& InBufSize, std::span<const int16_t> InB
                 z = 0;
             }
         }
-        if (draw) pic.LineTo(i, 128 + v);
+        if (draw) pic.LineTo(static_cast<float>(i), static_cast<float>(128 + v));
     }
     sample_count_ = k;
 
@@ -98,7 +101,7 @@ pb::Variant ScanBuffer::Process(int32_t& InBufSize, std::span<const int16_t> InB
     OutRes[5] = lj;
     OutCog = CogString;
 
-    if (panel_.Check2.Value != 0) {
+    if (panel_.Check2.Value() != platform::ui::checkvalue::Unchecked) {
         float NFmainAMP = 0, FCEN = 0, FQ = 0, SubCog = 0, SubEmo = 0, Anticip = 0;
         double NFmainAmpVal = 0;
         int16_t FX = 0, FFlic = 0;

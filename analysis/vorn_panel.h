@@ -1,17 +1,21 @@
 // The panel of the Vorn analysis component: a title and one result label per layer.
-// TODO: move to platform/ui's label model once it lands.
 #pragma once
 
-#include <array>
-
-#include "analysis/scan_panel.h"
+#include "platform/ui/control_array.h"
+#include "platform/ui/label.h"
+#include "platform/ui/picture_box.h"
 
 namespace analysis {
 
-struct VornPanel {
-    PanelLabel Label1{"Vorn technology (tm)"};
-    std::array<PanelLabel, 4> Label2{PanelLabel{"Label2"}, PanelLabel{"Label2"}, PanelLabel{"Label2"},
-                                     PanelLabel{"Label2"}};
+class VornPanel {
+public:
+    VornPanel();
+    VornPanel(const VornPanel&) = delete;
+    VornPanel& operator=(const VornPanel&) = delete;
+
+    platform::ui::PictureBox face{"VornTech"};
+    platform::ui::Label& Label1;
+    platform::ui::ControlArray<platform::ui::Label> Label2{face, "Label2"};  // layers 0..3
 };
 
 }  // namespace analysis

@@ -7,6 +7,7 @@
 #include "analysis/analysis_shared.h"
 #include "analysis/thorns_jumps.h"
 #include "mainwindow/state/main_state.h"
+#include "platform/component/bound_function.h"
 #include "platform/basic/error.h"
 #include "platform/basic/rounding.h"
 
@@ -149,12 +150,12 @@ void VornTech::RESTEVORN() {
 void VornTech::AnalyzeLayer(int32_t Layer, double spt, double spj, double jq, double avg, double sos, double lj,
                             int32_t LeftRight, Variant& MsgX) {
     // Layers have table rows 0..6 but result labels 0..3 only.
-    if (Layer < 0 || Layer >= static_cast<int32_t>(panel_.Label2.size()) || LeftRight < 0 || LeftRight >= kChannels) {
+    if (Layer < 0 || Layer > panel_.Label2.UBound() || LeftRight < 0 || LeftRight >= kChannels) {
         pb::raise(pb::err::SubscriptOutOfRange);
     }
     const int l = Layer;
     const int ch = LeftRight;
-    auto& caption = panel_.Label2[static_cast<size_t>(l)].Caption;
+    auto& caption = panel_.Label2(static_cast<int16_t>(l)).Caption;
     const double args[6] = {spt, spj, jq, avg, sos, lj};
     int32_t& count = cal_count_[static_cast<size_t>(ch)];
 
@@ -236,17 +237,36 @@ void VornTech::AnalyzeLayer(int32_t Layer, double spt, double spj, double jq, do
     for (int p = 0; p < 6; ++p) cell(l, p, kBaselineSlot, ch) = (7.0 * base(p) + args[p]) / 8.0;
 }
 
-Variant VornTech::VC_Process(Variant& BufSize, Variant& BufData, Variant& MaxVolume, Variant& MSGx1, Variant& MSGx2,
-                             Variant& MSGx3, Variant& MSGx4, Variant& LeftRight) {
-    (void)BufSize;
-    (void)BufData;
-    (void)MaxVolume;
-    (void)MSGx1;
-    (void)MSGx2;
-    (void)MSGx3;
-    (void)MSGx4;
-    (void)LeftRight;
-    // TODO: bind qv_aglobal through platform/component's BoundFunction once it lands.
+Variant VornTech::VC_Process(Variant& BufSize, Variant& BufData, Variant& /*MaxVolume*/, Variant& MSGx1,
+                             Variant& MSGx2, Variant& MSGx3, Variant& MSGx4, Variant& LeftRight) {
+    // The library form of the scan (qv_aglobal), bound by name like the program's other libraries.
+    using SetVorn = void(double);
+    using CvbScan = int32_t(const uint8_t*, int32_t, int32_t, double*, double*, double*, double*, double*, double*,
+                            double*);
+    static const platform::component::BoundFunction<SetVorn> set_vorn("qv_aglobal", "set_vorn");
+    static const platform::component::BoundFunction<CvbScan> cvb_scan_tj("qv_aglobal", "cvb_scan_tj");
+
+    const int32_t count = pb::clng(BufSize);
+    if (!BufData.is_array() || BufData.as_array().element_type() != pb::VarType::Byte) pb::raise(pb::err::TypeMismatch);
+    const auto& arr = BufData.as_array();
+    const auto& bytes = arr.byte_data();
+    const int64_t first = 1 - static_cast<int64_t>(arr.lbound());  // element 1
+    if (count > 0 && (first < 0 || first + count > static_cast<int64_t>(bytes.size()))) {
+        pb::raise(pb::err::SubscriptOutOfRange);
+    }
+    const uint8_t* data = count > 0 ? bytes.data() + first : nullptr;
+    const int32_t channel = pb::clng(LeftRight);
+
+    constexpr double kThorns[4] = {5, 7, 9, 11};
+    Variant* outputs[4] = {&MSGx1, &MSGx2, &MSGx3, &MSGx4};
+    for (int layer = 0; layer < 4; ++layer) {
+        set_vorn(kThorns[layer]);
+        double spt = 0, spj = 0, jq = 0, avj = 0, sos = 0, lj = 0;
+        double hist[100] = {};
+        cvb_scan_tj(data, count, 0, &spt, &spj, &jq, &avj, &sos, &lj, hist);
+        AnalyzeLayer(layer, spt, spj, jq, avj, sos, lj, channel, *outputs[layer]);
+    }
+    set_vorn(3);
     return {};
 }
 

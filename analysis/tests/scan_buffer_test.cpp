@@ -154,7 +154,7 @@ TEST_F(ScanBufferTest, ProcessFillsResultVectorAndTextsAndRaisesForBadInput) {
     EXPECT_GT(res[0], 1.0f);
     EXPECT_EQ(res[6], 0.0f);  // spectrum off
     EXPECT_EQ(spec, "");
-    const std::string& lbl = sb.panel().Lbl_D.Caption;
+    const std::string lbl = sb.panel().Lbl_D.Caption();
     EXPECT_EQ(lbl.rfind("Results:\r\n>SPT:", 0), 0u) << lbl;
     EXPECT_NE(lbl.find("\r\n>COG. Str.:" + cog), std::string::npos);
 
@@ -183,11 +183,18 @@ TEST_F(ScanBufferTest, DrawingFollowsTheGateColour) {
     sb.panel().Check1.Value = 1;
     gated(sb, segment({0, 60, 0}));
     const auto& pic = sb.panel().Picture1;
-    EXPECT_EQ(pic.ScaleWidth, 3);
-    ASSERT_EQ(pic.lines.size(), 3u);
-    EXPECT_EQ(pic.lines[0].colour, RGB(255, 0, 0));
-    EXPECT_EQ(pic.lines[1].colour, RGB(0, 255, 0));
-    EXPECT_EQ(pic.lines[1].y2, 128 + 59);
+    EXPECT_EQ(pic.ScaleWidth(), 3.0f);
+    const auto& ops = pic.display_list();
+    ASSERT_EQ(ops.size(), 3u);
+    EXPECT_EQ(ops[0].colour, RGB(255, 0, 0));
+    EXPECT_EQ(ops[1].colour, RGB(0, 255, 0));
+    EXPECT_EQ(ops[1].y2, 128.0f + 59);
+    EXPECT_EQ(ops[2].x2, 3.0f);
+
+    // An empty segment clears the picture and keeps its scale (a width of 0 is refused).
+    gated(sb, segment({}));
+    EXPECT_TRUE(pic.display_list().empty());
+    EXPECT_EQ(pic.ScaleWidth(), 3.0f);
 }
 
 // Spectrum -----------------------------------------------------------------------------
@@ -325,13 +332,13 @@ TEST_F(ScanBufferTest, ProcessRunsTheSpectrumOnlyOnceSwitchedOn) {
     EXPECT_EQ(spec, "");
     EXPECT_EQ(res[6], 0.0f);
     sb.Get_Spectrum(true);
-    EXPECT_EQ(sb.panel().Check2.Value, 1);
+    EXPECT_EQ(sb.panel().Check2.Value(), 1);
     sb.Process(size, data, volume, res, spec, cog);
     EXPECT_NE(spec, "");
     EXPECT_GT(res[6], 1.0f);
-    EXPECT_NE(sb.panel().Lbl_D.Caption.find(">Spec. Str:" + spec), std::string::npos);
+    EXPECT_NE(sb.panel().Lbl_D.Caption().find(">Spec. Str:" + spec), std::string::npos);
     sb.Get_Spectrum(false);
-    EXPECT_EQ(sb.panel().Check2.Value, 0);
+    EXPECT_EQ(sb.panel().Check2.Value(), 0);
 }
 
 }  // namespace

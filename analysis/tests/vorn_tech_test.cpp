@@ -123,9 +123,9 @@ TEST_F(VornTechTest, SharedCounterCalibratesLayerTwoOnlyAndScoresFromTheThirdSeg
     EXPECT_EQ(pb::cint(c.m1), -1);
     EXPECT_EQ(pb::cint(c.m2), -1);
     EXPECT_EQ(pb::cint(c.m3), -2);
-    EXPECT_EQ(vt.panel().Label2[0].Caption, "Calibrating... ");
-    EXPECT_EQ(vt.panel().Label2[2].Caption, "Calibration DONE! ");
-    EXPECT_EQ(vt.panel().Label2[3].Caption, "Label2");
+    EXPECT_EQ(vt.panel().Label2(0).Caption(), "Calibrating... ");
+    EXPECT_EQ(vt.panel().Label2(2).Caption(), "Calibration DONE! ");
+    EXPECT_EQ(vt.panel().Label2(3).Caption(), "Label2");
     EXPECT_EQ(vt.CalCount(0), 6);
     EXPECT_EQ(vt.CalCount(1), 0);
     EXPECT_EQ(vt.CalTable(0, 0, VornTech::kBaselineSlot, 0), 0.0);
@@ -173,7 +173,7 @@ TEST_F(VornTechTest, FirstScoredCallOfAnUncalibratedLayerIsOutSmartAndAdapts) {
     Variant m;
     vt.AnalyzeLayer(0, 80, 40, 16, 8, 0.5, 4, 0, m);
     EXPECT_EQ(pb::cint(m), 16);
-    EXPECT_EQ(vt.panel().Label2[0].Caption, "Out Smart!");
+    EXPECT_EQ(vt.panel().Label2(0).Caption(), "Out Smart!");
     EXPECT_NEAR(vt.CalTable(0, 0, 7, 0), 75.61, 0.005);
     EXPECT_NEAR(vt.CalTable(0, 1, 7, 0), 62.96, 0.005);
     EXPECT_EQ(vt.CalTable(0, 2, 7, 0), 50.0);
@@ -241,7 +241,7 @@ TEST_F(VornScoreTest, LastRuleThatHoldsWins) {
     t.T_Excite = t.T_High = t.T_Confuse = t.T_Extreme = t.T_Inacc = t.T_False = 1000;
     baseline({40, 30, 20, 5, 1, 5});
     EXPECT_EQ(score({40, 30, 20, 5, 1, 5}), 1);  // all at 100: L = 100, "Truth"
-    EXPECT_EQ(vt.panel().Label2[2].Caption, "Truth");
+    EXPECT_EQ(vt.panel().Label2(2).Caption(), "Truth");
 
     // SPT% 80, SPJ% 60, JQ% 60: L = 64.44 -> Out Smart!
     vt.set_CalTable(2, 0, 6, 0, 100.0 * (1 - 0.2 * 4.1));  // SPT% = 80 at spt 100
@@ -259,7 +259,7 @@ TEST_F(VornScoreTest, LastRuleThatHoldsWins) {
     vt.RESTEVORN();
     baseline({40, 30, 20, 5, 1, 5});
     EXPECT_EQ(score({40, 30, 20, 5, 0.71, 5}), 8);
-    EXPECT_EQ(vt.panel().Label2[2].Caption, "Extreme SOS");
+    EXPECT_EQ(vt.panel().Label2(2).Caption(), "Extreme SOS");
     vt.set_CalTable(2, 2, 6, 0, 20);
     vt.set_CalTable(2, 4, 6, 0, 1);
     EXPECT_EQ(score({40, 30, 24, 5, 0.71, 5}), 9);
@@ -271,7 +271,7 @@ TEST_F(VornScoreTest, LastRuleThatHoldsWins) {
     vt.RESTEVORN();
     baseline({40, 30, 20, 5, 1, 5});
     EXPECT_EQ(score({20, 15, 40, 5, 1, 5}), 15);
-    EXPECT_EQ(vt.panel().Label2[2].Caption, "False Statement!");
+    EXPECT_EQ(vt.panel().Label2(2).Caption(), "False Statement!");
 }
 
 TEST_F(VornScoreTest, ScoredCallAdaptsTheBaselineAfterLabelling) {
@@ -282,7 +282,7 @@ TEST_F(VornScoreTest, ScoredCallAdaptsTheBaselineAfterLabelling) {
 
 TEST_F(VornScoreTest, FailedScoringConditionOnlyAdvancesTheCounter) {
     baseline({40, 10, 20, 5, 1, 5});
-    vt.panel().Label2[2].Caption = "before";
+    vt.panel().Label2(2).Caption = "before";
     for (Scored s : {Scored{0, 10, 20, 5, 1, 5}, Scored{40, 0, 20, 5, 1, 5}, Scored{40, 10, 0, 5, 1, 5}}) {
         const int32_t count = vt.CalCount(0);
         Variant m;  // stays Empty
@@ -291,7 +291,7 @@ TEST_F(VornScoreTest, FailedScoringConditionOnlyAdvancesTheCounter) {
         EXPECT_EQ(vt.CalCount(0), count + 1);
         EXPECT_EQ(vt.CalTable(2, 0, 6, 0), 40.0);
         EXPECT_EQ(pct(0), 0.0);
-        EXPECT_EQ(vt.panel().Label2[2].Caption, "before");
+        EXPECT_EQ(vt.panel().Label2(2).Caption(), "before");
     }
 }
 
