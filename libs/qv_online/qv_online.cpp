@@ -2,7 +2,6 @@
 #include "libs/qv_online/online_store.h"
 #include "libs/qv_online/qv_online.h"
 
-#include <cctype>
 #include <cstdio>
 #include <limits>
 
@@ -23,9 +22,11 @@ Settings settings_of(int32_t bg0, int32_t bg1, int32_t off0, int32_t off1, int32
     return s;
 }
 
+// ASCII letters only, whatever locale the host set.
+unsigned char lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+
 bool is_data_tag(const unsigned char w[4]) {
-    return std::tolower(w[0]) == 'd' && std::tolower(w[1]) == 'a' && std::tolower(w[2]) == 't' &&
-           std::tolower(w[3]) == 'a';
+    return lower(w[0]) == 'd' && lower(w[1]) == 'a' && lower(w[2]) == 't' && lower(w[3]) == 'a';
 }
 
 // Scans from offset 22 for the tag "DATA" in any letter case and returns the offset after
