@@ -22,10 +22,21 @@ FrEzloc::FrEzloc()
     Load.connect([this] { Form_Load(); });
 }
 
+std::filesystem::path FrEzloc::table_path(const std::filesystem::path& program_folder,
+                                          const std::filesystem::path& executable_folder) {
+    const std::filesystem::path own = program_folder / "TVP_LOCAL.loc";
+    const std::filesystem::path installed = executable_folder / "TVP_LOCAL.loc";
+    std::error_code ec;
+    if (!std::filesystem::exists(own, ec) && std::filesystem::exists(installed, ec)) return installed;
+    return own;
+}
+
 void FrEzloc::Form_Load() {
     std::string failure;
     try {
-        failure = EZloc1.LoadLocalFile((platform::basic::program_folder() / "TVP_LOCAL.loc").string());
+        std::error_code ec;
+        const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+        failure = EZloc1.LoadLocalFile(table_path(platform::basic::program_folder(), exe).string());
     } catch (const platform::basic::Error& e) {
         // No program folder at all: the same report as an unreadable file.
         failure = e.what();

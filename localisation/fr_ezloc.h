@@ -3,6 +3,8 @@
 // shown once in an "ERROR:" box and start-up goes on with every text empty.
 #pragma once
 
+#include <filesystem>
+
 #include "localisation/ezloc_ctl.h"
 #include "platform/ui/form.h"
 #include "platform/ui/text_box.h"
@@ -12,6 +14,12 @@ namespace localisation {
 class FrEzloc : public platform::ui::Form {
 public:
     FrEzloc();
+
+    // The table the load reads: the one in the program's folder, or, when that folder has
+    // none (the program's folder is not the executable's when the latter is read-only), the
+    // default table installed beside the executable.
+    static std::filesystem::path table_path(const std::filesystem::path& program_folder,
+                                            const std::filesystem::path& executable_folder);
 
     EZloc_CTL& EZloc1;
     platform::ui::TextBox& Text1;  // designer text only; nothing uses it

@@ -307,5 +307,16 @@ TEST_F(FrEzlocTest, WithoutTheFileOneErrorBoxShowsAndEveryTextIsEmpty) {
     EXPECT_EQ(boxes_.shown().size(), 1u);
 }
 
+TEST_F(FrEzlocTest, ATableOnlyBesideTheExecutableIsTheFallback) {
+    const fs::path program = dir_ / "program", exe = dir_ / "exe";
+    fs::create_directories(program);
+    fs::create_directories(exe);
+    EXPECT_EQ(FrEzloc::table_path(program, exe), program / "TVP_LOCAL.loc");  // neither: the own one fails
+    std::ofstream(exe / "TVP_LOCAL.loc") << "x";
+    EXPECT_EQ(FrEzloc::table_path(program, exe), exe / "TVP_LOCAL.loc");
+    std::ofstream(program / "TVP_LOCAL.loc") << "x";
+    EXPECT_EQ(FrEzloc::table_path(program, exe), program / "TVP_LOCAL.loc");
+}
+
 }  // namespace
 }  // namespace localisation
