@@ -81,11 +81,13 @@ LocTool::AddResult LocTool::add_to_localizer(Ez2Mod& tables, const std::string& 
 
         const std::string target = member_path(entry.ControlPath);
         const bool tool_tip = stored.PropertyName == "ToolTipText";
+        // A control gathered without a font (a menu) has no font to assign.
+        const bool has_font = !entry.FontName.empty();
         line("");
         line("    // " + entry.ControlPath + " " + quoted(entry.OrigText));
         line("    rn.step([&] { localisation::FR_EZLOC().EZloc1.Find(" + std::to_string(slot) +
              ", Fname, Fbold, Fitalic, Fsize, LText); });");
-        if (!tool_tip) {
+        if (!tool_tip && has_font) {
             line("    rn.step([&] { " + target + ".FontName = Fname; });");
             line("    rn.step([&] { " + target + ".FontBold = Fbold; });");
             line("    rn.step([&] { " + target + ".FontItalic = Fitalic; });");

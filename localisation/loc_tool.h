@@ -33,7 +33,8 @@ public:
     // an empty OrigText is skipped. Its slot is the lowest number 1..1000 whose entry has the
     // same OrigText or an empty one; an empty slot (no font or no text) takes the whole
     // gathered entry, an occupied one keeps its translation and font. An entry that finds no
-    // slot is left out of the table and the routine and is named in no_slot.
+    // slot is left out of the table and the routine and is named in no_slot. The routine
+    // sets a control's font unless the slot holds a tool tip or the control had no font.
     AddResult add_to_localizer(Ez2Mod& tables, const std::string& text_file_name) const;
 
     const std::array<LocRecord, kScanCapacity>& ScanTable() const { return scan_table_; }

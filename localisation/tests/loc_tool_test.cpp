@@ -202,6 +202,10 @@ TEST_F(LocToolTest, AddToLocalizerKeepsKnownTextsAndFillsTheLowestFreeSlots) {
               std::string::npos)
         << r;
     EXPECT_NE(r.find("    rn.step([&] { Label3(1).Caption = LText; });\r\n"), std::string::npos) << r;
+    // A menu has no font to set.
+    EXPECT_NE(r.find("Find(7, Fname, Fbold, Fitalic, Fsize, LText); });\r\n    rn.step([&] { M_File.Caption = LText; });"),
+              std::string::npos)
+        << r;
     EXPECT_EQ(r.find("first"), std::string::npos);
 
     // The routine is saved beside the program.
