@@ -10,7 +10,8 @@ namespace {
 std::atomic<int32_t> next_handle{1};
 
 bool format_supported(const WaveFormat& f) {
-    return f.format_tag == kFormatPcm && (f.bits_per_sample == 8 || f.bits_per_sample == 16) &&
+    return f.format_tag == kFormatPcm &&
+           (f.bits_per_sample == 8 || f.bits_per_sample == 16 || f.bits_per_sample == 24 || f.bits_per_sample == 32) &&
            (f.channels == 1 || f.channels == 2) && f.samples_per_sec >= 1000 &&
            f.samples_per_sec <= 192000;
 }

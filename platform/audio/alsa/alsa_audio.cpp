@@ -32,7 +32,13 @@ WaveResult open_pcm(const std::string& name, snd_pcm_stream_t stream, const Wave
         pcm = nullptr;
         return open_result(err);
     }
-    const snd_pcm_format_t sf = f.bits_per_sample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
+    snd_pcm_format_t sf = SND_PCM_FORMAT_S16_LE;
+    switch (f.bits_per_sample) {
+    case 8: sf = SND_PCM_FORMAT_U8; break;
+    case 24: sf = SND_PCM_FORMAT_S24_3LE; break;
+    case 32: sf = SND_PCM_FORMAT_S32_LE; break;
+    default: break;
+    }
     err = snd_pcm_set_params(pcm, sf, SND_PCM_ACCESS_RW_INTERLEAVED, f.channels, f.samples_per_sec, 1,
                              kLatencyUs);
     if (err < 0) {

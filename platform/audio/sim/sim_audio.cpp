@@ -12,17 +12,19 @@ namespace {
 // Converts 16-bit stereo frames to the device format, appending to `out`.
 void convert_frames(const int16_t* lr, size_t frames, const WaveFormat& f, std::vector<uint8_t>& out) {
     const bool stereo = f.channels == 2;
-    const bool wide = f.bits_per_sample == 16;
+    const int bytes = f.bits_per_sample / 8;
     for (size_t i = 0; i < frames; ++i) {
         int16_t s[2] = {lr[2 * i], lr[2 * i + 1]};
         if (!stereo) s[0] = static_cast<int16_t>((static_cast<int32_t>(s[0]) + s[1]) / 2);
         for (int ch = 0; ch < (stereo ? 2 : 1); ++ch) {
-            if (wide) {
-                out.push_back(static_cast<uint8_t>(s[ch] & 0xFF));
-                out.push_back(static_cast<uint8_t>((s[ch] >> 8) & 0xFF));
-            } else {
+            if (bytes == 1) {
                 out.push_back(static_cast<uint8_t>((s[ch] >> 8) + 128));
+                continue;
             }
+            // Wider samples carry the 16 bits at the top, little-endian.
+            for (int k = 0; k < bytes - 2; ++k) out.push_back(0);
+            out.push_back(static_cast<uint8_t>(s[ch] & 0xFF));
+            out.push_back(static_cast<uint8_t>((s[ch] >> 8) & 0xFF));
         }
     }
 }

@@ -1,0 +1,114 @@
+// A control on the simulated card with the virtual clock, its messages
+// recorded, and a scratch folder; helpers to read back WAVE files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/duowav/duo_wav_ctrl.h"
+#include "controls/duowav/duo_wav_messages.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/riff_writer.h"
+#include "platform/audio/sim/sim_audio.h"
+#include "platform/ui/fake_event_loop.h"
+
+namespace controls::duowav::test {
+
+using platform::audio::WaveFormat;
+
+inline std::vector<uint8_t> slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+inline uint16_t le16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+
+// A recording as written: checks that its sizes match its length and returns the samples.
+inline std::vector<uint8_t> recorded_samples(const std::string& path) {
+    const auto b = slurp(path);
+    EXPECT_GE(b.size(), 46u) << path;
+    if (b.size() < 46) return {};
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(le32(b, 16), 18u);
+    EXPECT_EQ(std::string(b.begin() + 38, b.begin() + 42), "data");
+    const uint32_t data = le32(b, 42);
+    EXPECT_EQ(le32(b, 4), b.size() - 8) << "RIFF size";
+    EXPECT_EQ(46u + data + (data & 1), b.size()) << "data size";
+    return {b.begin() + 46, b.begin() + 46 + std::min<size_t>(data, b.size() - 46)};
+}
+
+// Writes a PCM WAVE file with a 16-byte format chunk, as most programs write them.
+inline void write_wave(const std::string& path, const WaveFormat& f, const std::vector<uint8_t>& samples) {
+    platform::audio::RiffWriter w(platform::audio::RecordFile::create(path));
+    w.create_chunk("RIFF", 0, "WAVE");
+    w.create_chunk("fmt ", 16);
+    const auto fmt = f.to_bytes();
+    w.write(fmt.data(), 16);
+    w.ascend();
+    w.create_chunk("data", 0);
+    w.write(samples.data(), samples.size());
+    w.ascend();
+    w.ascend();
+    w.close();
+}
+
+class DuoWavTest : public ::testing::Test {
+protected:
+    DuoWavTest() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qv_duowav_XXXXXX").string();
+        dir_ = ::mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
+        platform::ui::set_event_loop(&loop);
+        platform::audio::set_audio_system(&card);
+        set_message_box([this](const std::string& text, const std::string&) {
+            messages.push_back(text);
+            if (on_message) on_message(text);
+        });
+        ctrl = std::make_unique<CDuoWavCtrl>();
+        ctrl->InitProperties();
+    }
+    ~DuoWavTest() override {
+        ctrl.reset();
+        set_message_box(nullptr);
+        platform::audio::set_audio_system(nullptr);
+        platform::ui::set_event_loop(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    std::string file(const std::string& name) const { return (std::filesystem::path(dir_) / name).string(); }
+
+    // The line monitor's settings.
+    void live_settings() {
+        ctrl->set_WaveInSamplesPerSecond(11025);
+        ctrl->set_WaveInBitsPerSample(16);
+        ctrl->set_WaveInChannels(2);
+        ctrl->set_WaveInBufferSize(22000);
+    }
+
+    int count(const std::string& text) const {
+        int n = 0;
+        for (const auto& m : messages) n += m == text;
+        return n;
+    }
+
+    platform::ui::FakeEventLoop loop;
+    platform::audio::sim::SimAudioSystem card{loop};
+    std::vector<std::string> messages;
+    std::function<void(const std::string&)> on_message;
+    std::unique_ptr<CDuoWavCtrl> ctrl;
+    std::string dir_;
+};
+
+}  // namespace controls::duowav::test
