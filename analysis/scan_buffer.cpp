@@ -1,5 +1,6 @@
 #include "analysis/scan_buffer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
