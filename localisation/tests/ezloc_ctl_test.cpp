@@ -1,6 +1,7 @@
 #include "localisation/ezloc_ctl.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>

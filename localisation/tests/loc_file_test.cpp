@@ -1,6 +1,7 @@
 #include "localisation/loc_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,7 @@
 // The developer panel on a small window: gathering, clearing, putting the texts into the
 // table and writing the window's routine.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
