@@ -1,0 +1,71 @@
+#include "display/lights.h"
+
+namespace display {
+
+namespace {
+using platform::ui::RGB;
+
+struct Box {
+    float left, width;
+};
+// Place of each picture: the centre segment 2310..3480, growing left, right or both ways.
+constexpr Box kBoxes[Lights::kImages] = {
+    {2310, 1170}, {1740, 1740}, {1185, 2295}, {615, 2865}, {60, 3420},
+    {2310, 1725}, {2310, 2280}, {2310, 2850}, {2310, 3405}, {2310, 1170},
+    {1755, 2295}, {1185, 3420}, {630, 4545}, {60, 5670},  {60, 5670},
+};
+constexpr float kBarPitch = 115;  // design twips from one lit bar to the next
+constexpr float kCentre = 2895;   // middle of the centre segment
+
+// Bars near the centre are green, further out amber, at the ends red.
+platform::ui::Colour bar_colour(float x) {
+    const float d = x > kCentre ? x - kCentre : kCentre - x;
+    if (d < 1200) return RGB(0, 220, 60);
+    if (d < 2100) return RGB(240, 190, 0);
+    return RGB(235, 40, 30);
+}
+}  // namespace
+
+Lights::Lights(std::string name) : VisualControl(std::move(name)) {
+    Width = kDesignWidth;
+    Height = kDesignHeight;
+    BackColor = RGB(0, 0, 0);
+    for (int16_t i = 0; i < kImages; ++i) {
+        auto& img = Image1.add(i);
+        img.BorderStyle = platform::ui::borderstyle::None;
+        img.BackColor = RGB(0, 0, 0);
+        img.Move(kBoxes[i].left, 30, kBoxes[i].width, i == 14 ? 360 : 345);
+        img.Visible = i == 0;
+        resize_.add(img);
+        draw_bars(i);
+        img.Resize.connect([this, i] { draw_bars(i); });
+    }
+    auto rescale = [this] { resize_.scale_to(Width(), Height()); };
+    Width.on_after(rescale);
+    Height.on_after(rescale);
+}
+
+void Lights::Gotoframe(int32_t Frame) {
+    for (int16_t i = 0; i < kImages; ++i) {
+        auto& img = Image1(i);
+        if (i != Frame && img.Visible()) img.Visible = false;
+        if (i == Frame) img.Visible = true;
+    }
+}
+
+void Lights::draw_bars(int16_t i) {
+    // The art is drawn in design units, so it stretches with the picture as a picture would.
+    auto& img = Image1(i);
+    const Box b = kBoxes[i];
+    const float h = i == 14 ? 360 : 345;
+    img.Cls();
+    img.Scale(b.left, 0, b.left + b.width, h);
+    const bool full = i == 14;  // the last picture lights every bar brightly
+    for (float x = b.left + 20; x + 70 <= b.left + b.width; x += kBarPitch) {
+        platform::ui::Colour c = bar_colour(x + 35);
+        if (full) c = RGB(255, 60, 40);
+        img.Line(x, 40, x + 70, h - 40, c, platform::ui::BoxStyle::Filled);
+    }
+}
+
+}  // namespace display
