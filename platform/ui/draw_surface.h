@@ -24,12 +24,6 @@ constexpr int16_t Centimeter = 7;
 constexpr int16_t Himetric = 8;
 }  // namespace scalemode
 
-namespace drawmode {
-constexpr int16_t Invert = 6;
-constexpr int16_t XorPen = 7;
-constexpr int16_t CopyPen = 13;
-}  // namespace drawmode
-
 namespace fillstyle {
 constexpr int16_t Solid = 0;
 constexpr int16_t Transparent = 1;

@@ -25,6 +25,13 @@ constexpr int16_t Alt = 4;
 
 constexpr float kTwipsPerPixel = 15.0f;
 
+// Pen modes of drawing surfaces, shapes and lines.
+namespace drawmode {
+constexpr int16_t Invert = 6;
+constexpr int16_t XorPen = 7;
+constexpr int16_t CopyPen = 13;
+}  // namespace drawmode
+
 class VisualControl : public Control {
 public:
     explicit VisualControl(std::string name, int16_t index = kNoIndex);

@@ -1,0 +1,262 @@
+#include "platform/qt/form_view.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+#include <cstring>
+
+#include "platform/qt/qt_convert.h"
+
+namespace platform::qt {
+
+namespace ui = platform::ui;
+
+namespace {
+std::map<const ui::Form*, FormView*>& registry() {
+    static std::map<const ui::Form*, FormView*> r;
+    return r;
+}
+constexpr int kMenuBarPx = int(ui::Form::kMenuBarTwips / ui::kTwipsPerPixel);
+}  // namespace
+
+class FormView::Window : public QWidget {
+public:
+    Window() : QWidget(nullptr) {}
+    FormView* view = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (view && !view->user_close())
+            e->ignore();
+        else
+            e->accept();
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        if (view) view->user_resized(e->size());
+    }
+    void moveEvent(QMoveEvent* e) override {
+        QWidget::moveEvent(e);
+        if (view) view->user_moved(pos());
+    }
+};
+
+FormView& FormView::attach(ui::Form& form) {
+    if (FormView* v = find(form)) return *v;
+    auto* window = new Window();
+    auto* view = new FormView(form, window);
+    window->view = view;
+    registry()[&form] = view;
+    QObject::connect(view, &QObject::destroyed, [f = &form] { registry().erase(f); });
+    form.Destroying.connect([w = QPointer<QWidget>(window), f = &form] {
+        registry().erase(f);
+        if (w) {
+            static_cast<Window*>(w.data())->view = nullptr;
+            w->deleteLater();
+        }
+    });
+    view->build_children();
+    view->sync();
+    return *view;
+}
+
+FormView* FormView::find(const ui::Form& form) {
+    auto it = registry().find(&form);
+    return it == registry().end() ? nullptr : it->second;
+}
+
+FormView::FormView(ui::Form& form, QWidget* window) : ControlView(form, window), form_(form) {
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    client_ = new SurfaceWidget(window);
+    client_->set_source([this] {
+        SurfaceWidget::Source s;
+        if (model_gone()) return s;
+        s.surface = &form_;
+        s.back = form_.BackColor();
+        return s;
+    });
+    layout->addWidget(client_);
+    // Input reaches the form through its inside, not through the window's frame.
+    window->removeEventFilter(this);
+    watch_input(client_);
+    rebuild_menus();
+    menu_connections_.push_back(form.ChildAdded.connect_scoped([this](ui::Control& c) {
+        if (std::strcmp(c.kind(), "Menu") == 0) rebuild_menus();
+    }));
+}
+
+QAction* FormView::action_of(const ui::Menu& item) const {
+    auto it = actions_.find(&item);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void FormView::rebuild_menus() {
+    actions_.clear();
+    menu_connections_.resize(std::min<std::size_t>(menu_connections_.size(), 1));
+    std::vector<ui::Menu*> tops;
+    for (ui::Control* c : form_.children())
+        if (std::strcmp(c->kind(), "Menu") == 0) tops.push_back(static_cast<ui::Menu*>(c));
+    if (tops.empty()) {
+        if (menu_bar_) menu_bar_->hide();
+        return;
+    }
+    if (!menu_bar_) {
+        menu_bar_ = new QMenuBar(widget());
+        menu_bar_->setFixedHeight(kMenuBarPx);
+        static_cast<QVBoxLayout*>(widget()->layout())->setMenuBar(menu_bar_);
+    }
+    menu_bar_->clear();
+    menu_bar_->show();
+    for (ui::Menu* top : tops) {
+        QMenu* m = menu_bar_->addMenu(with_access_mark(top->Caption()));
+        actions_[top] = m->menuAction();
+        QObject::connect(m, &QMenu::aboutToShow, this, [this, top] {
+            if (!model_gone()) top->user_click();
+        });
+        add_menu_items(m, *top);
+        watch_menu(*top);
+        apply_menu(*top);
+    }
+}
+
+void FormView::add_menu_items(QMenu* into, ui::Menu& menu) {
+    for (ui::Control* c : menu.children()) {
+        if (std::strcmp(c->kind(), "Menu") != 0) continue;
+        auto* item = static_cast<ui::Menu*>(c);
+        QAction* a;
+        if (item->is_separator()) {
+            a = into->addSeparator();
+        } else if (!item->children().empty()) {
+            QMenu* sub = into->addMenu(with_access_mark(item->Caption()));
+            a = sub->menuAction();
+            QObject::connect(sub, &QMenu::aboutToShow, this, [this, item] {
+                if (!model_gone()) item->user_click();
+            });
+            add_menu_items(sub, *item);
+        } else {
+            a = into->addAction(with_access_mark(item->Caption()));
+            QObject::connect(a, &QAction::triggered, this, [this, item] {
+                if (!model_gone()) item->user_click();
+            });
+        }
+        actions_[item] = a;
+        watch_menu(*item);
+        apply_menu(*item);
+    }
+}
+
+void FormView::watch_menu(ui::Menu& menu) {
+    menu_connections_.push_back(menu.Changed.connect_scoped([this, m = &menu](const char*) { apply_menu(*m); }));
+    menu_connections_.push_back(menu.ChildAdded.connect_scoped([this](ui::Control&) { rebuild_menus(); }));
+    menu_connections_.push_back(menu.Destroying.connect_scoped([this, m = &menu] { actions_.erase(m); }));
+}
+
+void FormView::apply_menu(ui::Menu& menu) {
+    QAction* a = action_of(menu);
+    if (!a) return;
+    if (!menu.is_separator()) a->setText(with_access_mark(menu.Caption()));
+    a->setCheckable(menu.Checked());
+    a->setChecked(menu.Checked());
+    a->setEnabled(menu.Enabled());
+    a->setVisible(menu.Visible());
+    a->setShortcut(QKeySequence(qstr(menu.Shortcut())));
+}
+
+QSize FormView::window_size_for_model() const {
+    const int w = to_px(form_.client_width());
+    const int h = to_px(form_.client_height()) + (form_.has_menus() ? kMenuBarPx : 0);
+    return {std::max(1, w), std::max(1, h)};
+}
+
+void FormView::apply_geometry() {
+    applying_ = true;
+    widget()->move(to_px(form_.Left()), to_px(form_.Top()));
+    widget()->resize(window_size_for_model());
+    applying_ = false;
+}
+
+void FormView::apply_flags() {
+    Qt::WindowFlags f = Qt::Window;
+    const int16_t bs = form_.BorderStyle();
+    if (bs == 0) f |= Qt::FramelessWindowHint;
+    if (bs == 4 || bs == 5) f |= Qt::Tool;
+    if (form_.TopMost()) f |= Qt::WindowStaysOnTopHint;
+    if (bs != 0) {
+        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (form_.ControlBox()) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (form_.ControlBox() && form_.MinButton()) f |= Qt::WindowMinimizeButtonHint;
+        if (form_.ControlBox() && form_.MaxButton() && bs == 2) f |= Qt::WindowMaximizeButtonHint;
+    }
+    if (widget()->windowFlags() != f) {
+        const bool was_visible = widget()->isVisible();
+        widget()->setWindowFlags(f);
+        if (was_visible) widget()->show();
+    }
+    // Fixed borders cannot be dragged to another size.
+    if (bs == 2 || bs == 5) {
+        widget()->setMinimumSize(0, 0);
+        widget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        widget()->setFixedSize(window_size_for_model());
+    }
+}
+
+void FormView::apply() {
+    widget()->setWindowTitle(qstr(form_.Caption()));
+    apply_flags();
+    widget()->setWindowModality(form_.modal() ? Qt::ApplicationModal : Qt::NonModal);
+    Qt::WindowStates st = Qt::WindowNoState;
+    if (form_.WindowState() == ui::windowstate::Minimized) st = Qt::WindowMinimized;
+    if (form_.WindowState() == ui::windowstate::Maximized) st = Qt::WindowMaximized;
+    widget()->setWindowState(st);
+    client_->update();
+}
+
+void FormView::changed(const std::string& name) {
+    if (name == "Caption" || name == "BorderStyle" || name == "ControlBox" || name == "MinButton" || name == "MaxButton" ||
+        name == "TopMost" || name == "WindowState") {
+        apply();
+    } else if (name == "Visible") {
+        if (form_.Visible()) widget()->setWindowModality(form_.modal() ? Qt::ApplicationModal : Qt::NonModal);
+        widget()->setVisible(form_.Visible());
+    } else {
+        ControlView::changed(name);
+        if (name == "Width" || name == "Height") apply_flags();
+        if (name == "DisplayList" || name == "BackColor") client_->update();
+    }
+}
+
+QPointF FormView::model_point(const QPointF& p) const { return p - QPointF(client_->pos()); }
+
+void FormView::user_resized(QSize window) {
+    if (applying_ || model_gone()) return;
+    const QSize c(window.width(), window.height() - (menu_bar_ && menu_bar_->isVisible() ? kMenuBarPx : 0));
+    if (window == window_size_for_model()) return;  // the size the model asked for
+    applying_ = true;
+    const float chrome_w = form_.Width() - form_.client_width();
+    const float chrome_h = form_.Height() - form_.client_height();
+    form_.Width = to_twips(c.width()) + chrome_w;
+    form_.Height = to_twips(c.height()) + chrome_h;
+    applying_ = false;
+}
+
+void FormView::user_moved(QPoint pos) {
+    if (applying_ || model_gone()) return;
+    if (pos == QPoint(to_px(form_.Left()), to_px(form_.Top()))) return;
+    applying_ = true;
+    form_.Left = to_twips(pos.x());
+    form_.Top = to_twips(pos.y());
+    applying_ = false;
+}
+
+bool FormView::user_close() {
+    if (model_gone()) return true;
+    return form_.user_close();
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,63 @@
+#include "platform/qt/line_view.h"
+
+#include <QPainter>
+
+#include "platform/qt/qt_convert.h"
+
+namespace platform::qt {
+
+namespace {
+class LineWidget : public QWidget {
+public:
+    explicit LineWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    LineView* view = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!view) return;
+        QPainter p(this);
+        view->paint(p);
+    }
+};
+}  // namespace
+
+LineView::LineView(platform::ui::Line& model, QWidget* parent) : ControlView(model, new LineWidget(parent)), line_(model) {
+    static_cast<LineWidget*>(widget())->view = this;
+}
+
+void LineView::apply_geometry() {
+    // The widget spans the line's ends, with room for the pen.
+    const int m = line_.BorderWidth();
+    const QPoint o = parent_origin();
+    const int x1 = to_px(line_.X1()), y1 = to_px(line_.Y1()), x2 = to_px(line_.X2()), y2 = to_px(line_.Y2());
+    widget()->setGeometry(o.x() + std::min(x1, x2) - m, o.y() + std::min(y1, y2) - m, std::abs(x2 - x1) + 2 * m + 1,
+                          std::abs(y2 - y1) + 2 * m + 1);
+}
+
+void LineView::apply() {
+    apply_geometry();
+    widget()->update();
+}
+
+void LineView::paint(QPainter& p) {
+    if (model_gone()) return;
+    const QPoint origin = widget()->pos() - parent_origin();
+    const QPointF a(to_px(line_.X1()) - origin.x(), to_px(line_.Y1()) - origin.y());
+    const QPointF b(to_px(line_.X2()) - origin.x(), to_px(line_.Y2()) - origin.y());
+    if (line_.DrawMode() == platform::ui::drawmode::XorPen) p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    Qt::PenStyle style = line_.BorderStyle() == 0 ? Qt::NoPen : line_.BorderStyle() == 2 ? Qt::DashLine : line_.BorderStyle() == 3 ? Qt::DotLine : Qt::SolidLine;
+    p.setPen(QPen(to_qcolor(line_.BorderColor()), line_.BorderWidth(), style));
+    p.drawLine(a, b);
+}
+
+void LineView::changed(const std::string& name) {
+    if (name == "X1" || name == "Y1" || name == "X2" || name == "Y2" || name == "BorderWidth" || name == "Left" || name == "Top" ||
+        name == "Width" || name == "Height")
+        apply();
+    else {
+        ControlView::changed(name);
+        widget()->update();
+    }
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,58 @@
+#include "platform/qt/list_box_view.h"
+
+#include <QListWidget>
+
+#include "platform/qt/qt_convert.h"
+
+namespace platform::qt {
+
+ListBoxView::ListBoxView(platform::ui::ListBox& model, QWidget* parent)
+    : ControlView(model, new QListWidget(parent)), list_(model), q_(static_cast<QListWidget*>(widget())) {
+    q_->setSelectionMode(QAbstractItemView::SingleSelection);
+    watch_input(q_->viewport());
+    QObject::connect(q_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (model_gone() || applying_) return;
+        applying_ = true;
+        list_.user_select(row);
+        applying_ = false;
+    });
+    QObject::connect(q_, &QListWidget::itemDoubleClicked, this, [this] {
+        if (!model_gone()) list_.user_dbl_click();
+    });
+}
+
+void ListBoxView::apply_items() {
+    applying_ = true;
+    q_->clear();
+    for (const auto& item : list_.items()) q_->addItem(qstr(item));
+    q_->setCurrentRow(list_.ListIndex());
+    applying_ = false;
+}
+
+void ListBoxView::apply_selection() {
+    applying_ = true;
+    q_->setCurrentRow(list_.ListIndex());
+    applying_ = false;
+}
+
+void ListBoxView::apply() {
+    QPalette pal = q_->palette();
+    pal.setColor(QPalette::Base, to_qcolor(list_.BackColor()));
+    q_->setPalette(pal);
+    apply_items();
+}
+
+void ListBoxView::changed(const std::string& name) {
+    if (name == "List")
+        apply_items();
+    else if (name == "ListIndex")
+        apply_selection();
+    else if (name == "TopIndex") {
+        if (auto* item = q_->item(list_.TopIndex())) q_->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    } else {
+        ControlView::changed(name);
+        if (name == "BackColor") apply();
+    }
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,19 @@
+// Save, open and colour dialogs as Qt's file and colour dialogs.
+#pragma once
+
+#include "platform/ui/common_dialog.h"
+
+class QString;
+
+namespace platform::qt {
+
+class QtCommonDialog : public platform::ui::CommonDialogService {
+public:
+    std::optional<std::string> choose_file(const platform::ui::FileRequest& request) override;
+    std::optional<platform::ui::Colour> choose_colour(platform::ui::Colour initial, int32_t flags) override;
+
+    // "Wave (*.wav)|*.wav|All|*.*" as Qt writes it: "Wave (*.wav) (*.wav);;All (*.*)".
+    static QString qt_filter(const std::string& filter);
+};
+
+}  // namespace platform::qt

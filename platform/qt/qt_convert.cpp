@@ -1,0 +1,103 @@
+#include "platform/qt/qt_convert.h"
+
+#include <cmath>
+
+namespace platform::qt {
+
+using platform::ui::Colour;
+
+QColor to_qcolor(Colour c) {
+    const Colour rgb = platform::ui::resolve_colour(c);
+    return QColor(platform::ui::red_of(rgb), platform::ui::green_of(rgb), platform::ui::blue_of(rgb));
+}
+
+Colour from_qcolor(const QColor& c) { return platform::ui::RGB(c.red(), c.green(), c.blue()); }
+
+QFont to_qfont(const platform::ui::FontSpec& f) {
+    QFont font(qstr(f.name));
+    font.setPixelSize(std::max(1, int(std::lround(f.size * 20.0f / 15.0f))));
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    return font;
+}
+
+int to_px(float twips) { return int(std::lround(twips / platform::ui::kTwipsPerPixel)); }
+float to_twips(double px) { return float(px * platform::ui::kTwipsPerPixel); }
+
+int16_t mouse_button(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return platform::ui::mouse::Left;
+    case Qt::RightButton: return platform::ui::mouse::Right;
+    case Qt::MiddleButton: return platform::ui::mouse::Middle;
+    default: return 0;
+    }
+}
+
+int16_t mouse_buttons(Qt::MouseButtons b) {
+    int16_t v = 0;
+    if (b & Qt::LeftButton) v |= platform::ui::mouse::Left;
+    if (b & Qt::RightButton) v |= platform::ui::mouse::Right;
+    if (b & Qt::MiddleButton) v |= platform::ui::mouse::Middle;
+    return v;
+}
+
+int16_t shift_state(Qt::KeyboardModifiers m) {
+    int16_t v = 0;
+    if (m & Qt::ShiftModifier) v |= platform::ui::shift::Shift;
+    if (m & Qt::ControlModifier) v |= platform::ui::shift::Ctrl;
+    if (m & Qt::AltModifier) v |= platform::ui::shift::Alt;
+    return v;
+}
+
+int16_t key_code(int k) {
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return int16_t(k);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F16) return int16_t(112 + (k - Qt::Key_F1));
+    switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+    }
+}
+
+QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+std::string sstr(const QString& s) { return s.toUtf8().toStdString(); }
+
+QString without_access_mark(const std::string& caption) {
+    const QString in = qstr(caption);
+    QString out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] == '&') {
+            if (i + 1 < in.size() && in[i + 1] == '&') {
+                out += '&';
+                ++i;
+            }
+            continue;
+        }
+        out += in[i];
+    }
+    return out;
+}
+
+QString with_access_mark(const std::string& caption) { return qstr(caption); }
+
+}  // namespace platform::qt

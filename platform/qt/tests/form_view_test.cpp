@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include "platform/qt/form_view.h"
+#include "platform/qt/qt_event_loop.h"
+#include "platform/qt/tests/qt_app.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/command_button.h"
+#include "platform/ui/control_array.h"
+#include "platform/ui/label.h"
+#include "platform/ui/picture_box.h"
+#include "platform/ui/shape.h"
+#include "platform/ui/text_box.h"
+
+namespace platform::qt {
+namespace {
+
+namespace ui = platform::ui;
+using testing::qt_app;
+
+QColor at(const QImage& img, int x, int y) { return img.pixelColor(x, y); }
+
+class FormViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qt_app();
+        form.Caption = "TavrixPro";
+        form.BackColor = ui::RGB(255, 255, 255);
+        form.Move(0, 0, 6000 + 120, 4500 + 120 + 330);  // inside: 400 x 300 pixels
+    }
+    QWidget* show() {
+        FormView& v = FormView::attach(form);
+        form.Show();
+        QCoreApplication::processEvents();
+        return v.widget();
+    }
+    ControlView* view_of(ui::Control& c) { return FormView::attach(form).child_view(c); }
+
+    ui::Form form{"FR_Test"};
+};
+
+TEST_F(FormViewTest, ShownFormWithLabelButtonAndDrawnLineGrabsToPng) {
+    auto& lbl = form.add<ui::Label>("Label1");
+    lbl.Caption = "Status";
+    lbl.BackColor = ui::RGB(0, 0, 255);
+    lbl.Move(150, 150, 1500, 300);  // 10,10 100x20 px
+    auto& cmd = form.add<ui::CommandButton>("Command1");
+    cmd.Caption = "Start";
+    cmd.Move(3000, 150, 1500, 450);
+    auto& pic = form.add<ui::PictureBox>("Picture1");
+    pic.BorderStyle = ui::borderstyle::None;
+    pic.BackColor = ui::RGB(0, 0, 0);
+    pic.Move(150, 1500, 3000, 1500);  // 10,100 200x100 px
+    pic.ScaleMode = ui::scalemode::Pixel;
+    pic.DrawWidth = 3;
+    pic.Line(0, 50, 199, 50, ui::RGB(255, 0, 0));
+
+    QWidget* w = show();
+    EXPECT_EQ(w->windowTitle(), "TavrixPro");
+    const QImage img = w->grab().toImage();
+    const QString png = QDir(qEnvironmentVariable("QV_TEST_TMP", QDir::tempPath())).filePath("form_view_test.png");
+    ASSERT_TRUE(img.save(png, "PNG"));
+    const QImage back(png);
+    ASSERT_EQ(back.size(), QSize(400, 300));
+    EXPECT_EQ(at(back, 300, 250), QColor(255, 255, 255));  // form background
+    EXPECT_EQ(at(back, 105, 25), QColor(0, 0, 255));       // right part of the label, past its text
+    EXPECT_EQ(at(back, 110, 150), QColor(255, 0, 0));      // the line across the picture box
+    EXPECT_EQ(at(back, 110, 140), QColor(0, 0, 0));        // picture box background above it
+    EXPECT_EQ(at(back, 50, 150), QColor(255, 0, 0));
+
+    auto* button = qobject_cast<QPushButton*>(view_of(cmd)->widget());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Start");
+    EXPECT_EQ(button->geometry(), QRect(200, 10, 100, 30));
+}
+
+TEST_F(FormViewTest, ModelChangesReachTheWidgets) {
+    auto& lbl = form.add<ui::Label>("Label1");
+    lbl.Move(0, 0, 1500, 300);
+    show();
+    auto* q = qobject_cast<QLabel*>(view_of(lbl)->widget());
+    ASSERT_NE(q, nullptr);
+    lbl.Caption = "&Level && more";
+    lbl.Left = 300;
+    lbl.Visible = false;
+    EXPECT_EQ(q->text(), "Level & more");
+    EXPECT_EQ(q->x(), 20);
+    EXPECT_FALSE(q->isVisible());
+    // A control added after the window was made gets its view too.
+    auto& late = form.add<ui::TextBox>("Text1");
+    ASSERT_NE(view_of(late), nullptr);
+    // The form's Caption and size.
+    form.Caption = "Other";
+    form.Width = 3000 + 120;
+    EXPECT_EQ(FormView::attach(form).widget()->windowTitle(), "Other");
+    EXPECT_EQ(FormView::attach(form).widget()->width(), 200);
+}
+
+TEST_F(FormViewTest, GraphicalControlsStayBehindWindowedOnes) {
+    ui::ControlArray<ui::Label> Label11(form, "Label11");
+    auto& lbl = Label11.add(0);
+    lbl.Move(0, 0, 1500, 300);
+    auto& cover = form.add<ui::PictureBox>("GUI1");
+    cover.Move(0, 0, 6000, 4500);
+    auto& shape = cover.add<ui::Shape>("Shape1");
+    lbl.ZOrder(0);  // a label brought to the front is still under the picture box
+    QWidget* w = show();
+    QWidget* hit = w->childAt(QPoint(5, 5));
+    EXPECT_EQ(hit, view_of(cover)->widget());
+    EXPECT_NE(FormView::attach(form).child_view(cover)->child_view(shape), nullptr);
+}
+
+TEST_F(FormViewTest, InputBecomesModelEvents) {
+    auto& cmd = form.add<ui::CommandButton>("Command1");
+    cmd.Move(0, 0, 1500, 450);
+    auto& chk = form.add<ui::CheckBox>("Check1");
+    chk.Move(0, 600, 1500, 300);
+    auto& pic = form.add<ui::PictureBox>("Picture1");
+    pic.Move(1500, 1500, 3000 + 60, 1500 + 60);  // 2-pixel border
+    pic.Scale(0, 0, 100, 10);
+    auto& txt = form.add<ui::TextBox>("Text1");
+    txt.Move(0, 3000, 3000, 300);
+    txt.Text = "";
+    show();
+
+    int clicks = 0;
+    cmd.Click.connect([&] { ++clicks; });
+    QTest::mouseClick(view_of(cmd)->widget(), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+
+    QTest::mouseClick(view_of(chk)->widget(), Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_EQ(chk.Value(), ui::checkvalue::Checked);
+
+    std::vector<std::string> log;
+    pic.MouseDown.connect([&](int16_t& b, int16_t& s, float& x, float& y) {
+        log.push_back("down " + std::to_string(b) + " " + std::to_string(s) + " " + std::to_string(int(x)) + " " +
+                      std::to_string(int(y)));
+    });
+    pic.Click.connect([&] { log.push_back("click"); });
+    form.Click.connect([&] { log.push_back("form click"); });
+    // 2 pixels of border, then 50 of 200 pixels across = 25 of the 100 units.
+    QTest::mouseClick(view_of(pic)->widget(), Qt::RightButton, Qt::ControlModifier, QPoint(52, 52));
+    QTest::mouseClick(view_of(pic)->widget(), Qt::LeftButton, {}, QPoint(102, 2));
+    EXPECT_EQ(log, (std::vector<std::string>{"down 2 2 25 5", "down 1 0 50 0", "click"}));
+
+    txt.KeyPress.connect([](int16_t& k) {
+        if (k == 'x') k = 0;
+        if (k == 'a') k = 'A';
+    });
+    int changes = 0;
+    txt.Change.connect([&] { ++changes; });
+    QWidget* edit = view_of(txt)->widget();
+    edit->setFocus();
+    QTest::keyClicks(edit, "axb");
+    EXPECT_EQ(txt.Text(), "Ab");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(FormViewTest, MenusClickAndFollowTheirItems) {
+    auto& top = form.add<ui::Menu>("M_File", "&File");
+    auto& item = top.add<ui::Menu>("MNU_VORN", "&Vorn");
+    int clicks = 0;
+    item.Click.connect([&] {
+        ++clicks;
+        item.Checked = !item.Checked();
+    });
+    show();
+    FormView& v = FormView::attach(form);
+    ASSERT_NE(v.menu_bar(), nullptr);
+    QAction* a = v.action_of(item);
+    ASSERT_NE(a, nullptr);
+    a->trigger();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(a->isChecked());
+    item.Enabled = false;
+    EXPECT_FALSE(a->isEnabled());
+    // The menu bar comes out of the window's height, not out of the inside.
+    EXPECT_EQ(v.client()->height(), 300 - 20);
+}
+
+TEST_F(FormViewTest, ClosingAsksTheForm) {
+    int16_t refuse = 1;
+    form.QueryUnload.connect([&](int16_t& cancel, int16_t&) { cancel = refuse; });
+    QWidget* w = show();
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(form.Visible());
+    refuse = 0;
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(form.Visible());
+}
+
+TEST_F(FormViewTest, ViewGoesWithItsModel) {
+    auto* doomed = new ui::Form("FR_Gone");
+    FormView::attach(*doomed);
+    doomed->add<ui::Label>("Label1");
+    doomed->Show();
+    QCoreApplication::processEvents();
+    delete doomed;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    SUCCEED();  // no crash, no leak under the sanitizers
+}
+
+}  // namespace
+}  // namespace platform::qt

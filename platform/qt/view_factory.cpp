@@ -1,0 +1,57 @@
+#include "platform/qt/view_factory.h"
+
+#include <map>
+
+#include "platform/qt/check_box_view.h"
+#include "platform/qt/combo_box_view.h"
+#include "platform/qt/command_button_view.h"
+#include "platform/qt/frame_view.h"
+#include "platform/qt/image_view.h"
+#include "platform/qt/label_view.h"
+#include "platform/qt/line_view.h"
+#include "platform/qt/list_box_view.h"
+#include "platform/qt/option_button_view.h"
+#include "platform/qt/picture_box_view.h"
+#include "platform/qt/shape_view.h"
+#include "platform/qt/text_box_view.h"
+
+namespace platform::qt {
+
+namespace ui = platform::ui;
+
+namespace {
+
+template <class View, class Model>
+ViewMaker maker() {
+    return [](ui::Control& m, QWidget* parent) -> ControlView* { return new View(static_cast<Model&>(m), parent); };
+}
+
+std::map<std::string, ViewMaker>& makers() {
+    static std::map<std::string, ViewMaker> m = {
+        {"Label", maker<LabelView, ui::Label>()},
+        {"CommandButton", maker<CommandButtonView, ui::CommandButton>()},
+        {"CheckBox", maker<CheckBoxView, ui::CheckBox>()},
+        {"OptionButton", maker<OptionButtonView, ui::OptionButton>()},
+        {"TextBox", maker<TextBoxView, ui::TextBox>()},
+        {"ListBox", maker<ListBoxView, ui::ListBox>()},
+        {"ComboBox", maker<ComboBoxView, ui::ComboBox>()},
+        {"Frame", maker<FrameView, ui::Frame>()},
+        {"PictureBox", maker<PictureBoxView, ui::PictureBox>()},
+        {"Shape", maker<ShapeView, ui::Shape>()},
+        {"Image", maker<ImageView, ui::Image>()},
+        {"Line", maker<LineView, ui::Line>()},
+    };
+    return m;
+}
+
+}  // namespace
+
+void register_view(const std::string& kind, ViewMaker m) { makers()[kind] = std::move(m); }
+
+ControlView* make_view(ui::Control& model, QWidget* parent) {
+    auto it = makers().find(model.kind());
+    if (it == makers().end()) return nullptr;
+    return it->second(model, parent);
+}
+
+}  // namespace platform::qt

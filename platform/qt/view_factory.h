@@ -1,0 +1,25 @@
+// Chooses the view of a control by its kind. Built-in kinds are known; a folder that adds
+// a control kind registers its view maker here.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace platform::ui {
+class Control;
+}
+
+namespace platform::qt {
+
+class ControlView;
+
+// Makes the view of a control inside parent; nullptr for a control with no view of its
+// own (timers, common dialogs, menus: a form shows its menus itself).
+using ViewMaker = std::function<ControlView*(platform::ui::Control& model, QWidget* parent)>;
+
+void register_view(const std::string& kind, ViewMaker maker);
+ControlView* make_view(platform::ui::Control& model, QWidget* parent);
+
+}  // namespace platform::qt
