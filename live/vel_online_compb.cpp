@@ -4,6 +4,7 @@
 
 #include "libs/qv_aglobal/qv_aglobal_binding.h"
 #include "libs/qv_online/qv_online_binding.h"
+#include "live/duowav_capture.h"
 #include "live/trace.h"
 #include "mainwindow/state/main_state.h"
 #include "mainwindow/state/main_window_controls.h"
@@ -64,6 +65,8 @@ VelOnlineCompb::Libraries VelOnlineCompb::bound_libraries() {
     libs.set_vorn = [](double v) { libs::qv_aglobal::bound::set_vorn(v); };
     return libs;
 }
+
+VelOnlineCompb::VelOnlineCompb() : VelOnlineCompb(make_duowav_capture()) {}
 
 VelOnlineCompb::VelOnlineCompb(std::unique_ptr<WaveIn> capture, Libraries libraries)
     : LineMon1(std::move(capture)),

@@ -47,6 +47,8 @@ public:
     // Bound by library and function name at their first call.
     static Libraries bound_libraries();
 
+    // The program's component: its line monitor captures through a DuoWav control.
+    VelOnlineCompb();
     explicit VelOnlineCompb(std::unique_ptr<WaveIn> capture, Libraries libraries = bound_libraries());
     ~VelOnlineCompb() override;
 
