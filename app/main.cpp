@@ -1,0 +1,22 @@
+// TavrixPro: starts Qt, installs the Qt services and shows the first window.
+#include <QApplication>
+
+#include "app/first_window.h"
+#include "platform/qt/form_view.h"
+#include "platform/qt/qt_services.h"
+#include "platform/ui/message_box.h"
+
+int main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName("TavrixPro");
+    platform::qt::QtServices services;
+    platform::ui::set_application_title("TavrixPro");
+
+    app::FirstWindow window;
+    platform::qt::FormView::attach(window.form);
+    window.form.Unload.connect([](int16_t& cancel) {
+        if (cancel == 0) QCoreApplication::quit();
+    });
+    window.form.Show();
+    return QApplication::exec();
+}
