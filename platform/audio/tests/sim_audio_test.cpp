@@ -132,7 +132,7 @@ TEST_F(SimAudio, InjectedCaptureFaults) {
     card.faults().refuse_open_in = true;
     EXPECT_EQ(in->open(stereo16, &rec), wr::Allocated);
     card.faults().refuse_open_in = false;
-    EXPECT_EQ(in->open(WaveFormat::pcm(11025, 24, 2), &rec), wr::BadFormat);
+    EXPECT_EQ(in->open(WaveFormat::pcm(11025, 12, 2), &rec), wr::BadFormat);
     ASSERT_EQ(in->open(stereo16, &rec), wr::Ok);
 
     card.faults().fail_start_in = true;
