@@ -1,5 +1,6 @@
-// Where the control's message boxes go. The host installs the program's modal
-// message box; tests install a recorder. With none installed, texts go to stderr.
+// The control's message boxes: modal, with an OK button, through the program's
+// message box service (a box pumps messages while it is up). A handler set with
+// set_message_box takes them instead (tests of hosts use it).
 #pragma once
 
 #include <functional>
@@ -7,9 +8,11 @@
 
 namespace controls::duowav {
 
-using MessageBoxFn = std::function<void(const std::string& text, const std::string& title)>;
+inline constexpr const char* kMessageTitle = "DuoWav";
 
-void set_message_box(MessageBoxFn show);
-void show_message(const std::string& text, const std::string& title = "DuoWav");
+using MessageBoxFn = std::function<void(const std::string& text, const std::string& title)>;
+void set_message_box(MessageBoxFn show);  // an empty function restores the service
+
+void show_message(const std::string& text, const std::string& title = kMessageTitle);
 
 }  // namespace controls::duowav

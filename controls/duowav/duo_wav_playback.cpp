@@ -157,6 +157,8 @@ int32_t CDuoWavCtrl::CTWAVEOutReadFileOpen(const std::string& file_name, int32_t
         CTWAVEOutReadFileClose();
         return 1;
     }
+    // The size of this file first: what remains is counted from it, not from
+    // the size of the file played before (none on the first play).
     start_byte_ = start;
     data_size_ = data.size;
     bytes_remaining_ = data_size_ - start_byte_;
@@ -524,7 +526,6 @@ int32_t CDuoWavCtrl::WaveOutPlayBuffer(const Variant& Buffer, int32_t BytesToPla
         bytes_queued_ = 0;
         start_byte_ = 0;
     }
-    // Taken once the blocks exist, so the very first call plays too.
     int64_t bytes = std::min<int64_t>({BytesToPlay, count, WaveOutBufferSize_});
     if (nOutBuffer >= kBlocks) {
         show_message("Error: Attempt to send buffer to wave out device when there were " +

@@ -19,6 +19,7 @@
 #include "platform/audio/riff_writer.h"
 #include "platform/audio/sim/sim_audio.h"
 #include "platform/ui/fake_event_loop.h"
+#include "platform/ui/fake_message_box.h"
 
 namespace controls::duowav::test {
 
@@ -71,16 +72,12 @@ protected:
         dir_ = ::mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
         platform::ui::set_event_loop(&loop);
         platform::audio::set_audio_system(&card);
-        set_message_box([this](const std::string& text, const std::string&) {
-            messages.push_back(text);
-            if (on_message) on_message(text);
-        });
+        box.while_open([this](const platform::ui::FakeMessageBox::Shown& shown) { messages.push_back(shown.prompt); });
         ctrl = std::make_unique<CDuoWavCtrl>();
         ctrl->InitProperties();
     }
     ~DuoWavTest() override {
         ctrl.reset();
-        set_message_box(nullptr);
         platform::audio::set_audio_system(nullptr);
         platform::ui::set_event_loop(nullptr);
         std::error_code ec;
@@ -105,8 +102,8 @@ protected:
 
     platform::ui::FakeEventLoop loop;
     platform::audio::sim::SimAudioSystem card{loop};
+    platform::ui::FakeMessageBox box;
     std::vector<std::string> messages;
-    std::function<void(const std::string&)> on_message;
     std::unique_ptr<CDuoWavCtrl> ctrl;
     std::string dir_;
 };

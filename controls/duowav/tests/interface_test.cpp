@@ -167,6 +167,7 @@ TEST_F(DuoWavTest, DispatchByMemberId) {
     EXPECT_THROW(ctrl->Invoke(45), basic::Error);
     ctrl->Invoke(-552);
     EXPECT_EQ(messages, std::vector<std::string>{"DuoWav Control, Version 1.0"});
+    EXPECT_EQ(box.last().title, "About DuoWav Control");
 }
 
 TEST_F(DuoWavTest, CreatedByClassIdentity) {
