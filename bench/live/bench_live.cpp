@@ -1,0 +1,134 @@
+// Replays a long generated call through the live road as fast as the virtual clock allows.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "controls/duowav/duo_wav_messages.h"
+#include "live/duowav_capture.h"
+#include "live/vel_online_compb.h"
+#include "mainwindow/state/fake_main_window.h"
+#include "mainwindow/state/main_state.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/sim/sim_audio.h"
+#include "platform/basic/program_folder.h"
+#include "platform/component/class_registry.h"
+#include "platform/component/shared_library.h"
+#include "platform/ui/fake_event_loop.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using platform::audio::sim::WaveFileSource;
+
+// Times each buffer's whole handling by the line monitor and everything it drives.
+class TimedWaveIn : public live::WaveIn {
+public:
+    explicit TimedWaveIn(std::unique_ptr<live::WaveIn> inner) : inner_(std::move(inner)) {
+        inner_->WaveInBufferReady.connect([this](int32_t bytes) {
+            const auto start = Clock::now();
+            WaveInBufferReady(bytes);
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        });
+        inner_->WaveInAbortedDiskFull.connect([this] { WaveInAbortedDiskFull(); });
+    }
+    void set_WaveInFilename(const std::string& name) override { inner_->set_WaveInFilename(name); }
+    void set_WaveInSaveToFile(bool save) override { inner_->set_WaveInSaveToFile(save); }
+    bool WaveInSaveToFile() const override { return inner_->WaveInSaveToFile(); }
+    int32_t WaveInBufferSize() const override { return inner_->WaveInBufferSize(); }
+    int32_t WaveInRecord() override { return inner_->WaveInRecord(); }
+    void WaveInStop() override { inner_->WaveInStop(); }
+    void WaveInClose() override { inner_->WaveInClose(); }
+    std::vector<uint8_t> WaveInGetBuffer() override { return inner_->WaveInGetBuffer(); }
+
+    std::vector<double> times;  // ms per buffer
+
+private:
+    std::unique_ptr<live::WaveIn> inner_;
+};
+
+// The recorded call fixture (espeak-made, turns of subject and tester), repeated for as
+// long as the run lasts.
+std::shared_ptr<WaveFileSource> generated_call() {
+    return std::make_shared<WaveFileSource>(std::string(QV_SOURCE_DIR) + "/live/fixtures/call.wav", true);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    const double minutes = argc > 1 ? std::atof(argv[1]) : 60.0;
+
+    std::string pattern = (fs::temp_directory_path() / "qv_bench_live_XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path dir = pattern;
+    platform::basic::set_program_folder(dir);
+    platform::component::class_registry().register_library(platform::component::executable_folder() /
+                                                           "libduowav.so");
+
+    platform::ui::FakeEventLoop loop;
+    platform::ui::set_event_loop(&loop);
+    platform::audio::sim::SimAudioSystem card(loop);
+    auto source = generated_call();
+    if (!source->ok()) {
+        std::fprintf(stderr, "cannot read the call fixture\n");
+        return 1;
+    }
+    card.set_source(source);
+    platform::audio::set_audio_system(&card);
+    int messages = 0;
+    controls::duowav::set_message_box([&](const std::string&, const std::string&) { ++messages; });
+    mainwindow::FakeMainWindow window;
+    mainwindow::set_main_window(&window);
+
+    auto timed = std::make_unique<TimedWaveIn>(live::make_duowav_capture());
+    TimedWaveIn& capture = *timed;
+    int subject = 0, tester = 0, scored = 0;
+    {
+        live::VelOnlineCompb comp(std::move(timed));
+        comp.SegmentDetected8.connect([&](auto&, auto&, auto&, auto&, auto&, auto&, auto& side, auto& msgx, auto&,
+                                          auto&, auto&, auto&, auto&, auto&, auto&) {
+            (platform::basic::cint(side) == 1 ? tester : subject) += 1;
+            if (!msgx.is_empty() && platform::basic::cint(msgx) > 0) ++scored;
+        });
+        platform::basic::Variant d(32), o(0), bg(4), pref(0);
+        platform::basic::Variant d2(32), o2(0), bg2(4);
+        double vorn = 3;
+        bool use_vorn = true;
+        comp.Initalize(d, d2, o, o2, bg, bg2, vorn, pref, use_vorn);
+
+        int32_t size = 8000;
+        std::string rec = (dir / "Temp.wav").string();
+        const auto start = Clock::now();
+        comp.StartOnline(size, rec);
+        const int64_t total_ms = static_cast<int64_t>(minutes * 60000);
+        for (int64_t t = 0; t < total_ms; t += 1000) loop.advance(1000);
+        comp.CloseOnline();
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+
+        auto times = capture.times;
+        std::sort(times.begin(), times.end());
+        const double median = times.empty() ? 0 : times[times.size() / 2];
+        const double worst = times.empty() ? 0 : times.back();
+        const double audio = times.size() * 5500.0 / 11025.0;
+        std::printf("live road: %.1f min of call, %zu buffers, %d subject and %d tester segments, %d scored\n",
+                    audio / 60, times.size(), subject, tester, scored);
+        std::printf("wall %.2f s, real-time factor %.1f\n", wall, wall > 0 ? audio / wall : 0.0);
+        std::printf("per buffer (499 ms of sound): median %.3f ms, max %.3f ms\n", median, worst);
+        if (messages) std::printf("capture control messages: %d\n", messages);
+    }
+    mainwindow::set_main_window(nullptr);
+    platform::audio::set_audio_system(nullptr);
+    platform::ui::set_event_loop(nullptr);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return 0;
+}
