@@ -116,7 +116,7 @@ void FlexGrid::SetColAlignment(int32_t col, int16_t alignment) {
 void FlexGrid::AddItem(const std::string& item, int32_t index) {
     if (index == -1) index = Rows();
     if (index < 0 || index > Rows()) raise(err::InvalidRowValue, "Invalid Row value");
-    std::vector<std::string> row(std::size_t(Cols()));
+    std::vector<std::string> row(static_cast<std::size_t>(Cols()));
     const auto parts = split(item, '\t');
     for (std::size_t c = 0; c < parts.size() && c < row.size(); ++c) row[c] = parts[c];
     cells_.insert(cells_.begin() + index, std::move(row));
