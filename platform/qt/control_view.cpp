@@ -80,8 +80,9 @@ QPoint ControlView::parent_origin() const { return parent_view_ ? parent_view_->
 
 void ControlView::apply_geometry() {
     const QPoint origin = parent_origin();
-    widget_->setGeometry(origin.x() + to_px(model_.Left()), origin.y() + to_px(model_.Top()), std::max(0, to_px(model_.Width())),
-                         std::max(0, to_px(model_.Height())));
+    const auto p = model_.place_twips();
+    widget_->setGeometry(origin.x() + to_px(p.left), origin.y() + to_px(p.top), std::max(0, to_px(p.width)),
+                         std::max(0, to_px(p.height)));
 }
 
 void ControlView::apply_colours() {

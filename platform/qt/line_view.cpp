@@ -29,7 +29,8 @@ void LineView::apply_geometry() {
     // The widget spans the line's ends, with room for the pen.
     const int m = line_.BorderWidth();
     const QPoint o = parent_origin();
-    const int x1 = to_px(line_.X1()), y1 = to_px(line_.Y1()), x2 = to_px(line_.X2()), y2 = to_px(line_.Y2());
+    const auto e = line_.place_twips();
+    const int x1 = to_px(e.left), y1 = to_px(e.top), x2 = to_px(e.width), y2 = to_px(e.height);
     widget()->setGeometry(o.x() + std::min(x1, x2) - m, o.y() + std::min(y1, y2) - m, std::abs(x2 - x1) + 2 * m + 1,
                           std::abs(y2 - y1) + 2 * m + 1);
 }
@@ -42,8 +43,9 @@ void LineView::apply() {
 void LineView::paint(QPainter& p) {
     if (model_gone()) return;
     const QPoint origin = widget()->pos() - parent_origin();
-    const QPointF a(to_px(line_.X1()) - origin.x(), to_px(line_.Y1()) - origin.y());
-    const QPointF b(to_px(line_.X2()) - origin.x(), to_px(line_.Y2()) - origin.y());
+    const auto e = line_.place_twips();
+    const QPointF a(to_px(e.left) - origin.x(), to_px(e.top) - origin.y());
+    const QPointF b(to_px(e.width) - origin.x(), to_px(e.height) - origin.y());
     if (line_.DrawMode() == platform::ui::drawmode::XorPen) p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     Qt::PenStyle style = line_.BorderStyle() == 0 ? Qt::NoPen : line_.BorderStyle() == 2 ? Qt::DashLine : line_.BorderStyle() == 3 ? Qt::DotLine : Qt::SolidLine;
     p.setPen(QPen(to_qcolor(line_.BorderColor()), line_.BorderWidth(), style));

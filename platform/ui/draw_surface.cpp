@@ -31,24 +31,35 @@ DrawSurface::DrawSurface(VisualControl& owner)
       AutoRedraw(owner, "AutoRedraw", false),
       FontTransparent(owner, "FontTransparent", true),
       owner_(owner) {
-    ScaleMode.on_check([](int16_t& v) { in_range(v, 0, 8); });
+    ScaleMode.on_check([this](int16_t& v) {
+        in_range(v, 0, 8);
+        begin_rescale();
+    });
     ScaleMode.on_after([this] {
-        if (in_scale_update_ || ScaleMode() == scalemode::User) return;
-        in_scale_update_ = true;
-        ScaleLeft.store(0);
-        ScaleTop.store(0);
-        in_scale_update_ = false;
-        refresh_scale_size();
+        if (!in_scale_update_ && ScaleMode() != scalemode::User) {
+            in_scale_update_ = true;
+            ScaleLeft.store(0);
+            ScaleTop.store(0);
+            in_scale_update_ = false;
+            refresh_scale_size();
+        }
+        end_rescale();
     });
     auto to_user = [this] {
-        if (in_scale_update_) return;
-        in_scale_update_ = true;
-        ScaleMode = scalemode::User;
-        in_scale_update_ = false;
+        if (!in_scale_update_) {
+            in_scale_update_ = true;
+            ScaleMode = scalemode::User;
+            in_scale_update_ = false;
+        }
+        end_rescale();
     };
-    auto not_zero = [](float& v) {
+    auto any = [this](float&) { begin_rescale(); };
+    auto not_zero = [this](float& v) {
         if (v == 0) raise(kBadValue);
+        begin_rescale();
     };
+    ScaleLeft.on_check(any);
+    ScaleTop.on_check(any);
     ScaleLeft.on_after(to_user);
     ScaleTop.on_after(to_user);
     ScaleWidth.on_check(not_zero);
@@ -88,7 +99,40 @@ void DrawSurface::refresh_scale_size() {
     owner_.property_changed("ScaleWidth");
 }
 
-void DrawSurface::surface_resized() { refresh_scale_size(); }
+void DrawSurface::begin_rescale() {
+    if (rescale_depth_++ > 0) return;
+    saved_places_.clear();
+    for (Control* c : owner_.children())
+        if (auto* v = dynamic_cast<VisualControl*>(c)) saved_places_.emplace_back(v, v->place_twips());
+}
+
+void DrawSurface::end_rescale() {
+    if (rescale_depth_ == 0 || --rescale_depth_ > 0) return;
+    for (auto& [v, place] : saved_places_) v->store_place_twips(place);
+    saved_places_.clear();
+}
+
+void DrawSurface::surface_resized() {
+    const float cw = owner_.client_width(), ch = owner_.client_height();
+    if (ScaleMode() == scalemode::User && last_client_w_ > 0 && last_client_h_ > 0 && cw > 0 && ch > 0 &&
+        (cw != last_client_w_ || ch != last_client_h_)) {
+        // A user scale stretches with the inside; the contained controls stay where they are.
+        const float fx = last_client_w_ / cw, fy = last_client_h_ / ch;
+        for (Control* c : owner_.children()) {
+            auto* v = dynamic_cast<VisualControl*>(c);
+            if (!v) continue;
+            VisualControl::Place p = v->place_twips();
+            p.left = (p.left) * fx;
+            p.top = (p.top) * fy;
+            p.width *= fx;
+            p.height *= fy;
+            v->store_place_twips(p);
+        }
+    }
+    last_client_w_ = cw;
+    last_client_h_ = ch;
+    refresh_scale_size();
+}
 
 void DrawSurface::back_colour_set() {
     // A new back colour erases what was drawn, as it does on screen.
@@ -119,6 +163,11 @@ float DrawSurface::scale_y_of(float twips) const {
     return ch == 0 ? ScaleTop() : ScaleTop() + twips * ScaleHeight() / ch;
 }
 
+float DrawSurface::twips_w(float w) const { return std::abs(twips_x(w) - twips_x(0)); }
+float DrawSurface::twips_h(float h) const { return std::abs(twips_y(h) - twips_y(0)); }
+float DrawSurface::scale_w_of(float twips) const { return std::abs(scale_x_of(twips) - scale_x_of(0)); }
+float DrawSurface::scale_h_of(float twips) const { return std::abs(scale_y_of(twips) - scale_y_of(0)); }
+
 float DrawSurface::ScaleX(float value, int16_t from, int16_t to) const {
     if (to == -1) to = ScaleMode();
     const float uf = units_per_twip(from, true), ut = units_per_twip(to, true);
@@ -133,6 +182,7 @@ float DrawSurface::ScaleY(float value, int16_t from, int16_t to) const {
 
 void DrawSurface::Scale(float x1, float y1, float x2, float y2) {
     if (x2 == x1 || y2 == y1) raise(kBadValue);
+    begin_rescale();
     in_scale_update_ = true;
     ScaleMode = scalemode::User;
     ScaleLeft = x1;
@@ -140,6 +190,7 @@ void DrawSurface::Scale(float x1, float y1, float x2, float y2) {
     ScaleWidth = x2 - x1;
     ScaleHeight = y2 - y1;
     in_scale_update_ = false;
+    end_rescale();
 }
 
 void DrawSurface::Scale() { ScaleMode = scalemode::Twip; }

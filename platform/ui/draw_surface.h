@@ -95,11 +95,15 @@ public:
     // Grows by one at every Cls and at every BackColor change: a view repaints from the start.
     uint64_t generation() const { return generation_; }
 
-    // Surface scale to twips from its top left, and back.
+    // Surface scale to twips from its top left, and back; _w and _h for sizes.
     float twips_x(float x) const;
     float twips_y(float y) const;
     float scale_x_of(float twips) const;
     float scale_y_of(float twips) const;
+    float twips_w(float w) const;
+    float twips_h(float h) const;
+    float scale_w_of(float twips) const;
+    float scale_h_of(float twips) const;
 
 protected:
     // The owner calls this when its size changes or its BackColor is set.
@@ -111,8 +115,15 @@ private:
     void push(DrawOp op);
     void fill_pen(DrawOp& op, Colour colour) const;
     void refresh_scale_size();
+    // A change of scale leaves the contained controls where they are: their places are
+    // taken in twips before and written back in the new units after.
+    void begin_rescale();
+    void end_rescale();
 
     VisualControl& owner_;
+    int rescale_depth_ = 0;
+    std::vector<std::pair<VisualControl*, VisualControl::Place>> saved_places_;
+    float last_client_w_ = 0, last_client_h_ = 0;
     std::vector<DrawOp> ops_;
     uint64_t generation_ = 0;
     bool in_scale_update_ = false;

@@ -26,6 +26,7 @@ Form::Form(std::string name)
     BorderStyle.on_check([](int16_t& v) {
         if (v < 0 || v > 5) platform::basic::raise(platform::basic::err::InvalidPropertyValue);
     });
+    BorderStyle.on_after([this] { surface_resized(); });
     WindowState.on_check([](int16_t& v) {
         if (v < 0 || v > 2) platform::basic::raise(platform::basic::err::InvalidPropertyValue);
     });
@@ -46,10 +47,10 @@ bool Form::has_menus() const {
     return false;
 }
 
-float Form::client_width() const { return std::max(0.0f, Width() - 2 * kFrameTwips); }
+float Form::client_width() const { return std::max(0.0f, Width() - (BorderStyle() == 0 ? 0 : 2 * kFrameTwips)); }
 
 float Form::client_height() const {
-    const float chrome = 2 * kFrameTwips + (BorderStyle() == 0 ? 0 : kTitleTwips) + (has_menus() ? kMenuBarTwips : 0);
+    const float chrome = (BorderStyle() == 0 ? 0 : 2 * kFrameTwips + kTitleTwips) + (has_menus() ? kMenuBarTwips : 0);
     return std::max(0.0f, Height() - chrome);
 }
 

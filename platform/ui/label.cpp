@@ -44,8 +44,8 @@ Label::Label(std::string name, int16_t index)
 void Label::fit_caption() {
     const TextExtent e = measure_text(font(), Caption());
     const float border = BorderStyle() == 1 ? 2 * kTwipsPerPixel : 0.0f;
-    if (!WordWrap()) Width = e.width + border;
-    Height = e.height + border;
+    if (!WordWrap()) Width = container_units_x(e.width + border);
+    Height = container_units_y(e.height + border);
 }
 
 }  // namespace platform::ui

@@ -1,6 +1,7 @@
 #include "platform/ui/line.h"
 
 #include "platform/basic/error.h"
+#include "platform/ui/draw_surface.h"
 
 namespace platform::ui {
 
@@ -17,6 +18,20 @@ Line::Line(std::string name, int16_t index)
     BorderWidth.on_check([](int16_t& v) {
         if (v < 1) platform::basic::raise(platform::basic::err::InvalidPropertyValue);
     });
+}
+
+Line::Place Line::place_twips() const {
+    const auto* s = dynamic_cast<const DrawSurface*>(Container());
+    if (!s) return {X1(), Y1(), X2(), Y2()};
+    return {s->twips_x(X1()), s->twips_y(Y1()), s->twips_x(X2()), s->twips_y(Y2())};
+}
+
+void Line::store_place_twips(const Place& p) {
+    const auto* s = dynamic_cast<const DrawSurface*>(Container());
+    X1.store(s ? s->scale_x_of(p.left) : p.left);
+    Y1.store(s ? s->scale_y_of(p.top) : p.top);
+    X2.store(s ? s->scale_x_of(p.width) : p.width);
+    Y2.store(s ? s->scale_y_of(p.height) : p.height);
 }
 
 }  // namespace platform::ui

@@ -1,4 +1,5 @@
-// Line control: a straight line on its container, from (X1, Y1) to (X2, Y2) in twips.
+// Line control: a straight line on its container, from (X1, Y1) to (X2, Y2) in the
+// container's scale. Its Place holds the two ends in twips: (left, top) and (width, height).
 #pragma once
 
 #include "platform/ui/visual_control.h"
@@ -18,6 +19,9 @@ public:
     Prop<int16_t> BorderWidth;
     Prop<int16_t> BorderStyle;
     Prop<int16_t> DrawMode;
+
+    Place place_twips() const override;
+    void store_place_twips(const Place& p) override;
 };
 
 }  // namespace platform::ui

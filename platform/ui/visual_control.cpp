@@ -1,6 +1,9 @@
 #include "platform/ui/visual_control.h"
 
+#include <cmath>
+
 #include "platform/basic/error.h"
+#include "platform/ui/draw_surface.h"
 #include "platform/ui/handler_guard.h"
 
 namespace platform::ui {
@@ -62,6 +65,41 @@ void VisualControl::Move(float left, float top) {
 void VisualControl::SetFocus() { FocusRequested(); }
 
 void VisualControl::Refresh() { Changed("Refresh"); }
+
+namespace {
+const DrawSurface* surface_of(const Control* c) { return dynamic_cast<const DrawSurface*>(c); }
+}  // namespace
+
+VisualControl::Place VisualControl::place_twips() const {
+    const DrawSurface* s = surface_of(Container());
+    if (!s) return {Left(), Top(), Width(), Height()};
+    return {s->twips_x(Left()), s->twips_y(Top()), s->twips_w(Width()), s->twips_h(Height())};
+}
+
+void VisualControl::store_place_twips(const Place& p) {
+    const DrawSurface* s = surface_of(Container());
+    if (!s) {
+        Left.store(p.left);
+        Top.store(p.top);
+        Width.store(p.width);
+        Height.store(p.height);
+        return;
+    }
+    Left.store(s->scale_x_of(p.left));
+    Top.store(s->scale_y_of(p.top));
+    Width.store(s->scale_w_of(p.width));
+    Height.store(s->scale_h_of(p.height));
+}
+
+float VisualControl::container_units_x(float twips) const {
+    const DrawSurface* s = surface_of(Container());
+    return s ? s->scale_w_of(twips) : twips;
+}
+
+float VisualControl::container_units_y(float twips) const {
+    const DrawSurface* s = surface_of(Container());
+    return s ? s->scale_h_of(twips) : twips;
+}
 
 bool VisualControl::shown() const {
     if (!Visible()) return false;

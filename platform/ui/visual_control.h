@@ -91,6 +91,18 @@ public:
     virtual float client_width() const { return Width(); }
     virtual float client_height() const { return Height(); }
 
+    // Left, Top, Width and Height are in the scale of the container (a picture box or form
+    // with a scale of its own); these give the place in twips within the container's inside.
+    struct Place {
+        float left = 0, top = 0, width = 0, height = 0;
+    };
+    virtual Place place_twips() const;
+    // Keeps the control where it is while its container's scale changes.
+    virtual void store_place_twips(const Place& p);
+    // Twips to the container's units, for a size the control works out itself.
+    float container_units_x(float twips) const;
+    float container_units_y(float twips) const;
+
     // Set by a view that receives focus; SetFocus asks the view through this notice.
     Event<> FocusRequested;
 

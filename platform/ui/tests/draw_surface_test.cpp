@@ -2,7 +2,9 @@
 
 #include "platform/basic/error.h"
 #include "platform/ui/form.h"
+#include "platform/ui/line.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/shape.h"
 #include "platform/ui/picture_box.h"
 
 namespace platform::ui {
@@ -132,6 +134,32 @@ TEST(DrawSurface, FormDrawsInsideItsFrameAndMenuBar) {
     EXPECT_FLOAT_EQ(plain, 4000 - 120 - 330);
     form.add<Menu>("M_File", "&File");  // the menu bar takes room from the inside
     EXPECT_FLOAT_EQ(form.ScaleHeight(), plain - 300);
+}
+
+TEST(DrawSurface, ContainedControlsAreInTheContainersUnitsAndStayPutWhenItChanges) {
+    Form form;
+    auto& pic = make_box(form);  // 3000 x 1500 twips inside
+    auto& bar = pic.add<Shape>("Shape2");
+    bar.Move(300, 150, 1500, 600);
+    pic.Scale(0, 0, 10, 5);  // 300 twips a unit
+    EXPECT_FLOAT_EQ(bar.Left(), 1);
+    EXPECT_FLOAT_EQ(bar.Width(), 5);
+    EXPECT_FLOAT_EQ(bar.Top(), 0.5f);
+    bar.Width = 2.5f;  // in the bar panel's units
+    EXPECT_FLOAT_EQ(bar.place_twips().width, 750);
+    pic.Width = 6000;  // the user scale stretches; the bar keeps its place and size
+    EXPECT_FLOAT_EQ(bar.place_twips().left, 300);
+    EXPECT_FLOAT_EQ(bar.place_twips().width, 750);
+    EXPECT_FLOAT_EQ(bar.Width(), 1.25f);
+    auto& mark = pic.add<Line>("Line1");
+    mark.X1 = 2;
+    mark.X2 = 2;
+    mark.Y2 = 5;
+    EXPECT_FLOAT_EQ(mark.place_twips().left, 1200);
+    pic.ScaleMode = scalemode::Twip;
+    EXPECT_FLOAT_EQ(mark.X1(), 1200);
+    EXPECT_FLOAT_EQ(bar.Left(), 300);
+    EXPECT_FLOAT_EQ(bar.Width(), 750);
 }
 
 }  // namespace
