@@ -6,6 +6,7 @@
 
 #include "analysis/analysis_shared.h"
 #include "analysis/thorns_jumps.h"
+#include "libs/qv_aglobal/qv_aglobal_binding.h"
 #include "mainwindow/state/main_state.h"
 #include "platform/component/bound_function.h"
 #include "platform/basic/error.h"
@@ -239,12 +240,8 @@ void VornTech::AnalyzeLayer(int32_t Layer, double spt, double spj, double jq, do
 
 Variant VornTech::VC_Process(Variant& BufSize, Variant& BufData, Variant& /*MaxVolume*/, Variant& MSGx1,
                              Variant& MSGx2, Variant& MSGx3, Variant& MSGx4, Variant& LeftRight) {
-    // The library form of the scan (qv_aglobal), bound by name like the program's other libraries.
-    using SetVorn = void(double);
-    using CvbScan = int32_t(const uint8_t*, int32_t, int32_t, double*, double*, double*, double*, double*, double*,
-                            double*);
-    static const platform::component::BoundFunction<SetVorn> set_vorn("qv_aglobal", "set_vorn");
-    static const platform::component::BoundFunction<CvbScan> cvb_scan_tj("qv_aglobal", "cvb_scan_tj");
+    // The library form of the scan, bound by name like the program's other libraries.
+    namespace lib = libs::qv_aglobal::bound;
 
     const int32_t count = pb::clng(BufSize);
     if (!BufData.is_array() || BufData.as_array().element_type() != pb::VarType::Byte) pb::raise(pb::err::TypeMismatch);
@@ -260,13 +257,13 @@ Variant VornTech::VC_Process(Variant& BufSize, Variant& BufData, Variant& /*MaxV
     constexpr double kThorns[4] = {5, 7, 9, 11};
     Variant* outputs[4] = {&MSGx1, &MSGx2, &MSGx3, &MSGx4};
     for (int layer = 0; layer < 4; ++layer) {
-        set_vorn(kThorns[layer]);
+        lib::set_vorn(kThorns[layer]);
         double spt = 0, spj = 0, jq = 0, avj = 0, sos = 0, lj = 0;
         double hist[100] = {};
-        cvb_scan_tj(data, count, 0, &spt, &spj, &jq, &avj, &sos, &lj, hist);
+        lib::cvb_scan_tj(data, count, 0, &spt, &spj, &jq, &avj, &sos, &lj, hist);
         AnalyzeLayer(layer, spt, spj, jq, avj, sos, lj, channel, *outputs[layer]);
     }
-    set_vorn(3);
+    lib::set_vorn(3);
     return {};
 }
 

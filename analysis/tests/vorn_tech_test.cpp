@@ -310,3 +310,27 @@ TEST_F(VornTechTest, ChannelsAreIndependentAndBadIndicesRaise) {
 
 }  // namespace
 }  // namespace analysis
+
+namespace analysis {
+namespace {
+
+// The library form runs every layer through the scan library loaded by name.
+TEST(VornLibraryScanTest, CalibratesEveryLayerThroughTheLibraryAndRefusesNonBytes) {
+    shared().reset();
+    mainwindow::state().reset();
+    VornTech vt;
+    std::vector<int> v(3000);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = (i % 9 < 4) ? 190 : 70;
+    Variant data = bytes(v);
+    Variant size = static_cast<int32_t>(v.size()), vol = int32_t{128}, lr = int32_t{0};
+    Codes c;
+    c.m4 = Variant();
+    vt.VC_Process(size, data, vol, c.m1, c.m2, c.m3, c.m4, lr);
+    for (const Variant* m : {&c.m1, &c.m2, &c.m3, &c.m4}) EXPECT_EQ(pb::cint(*m), -1);
+
+    Variant text = "not bytes";
+    EXPECT_EQ(error_of([&] { vt.VC_Process(size, text, vol, c.m1, c.m2, c.m3, c.m4, lr); }), pb::err::TypeMismatch);
+}
+
+}  // namespace
+}  // namespace analysis
