@@ -7,6 +7,7 @@
 #include <random>
 
 #include "live/tests/fake_wave_in.h"
+#include "platform/component/property_bag.h"
 #include "mainwindow/state/fake_main_window.h"
 #include "mainwindow/state/main_state.h"
 #include "platform/ui/fake_event_loop.h"
@@ -334,6 +335,53 @@ TEST_F(OnlineTest, SubjectSegmentsCalibrateThenScore) {
     comp->Get_Cal_vals(after);
     for (int p = 0; p < 7; ++p)
         for (int r = 0; r < 9; ++r) EXPECT_EQ(after.get({p, r, 0}).as_double(), 0.0);
+}
+
+TEST_F(OnlineTest, ScoredSegmentTraceAndVornLabels) {
+    comp->Check3.Value = 1;  // "Use Vorn"
+    // The Vorn labels change also for a segment that the plausibility check drops.
+    deliver(voiced(1200), 0);
+    EXPECT_TRUE(results.empty());
+    EXPECT_NE(comp->Lbl_DMSG[0].Caption(), "DMSG");
+    EXPECT_EQ(comp->Lbl_DMSG[3].Caption(), "");
+
+    for (int i = 0; i < 6; ++i) deliver(voiced(8000, 120 + 20 * i), 0);
+    mainwindow::state().DebugLog = -1;
+    deliver(voiced(8000, 150), 0);
+    std::vector<std::string> lines;
+    for (const auto& line : mainwindow::state().Fr_DBG.List1().items()) {
+        ASSERT_EQ(line.back(), ')');
+        lines.push_back(line.substr(0, line.rfind('(')));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{">>> LineMon Scan TJ S:", ">>> LineMon Scan TJ E:",
+                                               ">>> LineMon Scan VORN E:", ">>> Getting Res8:",
+                                               ">>>> Buf Analyze S:", ">>>> Buf Analyze E:", ">>>> Fine tune E:",
+                                               ">>> Getting Res8 Done:"}));
+    EXPECT_EQ(comp->Label4.Caption().rfind("EXC:", 0), 0u);
+    EXPECT_EQ(comp->Lbl_MSGx.Caption().rfind("0:", 0), 0u);
+}
+
+TEST_F(OnlineTest, PersistedProperties) {
+    platform::component::PropertyBag bag;
+    comp->WriteProperties(bag);
+    EXPECT_EQ(bag.size(), 0u);  // all at their defaults
+    comp->set_RecordFileName("Temp.wav");
+    comp->WriteProperties(bag);
+    VelOnlineCompb other(std::make_unique<FakeWaveIn>(), VelOnlineCompb::Libraries{});
+    other.ReadProperties(bag);
+    EXPECT_EQ(other.RecordFileName(), "Temp.wav");
+    EXPECT_FALSE(other.mute());
+
+    platform::component::PropertyBag line;
+    comp->LineMon1.set_BGleft(7);
+    comp->LineMon1.PreferRight = true;
+    comp->LineMon1.WriteProperties(line);
+    EXPECT_EQ(platform::basic::clng(line.read("BGleft")), 7);
+    EXPECT_TRUE(platform::basic::cbool(line.read("PreferRight")));
+    EXPECT_FALSE(line.contains("Status"));  // "CLOSED" is the default
+    other.LineMon1.ReadProperties(line);
+    EXPECT_EQ(other.LineMon1.BGleft(), 7);
+    EXPECT_EQ(other.LineMon1.BGright(), 0);
 }
 
 }  // namespace
