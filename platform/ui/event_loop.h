@@ -31,4 +31,7 @@ EventLoop& event_loop();
 void set_event_loop(EventLoop* loop);
 bool has_event_loop();
 
+// The system's DoEvents: runs what is pending on the process-wide loop.
+inline void DoEvents() { event_loop().do_events(); }
+
 }  // namespace platform::ui

@@ -5,9 +5,13 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <type_traits>
 #include <string>
 #include <utility>
+
+#include "platform/basic/error.h"
+#include "platform/basic/rounding.h"
 
 namespace platform::ui {
 
@@ -42,7 +46,7 @@ public:
     template <class U>
         requires std::is_convertible_v<U, T> && (!std::is_same_v<std::decay_t<U>, T>)
     Prop& operator=(U&& v) {
-        set(T(std::forward<U>(v)));
+        set(convert(std::forward<U>(v)));
         return *this;
     }
 
@@ -61,6 +65,22 @@ public:
     friend bool operator==(const Prop& a, const T& b) { return a.value_ == b; }
 
 private:
+    // A number stored in a narrower integer property is rounded half to even and must fit
+    // (error 6), as the system stores it.
+    template <class U>
+    static T convert(U&& v) {
+        using D = std::decay_t<U>;
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_arithmetic_v<D> && !std::is_same_v<D, bool>) {
+            double d = double(v);
+            if constexpr (std::is_floating_point_v<D>) d = platform::basic::round_half_even(d);
+            if (!(d >= double(std::numeric_limits<T>::min()) && d <= double(std::numeric_limits<T>::max())))
+                platform::basic::raise(platform::basic::err::Overflow);
+            return T(d);
+        } else {
+            return T(std::forward<U>(v));
+        }
+    }
+
     PropertyOwner& owner_;
     const char* name_;
     T value_;

@@ -44,6 +44,17 @@ TEST(Property, SetNotifiesTheViewAndARefusedValueChangesNothing) {
     EXPECT_EQ(changed.size(), 2u);
 }
 
+TEST(Property, NumbersAreRoundedAndCheckedIntoNarrowIntegers) {
+    CheckBox chk("Check1");
+    chk.Value = 1.5;  // half to even: 2
+    EXPECT_EQ(chk.Value(), 2);
+    EXPECT_EQ(error_number([&] { chk.Value = 65537; }), 6);  // not wrapped round to 1
+    EXPECT_EQ(chk.Value(), 2);
+    Label lbl("Label1");
+    lbl.Left = 7;  // whole numbers into float properties as they are
+    EXPECT_FLOAT_EQ(lbl.Left(), 7.0f);
+}
+
 TEST(CommandButton, ValueTrueRunsClickAtOnceEvenWhenDisabled) {
     CommandButton cmd("Command5");
     cmd.Enabled = false;
