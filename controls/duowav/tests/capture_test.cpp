@@ -246,6 +246,19 @@ TEST_F(DuoWavTest, EveryEndOfCaptureLeavesACompleteFile) {
     ctrl.reset();
     loop.run_pending();
     EXPECT_EQ(recorded_samples(file("destroyed.wav")).size(), 1600u * 11025 / 1000 * 4);
+
+    // A new block size written while capturing closes at once.
+    ctrl = std::make_unique<CDuoWavCtrl>();
+    ctrl->InitProperties();
+    live_settings();
+    ctrl->set_WaveInFilename(file("resized.wav"));
+    ctrl->set_WaveInSaveToFile(true);
+    ASSERT_EQ(ctrl->WaveInRecord(), 0);
+    loop.advance(700);
+    ctrl->set_WaveInBufferSize(11000);
+    loop.run_pending();
+    EXPECT_FALSE(ctrl->capture_device_open());
+    EXPECT_EQ(recorded_samples(file("resized.wav")).size(), 700u * 11025 / 1000 * 4);
 }
 
 TEST_F(DuoWavTest, ProgramExitMidCaptureFinishesTheFile) {

@@ -62,6 +62,29 @@ TEST_F(Playback, ShortFilePlaysItsBlocksThenEndOfFile) {
     EXPECT_FALSE(ctrl->playback_device_open());
 }
 
+// Closing while the device still holds blocks: the late notices must not
+// reach the released blocks (AddressSanitizer watches).
+TEST_F(Playback, CloseWhileBlocksAreQueued) {
+    use_file(WaveFormat::pcm(11025, 8, 1), std::vector<uint8_t>(50000, 140));
+    ctrl->set_WaveOutBufferSize(1000);
+    ASSERT_EQ(ctrl->WaveOutPlayFile(), 0);
+    loop.advance(100);
+    ctrl->set_WaveOutBufferSize(2000);
+    EXPECT_FALSE(ctrl->playback_device_open());
+    loop.advance(100);
+    ASSERT_EQ(ctrl->WaveOutPlayFile(), 0);
+    loop.advance(100);
+    ctrl->WaveOutStop();
+    ctrl->WaveOutClose();
+    loop.advance(100);
+    EXPECT_FALSE(ctrl->playback_device_open());
+    EXPECT_EQ(eofs, 0);
+    ctrl->set_WaveOutBitsPerSample(8);
+    ASSERT_EQ(ctrl->WaveOutPlayBuffer(Variant(platform::basic::VariantArray::bytes(std::vector<uint8_t>(500, 1))), 500), 0);
+    ctrl.reset();  // destroyed with a block queued
+    loop.advance(100);
+}
+
 TEST_F(Playback, StartByteIsAlignedToFrames) {
     struct Case {
         uint16_t bits, channels;
