@@ -164,9 +164,12 @@ protected:
     }
 
     void check_closed() {
+        EXPECT_EQ(comp->Lbl_MSGx.Caption(), "Status:Closed!");
+        check_closed_monitor();
+    }
+    void check_closed_monitor() {
         EXPECT_EQ(comp->LineMon1.Status(), "CLOSED");
         EXPECT_FALSE(comp->MonitoringLine());
-        EXPECT_EQ(comp->Lbl_MSGx.Caption(), "Status:Closed!");
         auto& capture = static_cast<DuoWavCapture&>(comp->LineMon1.DuoWav1());
         EXPECT_FALSE(capture.control().capturing());
         EXPECT_FALSE(capture.control().capture_device_open());
@@ -234,6 +237,27 @@ TEST_F(LiveRoadTest, FullDiskEndsTheRecordingButNotTheTest) {
     run_call(call);
     EXPECT_EQ(errors, std::vector<std::string>{"1001 Harddisk is full!"});
     check_sequence();  // analysis went on after the disk filled up
+    check_closed();
+}
+
+TEST_F(LiveRoadTest, FailedCaptureStartIsReportedAndLeavesNothingOpen) {
+    card.faults().fail_start_in = true;
+    make_component();
+    int32_t size = 8000;
+    std::string rec = (dir / "Temp.wav").string();
+    EXPECT_EQ(cint(comp->StartOnline(size, rec)), line_error::CaptureFailed);
+    EXPECT_EQ(errors, std::vector<std::string>{"1005 Sound capture could not be started!"});
+    EXPECT_FALSE(messages.empty());  // the capture control's own device message
+    check_closed_monitor();
+
+    // The next start works once the device does.
+    card.faults().fail_start_in = false;
+    card.set_source(std::make_shared<WaveFileSource>((source_dir() / "live/fixtures/call.wav").string(), false));
+    EXPECT_EQ(cint(comp->StartOnline(size, rec)), 0);
+    EXPECT_EQ(comp->LineMon1.Status(), "TEST");
+    loop.advance(2000);
+    EXPECT_GE(comp->BufTestCount(), 3);
+    comp->CloseOnline();
     check_closed();
 }
 
