@@ -63,7 +63,15 @@ TEST_F(DuoWavTest, OneMinuteRecordingEqualsTheSource) {
     });
     ASSERT_EQ(ctrl->WaveInRecord(), 0);
     EXPECT_TRUE(ctrl->capturing());
-    loop.advance(60000);
+    loop.advance(30000);
+    {
+        // Until the close the sizes are provisional.
+        const auto head = slurp(file("Temp.wav"));
+        ASSERT_GE(head.size(), 46u);
+        EXPECT_EQ(le32(head, 4), 0u);
+        EXPECT_EQ(le32(head, 42), 18u);
+    }
+    loop.advance(30000);
     ctrl->WaveInStop();
     loop.run_pending();
     EXPECT_FALSE(ctrl->capture_device_open());

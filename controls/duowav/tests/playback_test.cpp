@@ -85,6 +85,52 @@ TEST_F(Playback, CloseWhileBlocksAreQueued) {
     loop.advance(100);
 }
 
+// Both sides at once on one instance, as long as they neither share the file
+// nor differ in sample rate.
+TEST_F(Playback, FullDuplexRules) {
+    use_file(WaveFormat::pcm(11025, 16, 2), counting16(44100, 2));
+    live_settings();
+    ctrl->set_WaveInFilename(file("rec.wav"));
+    ctrl->set_WaveInSaveToFile(true);
+    ASSERT_EQ(ctrl->WaveInRecord(), 0);
+    ASSERT_EQ(ctrl->WaveOutPlayFile(), 0);
+    loop.advance(1000);
+    EXPECT_TRUE(ctrl->capturing());
+    EXPECT_TRUE(ctrl->playing());
+    EXPECT_EQ(played().size(), 44100u);
+    ctrl->WaveOutClose();
+
+    ctrl->set_WaveOutFilename(file("rec.wav"));
+    EXPECT_EQ(ctrl->WaveOutPlayFile(), -1);
+    EXPECT_EQ(messages.back(), "The filename is being used for recording. Please use another filename.");
+    ctrl->WaveInClose();
+
+    // Playing at 11025 Hz: no capture at another rate, and not into the played file.
+    use_file(WaveFormat::pcm(11025, 16, 2), counting16(44100, 2));
+    ASSERT_EQ(ctrl->WaveOutPlayFile(), 0);
+    ctrl->set_WaveInSamplesPerSecond(8000);
+    EXPECT_EQ(ctrl->WaveInRecord(), 1);
+    EXPECT_EQ(messages.back().rfind("If you are playing a wave file currently", 0), 0u);
+    ctrl->set_WaveInSamplesPerSecond(11025);
+    ctrl->set_WaveInFilename(file("play.wav"));
+    EXPECT_EQ(ctrl->WaveInRecord(), 1);
+    EXPECT_EQ(messages.back(), "The filename is being used for Playback. Please use another filename");
+    EXPECT_FALSE(ctrl->capture_device_open());
+}
+
+TEST_F(Playback, PauseHoldsThePosition) {
+    use_file(WaveFormat::pcm(11025, 8, 1), std::vector<uint8_t>(20000, 130));
+    ASSERT_EQ(ctrl->WaveOutPlayFile(), 0);
+    loop.advance(100);
+    ctrl->WaveOutPause();
+    const int32_t at = ctrl->WaveOutGetCurrentByte();
+    loop.advance(500);
+    EXPECT_EQ(ctrl->WaveOutGetCurrentByte(), at);
+    ctrl->WaveOutRestart();
+    loop.advance(100);
+    EXPECT_EQ(ctrl->WaveOutGetCurrentByte(), 2205);  // 200 ms played in all
+}
+
 TEST_F(Playback, StartByteIsAlignedToFrames) {
     struct Case {
         uint16_t bits, channels;
