@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +51,15 @@ inline std::vector<uint8_t> recorded_samples(const std::string& path) {
     const uint32_t data = le32(b, 42);
     EXPECT_EQ(le32(b, 4), b.size() - 8) << "RIFF size";
     EXPECT_EQ(46u + data + (data & 1), b.size()) << "data size";
+    // Another reader takes it as it is.
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(path.c_str(), SFM_READ, &info);
+    EXPECT_NE(sf, nullptr) << path << ": " << sf_strerror(nullptr);
+    if (sf) {
+        const uint32_t frame = le16(b, 32);
+        EXPECT_EQ(static_cast<uint64_t>(info.frames), frame ? data / frame : 0) << path;
+        sf_close(sf);
+    }
     return {b.begin() + 46, b.begin() + 46 + std::min<size_t>(data, b.size() - 46)};
 }
 
