@@ -14,6 +14,7 @@
 #include "platform/qt/picture_box_view.h"
 #include "platform/qt/shape_view.h"
 #include "platform/qt/text_box_view.h"
+#include "platform/qt/user_control_view.h"
 
 namespace platform::qt {
 
@@ -50,8 +51,12 @@ void register_view(const std::string& kind, ViewMaker m) { makers()[kind] = std:
 
 ControlView* make_view(ui::Control& model, QWidget* parent) {
     auto it = makers().find(model.kind());
-    if (it == makers().end()) return nullptr;
-    return it->second(model, parent);
+    if (it != makers().end()) return it->second(model, parent);
+    // A picture box of a kind of its own still draws as one; any other visible control
+    // shows its back colour, its drawing and its parts.
+    if (auto* pic = dynamic_cast<ui::PictureBox*>(&model)) return new PictureBoxView(*pic, parent);
+    if (auto* v = dynamic_cast<ui::VisualControl*>(&model)) return new UserControlView(*v, parent);
+    return nullptr;
 }
 
 }  // namespace platform::qt

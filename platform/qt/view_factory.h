@@ -15,8 +15,9 @@ namespace platform::qt {
 
 class ControlView;
 
-// Makes the view of a control inside parent; nullptr for a control with no view of its
-// own (timers, common dialogs, menus: a form shows its menus itself).
+// Makes the view of a control inside parent; nullptr for a control that is not seen
+// (timers, common dialogs, menus: a form shows its menus itself). A visible control of a
+// kind with no maker gets a plain container view (back colour, drawing, parts).
 using ViewMaker = std::function<ControlView*(platform::ui::Control& model, QWidget* parent)>;
 
 void register_view(const std::string& kind, ViewMaker maker);

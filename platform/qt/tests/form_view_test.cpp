@@ -81,6 +81,24 @@ TEST_F(FormViewTest, ShownFormWithLabelButtonAndDrawnLineGrabsToPng) {
     EXPECT_EQ(button->geometry(), QRect(200, 10, 100, 30));
 }
 
+struct Panel : ui::VisualControl {
+    explicit Panel(std::string name) : VisualControl(std::move(name)) {}
+    const char* kind() const override { return "UserControl"; }
+};
+
+TEST_F(FormViewTest, ControlsMadeOfControlsShowTheirParts) {
+    auto& panel = form.add<Panel>("GUI1");
+    panel.BackColor = ui::RGB(0, 128, 0);
+    panel.Move(0, 0, 1500, 1500);
+    auto& part = panel.add<ui::PictureBox>("Picture3");
+    part.BorderStyle = ui::borderstyle::None;
+    part.BackColor = ui::RGB(255, 255, 0);
+    part.Move(750, 750, 750, 750);
+    const QImage img = show()->grab().toImage();
+    EXPECT_EQ(at(img, 10, 10), QColor(0, 128, 0));
+    EXPECT_EQ(at(img, 60, 60), QColor(255, 255, 0));
+}
+
 TEST_F(FormViewTest, ModelChangesReachTheWidgets) {
     auto& lbl = form.add<ui::Label>("Label1");
     lbl.Move(0, 0, 1500, 300);
