@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "live/duowav_capture.h"
 #include "live/trace.h"
 #include "mainwindow/state/main_state.h"
 #include "mainwindow/state/main_window_controls.h"
@@ -40,6 +41,8 @@ platform::ui::CheckBox& check(platform::ui::Control& face, const char* name, con
 }
 bool checked(const platform::ui::CheckBox& c) { return c.Value() == 1; }
 }  // namespace
+
+LineMon::LineMon() : LineMon(make_duowav_capture()) {}
 
 LineMon::LineMon(std::unique_ptr<WaveIn> duowav)
     : Label1(label(Face, "Label1", "Status:Closed")),

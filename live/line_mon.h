@@ -36,7 +36,9 @@ class LineMon : public platform::component::Component, private TalkHost {
 public:
     enum class State { Closed, Monitor, Test };
 
-    // Takes the capture instance; the program's comes from make_duowav_capture().
+    // Creates DuoWav1 by class identity ("DUOWAV.DuoWavCtrl.1") with its design settings.
+    LineMon();
+    // Takes the capture instance (tests pass a scripted one).
     explicit LineMon(std::unique_ptr<WaveIn> duowav);
     ~LineMon() override;
 

@@ -125,6 +125,12 @@ VelOnlineCompb::VelOnlineCompb(std::unique_ptr<WaveIn> capture, Libraries librar
     tconfig.Change.connect([this] { setval.set_TextMatrix(setval.Row(), setval.Col(), tconfig.Text()); });
     prefer.Click.connect([this] { prefer.Caption = checked(prefer) ? "prefer RIGHT" : "Prefer LEFT"; });
     init.Click.connect([this] { send_settings(); });
+    // Disabled for good; a click would start a test with the component's own settings.
+    CMD_START.Click.connect([this] {
+        int32_t bytes = buffer_bytes_;
+        std::string name = record_file_name_;
+        StartOnline(bytes, name);
+    });
 
     LineMon1.BufferReady8.connect(
         [this](int32_t& n, std::vector<uint8_t>& data, Variant& side, int32_t& peak) { BufferReady8(n, data, side, peak); });
