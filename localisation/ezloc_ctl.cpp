@@ -8,7 +8,6 @@
 #include "platform/basic/number_text.h"
 #include "platform/basic/program_folder.h"
 #include "platform/basic/resume_next.h"
-#include "platform/records/file_replace.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/frame.h"
@@ -61,6 +60,10 @@ bool text_of(ui::Control& c, std::string& text) {
         text = x->Text();
         return true;
     }
+    if (auto* x = dynamic_cast<ui::RichTextBox*>(&c)) {
+        text = x->Text();
+        return true;
+    }
     return false;
 }
 
@@ -91,13 +94,12 @@ EZloc_CTL::EZloc_CTL(std::string name)
       List1(Picture1.add<ui::ListBox>("List1")),
       Command4(make<ui::CommandButton>(Picture1, "Command4", "Add To Localizer")),
       Picture2(add<ui::PictureBox>("Picture2")),
-      RTB2(Picture2.add<ui::TextBox>("RTB2")),
+      RTB2(Picture2.add<ui::RichTextBox>("RTB2")),
       Command6(make<ui::CommandButton>(Picture2, "Command6", "Save TXT file")),
       Command5(make<ui::CommandButton>(Picture2, "Command5", "Close")) {
     Label1.Alignment = ui::alignment::Center;
     Text1.Text = "";
     RTB2.MultiLine = true;
-    RTB2.Text = "";
     Picture1.Visible = false;
     Picture2.Visible = false;
 
@@ -284,7 +286,7 @@ void EZloc_CTL::Command4_Click() {
     Picture1.Visible = false;
     Picture2.Visible = true;
     const LocTool::AddResult result = tool_.add_to_localizer(ez2_mod(), Picture2.Tag());
-    RTB2.Text = result.routine;
+    RTB2.SetText(result.routine);
     if (!result.no_slot.empty()) {
         std::string names;
         for (const std::string& s : result.no_slot) names += kCrLf + ("'" + s + "'");
@@ -298,9 +300,8 @@ void EZloc_CTL::Command6_Click() {
     try {
         const auto file = platform::basic::file_in_folder(platform::basic::program_folder(), Picture2.Tag());
         path = file.string();
-        const std::string& text = RTB2.Text();
-        platform::records::replace_file(file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-    } catch (const platform::basic::Error& e) {
+        RTB2.SaveFile(file, ui::rtffile::Text);
+    } catch (const std::exception& e) {
         ui::MsgBox(std::string("ERROR:") + e.what());
         return;
     }

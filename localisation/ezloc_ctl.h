@@ -15,6 +15,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/picture_box.h"
+#include "platform/ui/rich_text_box.h"
 #include "platform/ui/text_box.h"
 
 namespace localisation {
@@ -62,7 +63,7 @@ public:
     platform::ui::ListBox& List1;  // the gathered texts, one line per entry
     platform::ui::CommandButton& Command4;
     platform::ui::PictureBox& Picture2;  // its Tag names the routine's text file
-    platform::ui::TextBox& RTB2;         // the generated routine
+    platform::ui::RichTextBox& RTB2;     // the generated routine
     platform::ui::CommandButton& Command6;
     platform::ui::CommandButton& Command5;
 

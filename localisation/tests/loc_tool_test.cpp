@@ -186,7 +186,7 @@ TEST_F(LocToolTest, AddToLocalizerKeepsKnownTextsAndFillsTheLowestFreeSlots) {
     EXPECT_EQ(t[9].OrigText, "");
     EXPECT_EQ(t[0].OrigText, "");  // entry 0 is never used
 
-    const std::string& r = ctl_.RTB2.Text();
+    const std::string r = ctl_.RTB2.Text();
     EXPECT_TRUE(r.starts_with("// FR_Small.TXT\r\nvoid LocalizeForm() {\r\n")) << r;
     EXPECT_TRUE(r.ends_with("}\r\n"));
     EXPECT_NE(r.find("    // FR_Small.Command1 \"Go\"\r\n"
@@ -217,6 +217,11 @@ TEST_F(LocToolTest, AddToLocalizerKeepsKnownTextsAndFillsTheLowestFreeSlots) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), r);
     ctl_.Command5.Value = true;
     EXPECT_FALSE(ctl_.Picture2.Visible());
+
+    // A failed write is reported, not shown as saved.
+    platform::basic::set_program_folder(dir_ / "gone");
+    ctl_.Command6.Value = true;
+    EXPECT_TRUE(boxes_.last().prompt.starts_with("ERROR:")) << boxes_.last().prompt;
 }
 
 TEST_F(LocToolTest, OutOfRangeCasesGiveAMessage) {
@@ -241,7 +246,7 @@ TEST_F(LocToolTest, OutOfRangeCasesGiveAMessage) {
     ctl_.Command4.Value = true;
     EXPECT_TRUE(boxes_.last().prompt.starts_with("No free text number is left for ")) << boxes_.last().prompt;
     EXPECT_NE(boxes_.last().prompt.find("'Hello'"), std::string::npos);
-    const std::string& r = ctl_.RTB2.Text();
+    const std::string r = ctl_.RTB2.Text();
     EXPECT_NE(r.find("Find(500,"), std::string::npos);
     EXPECT_EQ(r.find("\"Hello\""), std::string::npos);
 }
