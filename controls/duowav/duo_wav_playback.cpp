@@ -348,6 +348,12 @@ void CDuoWavCtrl::OnWomDone(WaveHeader& h) {
         const int32_t remaining = nOutBuffer, byte = WaveOutGetCurrentByte(), ms = WaveOutGetCurrentMillisecond();
         platform::ui::run_guarded("DuoWav.WaveOutEndOfBuffer",
                                   [&] { WaveOutEndOfBuffer(remaining, byte, 0, ms, 0, id); });
+        // A jump asked for while the host's blocks played starts the file once they are back.
+        if (generation == out_generation_ && deferred_restart_ && nOutBuffer == 0) {
+            const int32_t at = *deferred_restart_;
+            deferred_restart_.reset();
+            CTWAVEOutPlayFrom(at);
+        }
         return;
     }
 
