@@ -2,7 +2,6 @@
 #include <QApplication>
 
 #include "app/first_window.h"
-#include "platform/qt/form_view.h"
 #include "platform/qt/qt_services.h"
 #include "platform/ui/message_box.h"
 
@@ -13,7 +12,6 @@ int main(int argc, char** argv) {
     platform::ui::set_application_title("TavrixPro");
 
     app::FirstWindow window;
-    platform::qt::FormView::attach(window.form);
     window.form.Unload.connect([](int16_t& cancel) {
         if (cancel == 0) QCoreApplication::quit();
     });

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 
+#include "platform/qt/form_view.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/ui/text_metrics.h"
 
@@ -20,6 +21,7 @@ QtServices::QtServices() {
     platform::ui::set_message_box_service(&message_box_);
     platform::ui::set_common_dialog_service(&dialogs_);
     install_qt_text_measurer();
+    showing_ = platform::ui::Form::Showing().connect_scoped([](platform::ui::Form& f) { FormView::attach(f); });
 }
 
 QtServices::~QtServices() {

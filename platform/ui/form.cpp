@@ -8,6 +8,25 @@
 
 namespace platform::ui {
 
+namespace {
+std::vector<Form*>& all_forms() {
+    static std::vector<Form*> forms;
+    return forms;
+}
+}  // namespace
+
+const std::vector<Form*>& Form::Forms() { return all_forms(); }
+
+Event<Form&>& Form::Showing() {
+    static Event<Form&> e;
+    return e;
+}
+
+Form::~Form() {
+    auto& forms = all_forms();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+}
+
 Form::Form(std::string name)
     : VisualControl(name),
       DrawSurface(static_cast<VisualControl&>(*this)),
@@ -38,6 +57,10 @@ Form::Form(std::string name)
     Height.on_after(resized);
     BackColor.on_after([this] { back_colour_set(); });
     ChildAdded.connect([this](Control&) { surface_resized(); });
+    Visible.on_after([this] {
+        if (Visible()) Showing()(*this);
+    });
+    all_forms().push_back(this);
     surface_resized();
 }
 

@@ -21,6 +21,7 @@ constexpr int16_t Maximized = 2;
 class Form : public VisualControl, public DrawSurface {
 public:
     explicit Form(std::string name = "Form1");
+    ~Form() override;
     const char* kind() const override { return "Form"; }
 
     // Border and title around the inside, in twips; the menu bar adds its height.
@@ -64,6 +65,12 @@ public:
     float to_scale_y(float twips) const override { return scale_y_of(twips); }
 
     bool has_menus() const;
+
+    // Every form that exists, in the order they were made (the system's Forms).
+    static const std::vector<Form*>& Forms();
+    // Raised whenever a form becomes visible, before it is drawn: the toolkit gives it a
+    // window here.
+    static Event<Form&>& Showing();
 
 private:
     bool loaded_ = false;

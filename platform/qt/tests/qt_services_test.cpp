@@ -5,7 +5,9 @@
 #include <thread>
 
 #include "platform/qt/qt_common_dialog.h"
+#include "platform/qt/form_view.h"
 #include "platform/qt/qt_event_loop.h"
+#include "platform/qt/qt_services.h"
 #include "platform/qt/tests/qt_app.h"
 #include "platform/ui/timer.h"
 
@@ -45,6 +47,17 @@ TEST(QtEventLoop, TimerModelTicksOnQtTimers) {
     EXPECT_EQ(ticks, 2);
     EXPECT_FALSE(timer.running());
     platform::ui::set_event_loop(nullptr);
+}
+
+TEST(QtServices, AFormShownGetsAWindow) {
+    qt_app();
+    QtServices services;
+    EXPECT_EQ(&platform::ui::event_loop(), &services.loop());
+    platform::ui::Form form("FR_Shown");
+    EXPECT_EQ(FormView::find(form), nullptr);
+    form.Show();
+    ASSERT_NE(FormView::find(form), nullptr);
+    EXPECT_TRUE(FormView::find(form)->widget()->isVisible());
 }
 
 TEST(QtCommonDialog, FilterInQtForm) {

@@ -252,6 +252,21 @@ TEST(Form, ShowLoadsOnceAndUnloadCanBeCancelled) {
     EXPECT_EQ(log, (std::vector<std::string>{"Load", "QueryUnload0", "QueryUnload1", "Unload", "Load"}));
 }
 
+TEST(Form, FormsListsTheLivingFormsAndShowingAnnouncesEachShow) {
+    std::vector<std::string> shown;
+    auto c = Form::Showing().connect_scoped([&](Form& f) { shown.push_back(f.Name()); });
+    {
+        Form a("FR_A");
+        Form b("FR_B");
+        EXPECT_EQ(Form::Forms().size(), 2u);
+        b.Show();
+        a.Visible = true;
+        a.Visible = true;
+    }
+    EXPECT_TRUE(Form::Forms().empty());
+    EXPECT_EQ(shown, (std::vector<std::string>{"FR_B", "FR_A", "FR_A"}));
+}
+
 TEST(Form, ZOrderBringsAPanelToTheFront) {
     Form form("FR_Main");
     ControlArray<Label> panel(form, "Pic_Disp");
