@@ -50,7 +50,7 @@ LineMon::LineMon(std::unique_ptr<WaveIn> duowav)
       TXT_FNAME(Face.add<platform::ui::TextBox>("TXT_FNAME")),
       Label4(label(Face, "Label4", "Maxs/Mins")),
       Picture1(Face.add<platform::ui::PictureBox>("Picture1")),
-      Label6(label(Face, "Label6", "Label6")),
+      Label6(label(Picture1, "Label6", "Label6")),
       LBL_BufSent(label(Face, "LBL_BufSent", "Buffer Sent!")),
       Check1(check(Face, "Check1", "Auto-Detect BG && Offset", 1)),
       Check2(check(Face, "Check2", "Draw Waves", 0)),
@@ -75,6 +75,33 @@ LineMon::LineMon(std::unique_ptr<WaveIn> duowav)
     });
     duowav_->WaveInBufferReady.connect([this](int32_t bytes) { buffer_ready(bytes); });
     duowav_->WaveInAbortedDiskFull.connect([this] { disk_full(); });
+    lay_out();
+}
+
+void LineMon::lay_out() {
+    Face.Move(0, 0, 4800, 3960);
+    Label1.Move(120, 60, 4560, 255);
+    Label3.Move(120, 360, 1500, 255);
+    TXT_FNAME.Move(1680, 330, 3000, 285);
+    // Two columns, left and right channel: heading, then BG level and offset.
+    for (int16_t side = 0; side < 2; ++side) {
+        const float x = 120 + 2340.0f * side;
+        Label2[side].Move(x + 960, 720, 1000, 255);
+        Label2[static_cast<int16_t>(2 + side)].Move(x, 1020, 900, 255);
+        Label2[static_cast<int16_t>(4 + side)].Move(x, 1320, 900, 255);
+        Text1[side].Move(x + 960, 990, 1200, 285);
+        Text1[static_cast<int16_t>(2 + side)].Move(x + 960, 1290, 1200, 285);
+    }
+    Label4.Move(120, 1620, 4560, 255);
+    Label5[0].Move(120, 1920, 1500, 255);
+    Label5[1].Move(1680, 1920, 1500, 255);
+    LBL_BufSent.Move(3360, 1920, 1320, 255);
+    Picture1.Move(120, 2220, 4560, 840);
+    Label6.Move(3480, 60, 1000, 255);
+    Check1.Move(120, 3120, 2280, 255);
+    Check2.Move(2460, 3120, 2220, 255);
+    Check3.Move(120, 3420, 2280, 255);
+    Check4.Move(2460, 3420, 2220, 255);
 }
 
 LineMon::~LineMon() = default;
@@ -209,7 +236,7 @@ void LineMon::show_testing(bool left, bool right) {
     Label5[1].Visible = right;
 }
 
-void LineMon::show_levels(bool left, bool right, bool) {
+void LineMon::show_levels(bool left, bool right) {
     if (left) {
         Text1[0].Text = std::to_string(levels_.BGleft);
         Text1[2].Text = std::to_string(levels_.OFFleft) + "(" + std::to_string(levels_.RangeLeft) + ")";
@@ -288,13 +315,13 @@ void LineMon::buffer_ready(int32_t BytesRecorded) {
         // The texts show the ranges from before this detection.
         const int32_t new_left = levels_.RangeLeft, new_right = levels_.RangeRight;
         levels_.RangeLeft = old_left, levels_.RangeRight = old_right;
-        rn.step([&] { show_levels(true, true, false); });
+        rn.step([&] { show_levels(true, true); });
         levels_.RangeLeft = new_left, levels_.RangeRight = new_right;
     }
     if (checked(Check1)) {
         bool left = false, right = false;
         levels_.lower(scan, left, right);
-        rn.step([&] { show_levels(left, right, true); });
+        rn.step([&] { show_levels(left, right); });
     }
 
     if (state_ == State::Monitor) {

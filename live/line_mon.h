@@ -124,7 +124,8 @@ private:
     void show_testing(bool left, bool right) override;
     void send_segment(const std::vector<int16_t>& store, int32_t length, uint8_t side, int32_t peak) override;
 
-    void show_levels(bool left, bool right, bool new_range);
+    void show_levels(bool left, bool right);
+    void lay_out();
 
     std::unique_ptr<WaveIn> duowav_;
     State state_ = State::Closed;

@@ -70,9 +70,15 @@ VelOnlineCompb::VelOnlineCompb() : VelOnlineCompb(make_duowav_capture()) {}
 
 VelOnlineCompb::VelOnlineCompb(std::unique_ptr<WaveIn> capture, Libraries libraries)
     : LineMon1(std::move(capture)),
+      Title(label(Face, "Title", "VelOnlineCompb  Ver. 1.00")),
+      PIC_Scrn(add<platform::ui::PictureBox>(Face, "PIC_Scrn")),
+      Frame1(add<platform::ui::Frame>(PIC_Scrn, "Frame1")),
+      open(button(Frame1, "open", "open")),
+      close(button(Frame1, "close", "close")),
+      Frame2(add<platform::ui::Frame>(PIC_Scrn, "Frame2")),
       setval(Face.add<SettingsGrid>("setval", 4, 3)),
       tconfig(add<platform::ui::TextBox>(Face, "tconfig")),
-      lconfig(label(Face, "lconfig", "")),
+      lconfig(label(Frame2, "lconfig", "")),
       bufferSize(add<platform::ui::TextBox>(Face, "bufferSize")),
       Label33(label(Face, "Label33", "Buffer Size:")),
       prefer(check(Face, "prefer", "Prefer LEFT")),
@@ -93,6 +99,10 @@ VelOnlineCompb::VelOnlineCompb(std::unique_ptr<WaveIn> capture, Libraries librar
       PIC_W(add<platform::ui::PictureBox>(Face, "PIC_W")),
       CMD_START(button(Face, "CMD_START", "Start Test!")),
       libs_(std::move(libraries)) {
+    Frame1.Caption = "Analyse";
+    Frame2.Caption = "Configuration";
+    open.Visible = false;
+    close.Visible = false;
     tconfig.Text = "";
     bufferSize.Text = "6000";
     Lbl_MSGx.Alignment = 2;
@@ -100,6 +110,7 @@ VelOnlineCompb::VelOnlineCompb(std::unique_ptr<WaveIn> capture, Libraries librar
     for (int16_t i = 0; i < 4; ++i) Lbl_DMSG.add(i).Caption = "DMSG";
     PIC_W.BackColor = RGB(0, 0, 0);
     CMD_START.Enabled = false;
+    lay_out();
 
     // The grid: headings, then the defaults.
     setval.set_TextMatrix(0, 1, "Left");
@@ -145,6 +156,37 @@ VelOnlineCompb::VelOnlineCompb(std::unique_ptr<WaveIn> capture, Libraries librar
 }
 
 VelOnlineCompb::~VelOnlineCompb() = default;
+
+void VelOnlineCompb::lay_out() {
+    Face.Move(0, 0, 7200, 5400);
+    Title.Move(0, 0, 7200, 300);
+    Title.Alignment = 2;
+    Title.FontBold = true;
+    PIC_Scrn.Move(120, 360, 3000, 1500);
+    Frame1.Move(60, 60, 1400, 1380);
+    open.Move(120, 300, 1100, 375);
+    close.Move(120, 780, 1100, 375);
+    Frame2.Move(1520, 60, 1420, 1380);
+    lconfig.Move(80, 300, 1260, 300);
+    setval.Move(3240, 360, 3840, 1260);
+    tconfig.Move(3240, 1680, 1800, 315);
+    Label33.Move(5160, 1700, 1000, 285);
+    bufferSize.Move(6180, 1680, 900, 315);
+    prefer.Move(120, 1980, 1500, 375);
+    init.Move(1740, 1980, 1380, 375);
+    Check3.Move(3240, 2100, 1300, 255);
+    Check1.Move(4620, 2100, 1300, 255);
+    Check2.Move(6000, 2100, 1100, 255);
+    Lbl_MSGx.Move(120, 2460, 6960, 300);
+    Label4.Move(120, 2820, 3600, 480);
+    Label3.Move(3840, 2820, 1500, 240);
+    Label2.Move(5400, 2820, 1680, 240);
+    platform::ui::Label* values[] = {&lbspt, &lbspj, &lbjq, &lbavg, &lbsos, &lblj};
+    for (int i = 0; i < 6; ++i) values[i]->Move(120 + 1160.0f * static_cast<float>(i), 3360, 1120, 240);
+    for (int16_t i = 0; i < 4; ++i) Lbl_DMSG[i].Move(120 + 1740.0f * i, 3660, 1680, 240);
+    PIC_W.Move(120, 3960, 5400, 1320);
+    CMD_START.Move(5640, 3960, 1440, 375);
+}
 
 void VelOnlineCompb::raise_online_error(int32_t code, const std::string& text) {
     std::string msg = std::to_string(code) + " " + text;

@@ -21,6 +21,7 @@
 #include "platform/ui/check_box.h"
 #include "platform/ui/command_button.h"
 #include "platform/ui/control_array.h"
+#include "platform/ui/frame.h"
 #include "platform/ui/label.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/text_box.h"
@@ -97,6 +98,12 @@ public:
 
     // The panel.
     platform::ui::PictureBox Face{"VelOnlineComp1"};
+    platform::ui::Label& Title;
+    platform::ui::PictureBox& PIC_Scrn;
+    platform::ui::Frame& Frame1;  // "Analyse"
+    platform::ui::CommandButton& open;
+    platform::ui::CommandButton& close;
+    platform::ui::Frame& Frame2;  // "Configuration"
     SettingsGrid& setval;
     platform::ui::TextBox& tconfig;
     platform::ui::Label& lconfig;
@@ -137,6 +144,7 @@ private:
                     const Variant& LeftBG, const Variant& RightBG);
     void set_prefer(const Variant& PrefLeftKey);
     void raise_online_error(int32_t code, const std::string& text);
+    void lay_out();
 
     // ScorerHost.
     void trace(const std::string& text) override;
