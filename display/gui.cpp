@@ -176,24 +176,13 @@ GUI::GUI(std::string name)
     Shape2.ZOrder(0);
     note.ZOrder(0);
 
-    for (platform::ui::Control* c : children()) {
-        if (auto* v = dynamic_cast<platform::ui::VisualControl*>(c)) resize_.add(*v);
-    }
-    for (platform::ui::Control* c : Picture3.children()) {
-        if (auto* v = dynamic_cast<platform::ui::VisualControl*>(c)) resize_.add(*v);
-    }
-    for (platform::ui::Control* c : Picture5.children()) {
-        if (auto* v = dynamic_cast<platform::ui::VisualControl*>(c)) resize_.add(*v);
-    }
-    auto rescale = [this] { resize_.scale_to(Width(), Height()); };
-    Width.on_after(rescale);
-    Height.on_after(rescale);
+    resize_ = &add<platform::ui::ReSize>(*this, "ReSize1");
     draw_art();
 }
 
 GUI::~GUI() {
     // Ending: the panel's parts stop following its size.
-    resize_.set_enabled(false);
+    resize_->Enabled = false;
 }
 
 void GUI::build_buttons() {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "display/design_scaler.h"
 #include "display/emblem.h"
 #include "display/lights.h"
 #include "platform/basic/variant.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/control_array.h"
 #include "platform/ui/label.h"
 #include "platform/ui/picture_box.h"
+#include "platform/ui/resize_control.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/timer.h"
 
@@ -84,7 +84,8 @@ public:
     platform::ui::Timer& Timer1;  // dot blink and ring animation, 1000 ms, testing only
     platform::ui::Timer& Timer2;  // never started; its tag keeps HoverIndex
 
-    DesignScaler& ReSize1() { return resize_; }
+    // Scales every part with the panel; switched off when the panel ends.
+    platform::ui::ReSize& ReSize1() { return *resize_; }
 
 private:
     void build_indicator_strip();
@@ -108,7 +109,7 @@ private:
     // Counts the states the host has set through Gotoframe, so that a state set from inside
     // the start command's handler is not overwritten by the panel's own step afterwards.
     uint64_t host_states_ = 0;
-    DesignScaler resize_{kDesignWidth, kDesignHeight};
+    platform::ui::ReSize* resize_ = nullptr;
 };
 
 }  // namespace display

@@ -36,14 +36,13 @@ Lights::Lights(std::string name) : VisualControl(std::move(name)) {
         img.BackColor = RGB(0, 0, 0);
         img.Move(kBoxes[i].left, 30, kBoxes[i].width, i == 14 ? 360 : 345);
         img.Visible = i == 0;
-        resize_.add(img);
         draw_bars(i);
         img.Resize.connect([this, i] { draw_bars(i); });
     }
-    auto rescale = [this] { resize_.scale_to(Width(), Height()); };
-    Width.on_after(rescale);
-    Height.on_after(rescale);
+    resize_ = &add<platform::ui::ReSize>(*this, "ReSize1");
 }
+
+Lights::~Lights() { resize_->Enabled = false; }
 
 void Lights::Gotoframe(int32_t Frame) {
     for (int16_t i = 0; i < kImages; ++i) {

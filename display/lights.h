@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "display/design_scaler.h"
 #include "platform/ui/control_array.h"
 #include "platform/ui/picture_box.h"
+#include "platform/ui/resize_control.h"
 
 namespace display {
 
@@ -18,18 +18,20 @@ public:
     static constexpr int16_t kImages = 15;
 
     explicit Lights(std::string name = "Lights1");
+    ~Lights() override;
     const char* kind() const override { return "UserControl"; }
 
     // Shows image Frame alone; any other number hides them all.
     void Gotoframe(int32_t Frame);
 
     platform::ui::ControlArray<platform::ui::PictureBox> Image1{*this, "Image1"};
-    DesignScaler& ReSize1() { return resize_; }
+    // Scales the pictures with the meter.
+    platform::ui::ReSize& ReSize1() { return *resize_; }
 
 private:
     void draw_bars(int16_t i);
 
-    DesignScaler resize_{kDesignWidth, kDesignHeight};
+    platform::ui::ReSize* resize_ = nullptr;
 };
 
 }  // namespace display

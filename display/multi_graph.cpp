@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "display/font_object.h"
-#include "display/printer.h"
 #include "platform/basic/colour.h"
 #include "platform/basic/error.h"
 #include "platform/basic/resume_next.h"
 #include "platform/basic/rounding.h"
 #include "platform/component/property_bag.h"
 #include "platform/ui/draw_surface.h"
+#include "platform/ui/printer.h"
 
 namespace display {
 
@@ -413,8 +413,8 @@ void MultiGraph::getGraphsData(VariantArray& GRP, Variant& LastPoint) {
 Variant MultiGraph::PrintGraphs(const Variant&, const Variant& Left, const Variant& Top, const Variant& Width,
                                 const Variant& Height) {
     ResumeNext rn;
-    Printer* p = nullptr;
-    if (!rn.step([&] { p = &printer(); })) return {};
+    platform::ui::Printer* p = nullptr;
+    if (!rn.step([&] { p = &platform::ui::printer(); })) return {};
     const int32_t n = std::min(cur_sample_, store_rows());
     const int graphs = no_graphs_;
     double left = 0, top = 0, width = 0, height = 0, dx = 0, bh = 0, scale = 0;
@@ -441,19 +441,19 @@ Variant MultiGraph::PrintGraphs(const Variant&, const Variant& Left, const Varia
         rn.step([&] { scale = scale_of(g, bh); });
         auto at = [&](const Variant& v) { return b - (cdbl(v) - cdbl(prop(g, col::Min))) * scale; };
 
-        rn.step([&] { p->set_DrawWidth(5); });
-        rn.step([&] { p->set_ForeColor(kBlack); });
+        rn.step([&] { p->DrawWidth = 5; });
+        rn.step([&] { p->ForeColor = kBlack; });
         line(left, b, left + width, b);
         line(left, b, left, frame_top);
         line(left + width, b, left + width, frame_top);
         line(left, frame_top, left + width, frame_top);
 
-        rn.step([&] { p->set_DrawWidth(2); });
+        rn.step([&] { p->DrawWidth = 2; });
         rn.step([&] {
             const double y = at(prop(g, col::Base));
             p->Line(float(left), float(y), float(left + width), float(y));
         });
-        rn.step([&] { p->set_ForeColor(kPrintThreshold); });
+        rn.step([&] { p->ForeColor = kPrintThreshold; });
         for (int c : {col::Xbp1, col::Xbp2}) {
             rn.step([&] {
                 const double y = at(prop(g, c));
@@ -462,13 +462,13 @@ Variant MultiGraph::PrintGraphs(const Variant&, const Variant& Left, const Varia
         }
         rn.step([&] {
             const std::string& title = graph_titles_.at(size_t(g - 1));
-            p->set_CurrentX(float(left + 50));
-            p->set_CurrentY(float(b - double(p->TextHeight(title)) - 30));
+            p->CurrentX = float(left + 50);
+            p->CurrentY = float(b - double(p->TextHeight(title)) - 30);
             p->Print(title);
         });
 
-        rn.step([&] { p->set_ForeColor(Colour(clng(prop(g, col::Pen)))); });
-        rn.step([&] { p->set_DrawWidth(3); });
+        rn.step([&] { p->ForeColor = Colour(clng(prop(g, col::Pen))); });
+        rn.step([&] { p->DrawWidth = 3; });
         for (int32_t k = 1; k <= n - 1; ++k) {
             rn.step([&] {
                 const double y1 = at(graph_values_.get({k - 1, g}));

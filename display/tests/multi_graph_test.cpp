@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "display/recording_printer.h"
 #include "platform/basic/error.h"
 #include "platform/component/property_bag.h"
+#include "platform/ui/fake_print_service.h"
+#include "platform/ui/printer.h"
 
 namespace display {
 namespace {
@@ -318,17 +319,17 @@ class PrintGraphsTest : public MultiGraphTest {
 protected:
     void SetUp() override {
         MultiGraphTest::SetUp();
-        set_printer(&paper);
+        platform::ui::reset_printer();
     }
-    void TearDown() override { set_printer(nullptr); }
-    std::vector<RecordingPrinter::Op> lines() const {
-        std::vector<RecordingPrinter::Op> v;
-        if (paper.pages().empty()) return v;
-        for (const auto& op : paper.pages()[0].ops)
-            if (op.kind == RecordingPrinter::Op::Kind::Line) v.push_back(op);
+    void TearDown() override { platform::ui::reset_printer(); }
+    const std::vector<DrawOp>& page() const { return platform::ui::printer().display_list(); }
+    std::vector<DrawOp> lines() const {
+        std::vector<DrawOp> v;
+        for (const auto& op : page())
+            if (op.kind == DrawKind::Line) v.push_back(op);
         return v;
     }
-    RecordingPrinter paper;
+    platform::ui::FakePrintService service;
 };
 
 TEST_F(PrintGraphsTest, FramesLinesTitlesAndTracesFillTheBlock) {
@@ -366,16 +367,19 @@ TEST_F(PrintGraphsTest, FramesLinesTitlesAndTracesFillTheBlock) {
     EXPECT_EQ(l[27].colour, RGB(0, 0, 0));  // graph 3 has no pen colour of its own
 
     std::vector<std::string> titles;
-    for (const auto& op : paper.pages()[0].ops)
-        if (op.kind == RecordingPrinter::Op::Kind::Text) {
+    for (const auto& op : page())
+        if (op.kind == DrawKind::Text) {
             titles.push_back(op.text);
             EXPECT_EQ(op.colour, RGB(125, 0, 0));
         }
     EXPECT_EQ(titles, (std::vector<std::string>{"Graph 1", "Graph 2", "Graph 3"}));
-    const auto& t1 = paper.pages()[0].ops[7];
+    const auto& t1 = page()[7];
     EXPECT_EQ(t1.x1, 450.0f);
     EXPECT_FLOAT_EQ(t1.y2, 1000.0f - 30);
-    EXPECT_EQ(paper.jobs_ended(), 0);
+    EXPECT_TRUE(platform::ui::printer().pages_so_far().empty());  // no page was ended
+    platform::ui::printer().EndDoc();
+    ASSERT_EQ(service.jobs().size(), 1u);
+    EXPECT_EQ(service.last().pages.size(), 1u);
 }
 
 TEST_F(PrintGraphsTest, MissingPartsAreLeftOutAndTheRestIsDrawn) {
@@ -393,15 +397,22 @@ TEST_F(PrintGraphsTest, MissingPartsAreLeftOutAndTheRestIsDrawn) {
     ASSERT_EQ(l.size(), 2u * 7u);
     // Band 1 has no scale: its lines lie on its frame's bottom.
     EXPECT_EQ(l[4].y1, 1000.0f);
-    for (const auto& op : paper.pages()[0].ops) EXPECT_EQ(op.kind, RecordingPrinter::Op::Kind::Line);
+    for (const auto& op : page()) EXPECT_EQ(op.kind, DrawKind::Line);
 
+    platform::ui::reset_printer();
     MultiGraph empty("MultiGraph3");
-    RecordingPrinter other;
-    set_printer(&other);
     EXPECT_TRUE(empty.PrintGraphs(Variant(), v(0), v(0), v(1000), v(1000)).is_empty());
-    EXPECT_TRUE(other.pages().empty());
-    set_printer(nullptr);
+    EXPECT_TRUE(page().empty());
+}
+
+TEST_F(MultiGraphTest, PrintingWithoutAPrinterFailsNothing) {
+    platform::ui::reset_printer();
+    configure(graph, {{0, 10, 5, 7, 9}});
+    feed(graph, {1});
+    feed(graph, {2});
     EXPECT_TRUE(graph.PrintGraphs(Variant(), v(0), v(0), v(1000), v(1000)).is_empty());
+    EXPECT_TRUE(platform::ui::printer().display_list().empty());
+    platform::ui::reset_printer();
 }
 
 }  // namespace
