@@ -140,12 +140,20 @@ void LineMon::set_state(State s, const char* caption) {
 }
 
 bool LineMon::capture_started() {
-    if (duowav_->WaveInRecord() == 0) return true;
     // Without this the monitor would sit in a state that no buffer and no idle report ever ends.
     ResumeNext rn;
-    rn.step([&] { duowav_->WaveInClose(); });
-    set_state(State::Closed, "Status: CLOSED");
-    TXT_FNAME.Text = "";
+    auto back_to_closed = [&] {
+        rn.step([&] { duowav_->WaveInClose(); });
+        set_state(State::Closed, "Status: CLOSED");
+        TXT_FNAME.Text = "";
+    };
+    try {
+        if (duowav_->WaveInRecord() == 0) return true;
+    } catch (...) {
+        back_to_closed();  // the error itself goes to the caller
+        throw;
+    }
+    back_to_closed();
     std::string msg = "Sound capture could not be started!";
     int32_t code = line_error::CaptureFailed;
     rn.step([&] { LineError(msg, code); });

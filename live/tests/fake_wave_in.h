@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "live/wave_in.h"
+#include "platform/basic/error.h"
 
 namespace live::testing {
 
@@ -13,6 +14,7 @@ public:
     std::string filename;
     bool save = false;
     int32_t record_result = 0;  // what WaveInRecord answers
+    int32_t record_error = 0;   // non-zero: WaveInRecord raises this number
     std::vector<std::string> calls;
     std::vector<uint8_t> copy = std::vector<uint8_t>(CaptureSettings::kBufferSize, 0);
     bool capturing = false;
@@ -23,6 +25,7 @@ public:
     int32_t WaveInBufferSize() const override { return CaptureSettings::kBufferSize; }
     int32_t WaveInRecord() override {
         calls.push_back("record");
+        if (record_error) platform::basic::raise(record_error);
         capturing = record_result == 0;
         return record_result;
     }

@@ -122,8 +122,15 @@ TEST_F(LineMonTest, FailedCaptureStartEndsClosedAndSaysSo) {
     EXPECT_EQ(mon->Label1.Caption(), "Status: CLOSED");
     EXPECT_EQ(mon->TXT_FNAME.Text(), "");
     EXPECT_EQ(errors, std::vector<std::string>{"1005 Sound capture could not be started!"});
-    // The next start can go ahead.
+    // A capture control that raises instead passes its error on, and still ends closed.
     wave().record_result = 0;
+    wave().record_error = 5;
+    EXPECT_THROW(mon->STARTnoREC(), platform::basic::Error);
+    EXPECT_EQ(mon->Status(), "CLOSED");
+    EXPECT_EQ(errors.size(), 1u);
+
+    // The next start can go ahead.
+    wave().record_error = 0;
     EXPECT_EQ(platform::basic::cstr(mon->STARTnoREC()), "");
     EXPECT_EQ(mon->Status(), "TEST");
 }
