@@ -1,0 +1,72 @@
+// Movie: our own drawn animation. A main timeline and named clips ("/Actor") each have a
+// number of frames (numbered from 0) and a current frame; a playing timeline or clip moves
+// on one frame every 1000/FrameRate ms on the event loop. The main timeline stops on its
+// last frame unless Loop is set; clips go round. Frames are drawn by a scene (a display list
+// per frame); a movie without one draws a plain moving mark. FrameChanged is raised with
+// the main timeline's new frame.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/ui/draw_surface.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/visual_control.h"
+
+namespace platform::ui {
+
+struct MovieClip {
+    int32_t frames = 1;
+    int32_t current = 0;
+    bool playing = false;
+};
+
+class Movie : public VisualControl {
+public:
+    explicit Movie(std::string name = "Movie1", int16_t index = kNoIndex);
+    const char* kind() const override { return "Movie"; }
+
+    Prop<int32_t> TotalFrames;  // of the main timeline, >= 1
+    Prop<float> FrameRate;      // frames per second, > 0
+    Prop<bool> Loop;
+    Prop<Colour> StageColour;
+
+    // The main timeline.
+    void Play();
+    void Stop();
+    bool Playing() const { return main_.playing; }
+    int32_t CurrentFrame() const { return main_.current; }
+    // A frame outside the timeline goes to its nearest end.
+    void GotoFrame(int32_t frame);
+
+    // Clips by target path; an unknown path raises 5.
+    void AddClip(const std::string& target, int32_t frames);
+    void TGotoFrame(const std::string& target, int32_t frame);
+    void TPlay(const std::string& target);
+    void TStopPlay(const std::string& target);
+    int32_t TCurrentFrame(const std::string& target) const;
+    const std::map<std::string, MovieClip>& clips() const { return clips_; }
+
+    // Draws the present frames into a display list in twips for a stage w x h.
+    using Scene = std::function<std::vector<DrawOp>(const Movie&, float w, float h)>;
+    void SetScene(Scene scene);
+    std::vector<DrawOp> draw(float w, float h) const;
+
+    Event<int32_t&> FrameChanged;
+
+private:
+    MovieClip& clip(const std::string& target);
+    const MovieClip& clip(const std::string& target) const;
+    void update_timer();
+    void tick();
+    void set_main(int32_t frame);
+
+    MovieClip main_;
+    std::map<std::string, MovieClip> clips_;
+    Scene scene_;
+    Timer* timer_ = nullptr;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,49 @@
+// Window-resize control: keeps the design rectangle of every control inside its container
+// and, whenever the container's inside changes size, places each control at its design
+// rectangle scaled by the container's size against its design size. Enabled false stops
+// the scaling; switching it on again scales to the present size. A control added later is
+// taken in, where it stands at the next scaling, as placed at the scale then in force.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/ui/visual_control.h"
+
+namespace platform::ui {
+
+class ReSize : public Control {
+public:
+    // Takes the container's present layout as its design.
+    explicit ReSize(VisualControl& container, std::string name = "ReSize1", int16_t index = kNoIndex);
+    ~ReSize() override;
+    const char* kind() const override { return "ReSize"; }
+
+    // Takes the present layout as the design again (after building a window in code).
+    void capture();
+    // Scales every control to the container's present size.
+    void rescale();
+
+    float scale_x() const;
+    float scale_y() const;
+
+private:
+    struct Rect {
+        float left, top, width, height;
+    };
+    void watch(VisualControl& c);
+    void take(VisualControl& c);
+    void forget(VisualControl* c);
+
+    VisualControl& container_;
+    float design_w_ = 0, design_h_ = 0;
+    std::map<VisualControl*, Rect> design_;
+    std::map<VisualControl*, std::vector<ScopedConnection>> links_;
+    ScopedConnection container_changed_;
+    ScopedConnection container_added_;
+    std::vector<VisualControl*> pending_;  // added since the last scaling
+    float last_sx_ = 1, last_sy_ = 1;       // the scale last applied
+    bool busy_ = false;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/basic/error.h"
+#include "platform/ui/fake_event_loop.h"
+#include "platform/ui/form.h"
+#include "platform/ui/movie.h"
+#include "platform/ui/tray_icon.h"
+#include "platform/ui/web.h"
+#include "platform/ui/window_placement.h"
+
+namespace platform::ui {
+namespace {
+
+int error_number(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const platform::basic::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+struct WithLoop : ::testing::Test {
+    FakeEventLoop loop;
+    WithLoop() { set_event_loop(&loop); }
+    ~WithLoop() override { set_event_loop(nullptr); }
+};
+
+using TrayIconTest = WithLoop;
+using MovieTest = WithLoop;
+
+TEST_F(TrayIconTest, FlashesAtItsIntervalOnlyWhileEnabled) {
+    TrayIcon tray;
+    tray.Icon = "icon.png";
+    tray.FlashIcon = "flash.png";
+    std::vector<std::string> shown;
+    tray.Changed.connect([&](const char* what) {
+        if (std::string(what) == "Picture") shown.push_back(tray.current_picture());
+    });
+    loop.advance(5000);
+    EXPECT_TRUE(shown.empty());
+    tray.FlashEnabled = true;  // the test starts
+    loop.advance(2999);
+    EXPECT_EQ(shown, (std::vector<std::string>{"flash.png", "icon.png"}));
+    loop.advance(1);
+    tray.FlashEnabled = false;  // the test ends on the flash picture: back to the icon
+    EXPECT_EQ(shown.back(), "icon.png");
+    EXPECT_FALSE(tray.showing_flash());
+    const auto n = shown.size();
+    loop.advance(5000);
+    EXPECT_EQ(shown.size(), n);
+    EXPECT_EQ(error_number([&] { tray.FlashInterval = 0; }), 380);
+}
+
+TEST_F(TrayIconTest, ClicksAndTheActionsOfferedWithoutATray) {
+    TrayIcon tray;
+    std::vector<std::string> seen;
+    tray.Click.connect([&] { seen.push_back("restore"); });
+    tray.DblClick.connect([&] { seen.push_back("home"); });
+    tray.user_click();
+    tray.user_dbl_click();
+    for (auto& a : tray.actions()) (*a.event)();
+    tray.Enabled = false;
+    tray.user_click();
+    EXPECT_EQ(seen, (std::vector<std::string>{"restore", "home", "restore", "home"}));
+}
+
+TEST_F(MovieTest, IntroPlaysOnceAtItsFrameRateAndRestsOnItsLastFrame) {
+    Movie m("ShockwaveFlash1");
+    m.TotalFrames = 60;
+    m.FrameRate = 12;
+    std::vector<int> frames;
+    m.FrameChanged.connect([&](int32_t& f) { frames.push_back(f); });
+    m.Play();
+    // The splash's wait: pump until frame 15.
+    loop.set_do_events_step_ms(10);
+    int pumps = 0;
+    while (m.CurrentFrame() < 15 && pumps < 10000) {
+        loop.do_events();
+        ++pumps;
+    }
+    EXPECT_EQ(m.CurrentFrame(), 15);
+    EXPECT_NEAR(double(loop.now_ms()), 15 * 83.0, 20.0);
+    loop.advance(10000);
+    EXPECT_EQ(m.CurrentFrame(), 59);
+    EXPECT_FALSE(m.Playing());
+    EXPECT_EQ(frames.size(), 59u);
+    EXPECT_EQ(frames.back(), 59);
+    m.GotoFrame(100);
+    EXPECT_EQ(m.CurrentFrame(), 59);
+    m.GotoFrame(0);
+    m.Play();
+    loop.advance(84);
+    EXPECT_EQ(m.CurrentFrame(), 1);
+}
+
+TEST_F(MovieTest, ClipsGoToAFrameAndPlayRound) {
+    Movie m("Flash1");
+    m.TotalFrames = 2;
+    m.AddClip("/Actor", 26);
+    m.AddClip("/LoveLits", 6);
+    m.TGotoFrame("/Actor", 21);
+    m.TPlay("/Actor");
+    m.TGotoFrame("/LoveLits", -1);  // a level below 0 shows the first frame
+    m.GotoFrame(1);
+    EXPECT_EQ(m.TCurrentFrame("/LoveLits"), 0);
+    EXPECT_EQ(m.CurrentFrame(), 1);
+    loop.advance(84 * 5);
+    EXPECT_EQ(m.TCurrentFrame("/Actor"), 0);  // 21 + 5 goes round a 26-frame clip
+    EXPECT_EQ(m.TCurrentFrame("/LoveLits"), 0);
+    m.TStopPlay("/Actor");
+    loop.advance(1000);
+    EXPECT_EQ(m.TCurrentFrame("/Actor"), 0);
+    EXPECT_EQ(loop.active_timers(), 0u);
+    EXPECT_EQ(error_number([&] { m.TPlay("/Nobody"); }), 5);
+    EXPECT_FALSE(m.draw(1000, 1000).empty());
+    m.SetScene([](const Movie& mv, float, float) {
+        DrawOp op;
+        op.kind = DrawKind::Text;
+        op.text = std::to_string(mv.TCurrentFrame("/Actor"));
+        return std::vector<DrawOp>{op};
+    });
+    EXPECT_EQ(m.draw(100, 100).at(0).text, "0");
+}
+
+TEST(Web, OpensOnlyHttpAndHttps) {
+    FakeWebService web;
+    struct Case {
+        const char* address;
+        const char* opened;  // nullptr: refused with 5
+    };
+    const Case cases[] = {
+        {"www.example.com", "https://www.example.com"},
+        {"  http://example.com/a?b=c ", "http://example.com/a?b=c"},
+        {"HTTPS://Example.com", "https://Example.com"},
+        {"localhost:8080/x", "https://localhost:8080/x"},
+        {"file:///etc/passwd", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"mailto:someone@example.com", nullptr},
+        {"ftp://example.com", nullptr},
+        {"", nullptr},
+        {"http://", nullptr},
+        {"http://exa mple.com", nullptr},
+    };
+    for (const auto& c : cases) {
+        const int e = error_number([&] { open_web_address(c.address); });
+        if (c.opened) {
+            EXPECT_EQ(e, 0) << c.address;
+            EXPECT_EQ(web.opened().back(), c.opened);
+        } else {
+            EXPECT_EQ(e, 5) << c.address;
+        }
+    }
+    EXPECT_EQ(web.opened().size(), 4u);
+    try {
+        open_web_address("file:///etc/passwd");
+    } catch (const platform::basic::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("Only http and https"), std::string::npos);
+    }
+    WebBrowser b;
+    b.Navigate("example.org");
+    EXPECT_EQ(b.LocationURL(), "https://example.org");
+}
+
+TEST(WindowPlacement, TopMostAtTheScreensCorner) {
+    Form f("FR_StressPlay");
+    f.Move(3000, 2000, 6000, 4000);
+    set_always_on_top(f, true);
+    place_window(f, 0, 0);
+    EXPECT_TRUE(f.TopMost());
+    EXPECT_EQ(f.Left(), 0);
+    EXPECT_EQ(f.Width(), 6000);
+}
+
+}  // namespace
+}  // namespace platform::ui

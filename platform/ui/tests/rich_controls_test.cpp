@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/basic/error.h"
+#include "platform/ui/file_list_box.h"
+#include "platform/ui/form.h"
+#include "platform/ui/label.h"
+#include "platform/ui/picture_box.h"
+#include "platform/ui/progress_bar.h"
+#include "platform/ui/resize_control.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/tab_strip.h"
+#include "platform/ui/toolbar.h"
+
+namespace platform::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+int error_number(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const platform::basic::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(Toolbar, ButtonClickCarriesTheButtonByKey) {
+    Toolbar tb;
+    ImageList icons("imlToolbarIcons");
+    tb.SetImageList(&icons);
+    for (const char* k : {"Bold", "Italic", "Save"}) {
+        icons.Add(k);
+        tb.Add(k, "", tbrstyle::Default, k);
+    }
+    tb.Add("", "", tbrstyle::Separator);
+    tb.Add("Lock", "Lock", tbrstyle::Check);
+    std::vector<std::string> clicked;
+    tb.ButtonClick.connect([&](ToolButton& b) { clicked.push_back(b.Key + (b.Value ? "+" : "")); });
+    tb.user_click_button("Italic");
+    tb.user_click_button("Lock");
+    tb.user_click_button("Lock");
+    tb.user_click_button("");  // the separator
+    tb.Item("Save").Enabled = false;
+    tb.user_click_button("Save");
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Italic", "Lock+", "Lock"}));
+    EXPECT_EQ(tb.Item(2).Key, "Italic");
+    EXPECT_EQ(error_number([&] { tb.Add("Bold"); }), 35602);
+    EXPECT_EQ(error_number([&] { tb.Item("Print"); }), 35601);
+    EXPECT_EQ(error_number([&] { tb.Item(9); }), 35600);
+}
+
+TEST(Slider, ChangeOnlyWhenTheValueReallyChangesAndOutOfRangeIsRefused) {
+    Slider s("VScroll1");
+    s.Max = 100;
+    std::vector<int> changes;
+    s.Change.connect([&] { changes.push_back(s.Value()); });
+    s.Value = 11;
+    s.Value = 11;  // no change, no event
+    s.Value = 0;
+    EXPECT_EQ(error_number([&] { s.Value = 101; }), 380);
+    EXPECT_EQ(error_number([&] { s.Value = -1; }), 380);
+    EXPECT_EQ(s.Value(), 0);
+    EXPECT_EQ(changes, (std::vector<int>{11, 0}));
+
+    // Min above Max moves Max with it; the value is pulled into the range.
+    s.Value = 50;
+    changes.clear();
+    s.Min = 120;
+    EXPECT_EQ(s.Max(), 120);
+    EXPECT_EQ(s.Value(), 120);
+    s.Max = 10;
+    EXPECT_EQ(s.Min(), 10);
+    EXPECT_EQ(s.Value(), 10);
+    EXPECT_EQ(changes, (std::vector<int>{120, 10}));
+}
+
+TEST(Slider, DraggingScrollsAndChangesWhenLetGo) {
+    Slider s("Slider1");
+    s.Max = 10;
+    std::vector<std::string> seen;
+    s.Scroll.connect([&] { seen.push_back("Scroll " + std::to_string(s.Value())); });
+    s.Change.connect([&] { seen.push_back("Change " + std::to_string(s.Value())); });
+    s.Click.connect([&] { seen.push_back("Click"); });
+    s.user_scroll(3);
+    s.user_scroll(40);  // past the end: held at Max
+    s.user_end_scroll();
+    s.user_step(9);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Scroll 3", "Scroll 10", "Change 10", "Click", "Change 9", "Click"}));
+    seen.clear();
+    s.user_scroll(9);  // back where it started: no Change
+    s.user_end_scroll();
+    EXPECT_EQ(seen, (std::vector<std::string>{"Scroll 9", "Click"}));
+}
+
+TEST(TabStrip, SelectingAnotherTabRaisesClick) {
+    TabStrip ts;
+    ts.Add("rec", "Recording Mixer");
+    ts.Add("play", "PlayBack");
+    ts.Add("sys", "System Mode");
+    EXPECT_EQ(ts.SelectedItem()->Index, 1);
+    std::vector<int> clicks;
+    ts.Click.connect([&] { clicks.push_back(ts.SelectedItem()->Index); });
+    ts.user_select(3);
+    ts.user_select(3);
+    ts.Select(2);
+    ts.user_select(7);
+    EXPECT_EQ(clicks, (std::vector<int>{3, 2}));
+    EXPECT_EQ(ts.Item("sys").Caption, "System Mode");
+    EXPECT_EQ(error_number([&] { ts.Select(0); }), 35600);
+    ts.Remove(2);
+    EXPECT_EQ(ts.SelectedItem()->Key, "rec");
+    EXPECT_EQ(ts.Item(2).Key, "sys");
+}
+
+TEST(ProgressBar, RangeAndValue) {
+    ProgressBar pb;
+    pb.Value = 51;
+    EXPECT_FLOAT_EQ(pb.fraction(), 0.51f);
+    EXPECT_EQ(error_number([&] { pb.Value = 101; }), 380);  // a share above 100 is refused
+    EXPECT_EQ(error_number([&] { pb.Min = 100; }), 380);
+    EXPECT_EQ(error_number([&] { pb.Max = -5; }), 380);
+    pb.Max = 40;
+    EXPECT_EQ(pb.Value(), 40);
+}
+
+struct TempFolder {
+    fs::path path = fs::temp_directory_path() / ("flb_" + std::to_string(::getpid()));
+    TempFolder() { fs::create_directories(path); }
+    ~TempFolder() { fs::remove_all(path); }
+    void file(const std::string& name) { std::ofstream(path / name) << "x"; }
+};
+
+TEST(FileListBox, ListsMatchingFilesWithoutRegardToCase) {
+    TempFolder dir;
+    for (const char* n : {"b.ISL", "a.isl", "NEWISSUELIST.ISL", "notes.rtf", ".hidden.ISL", "noext"}) dir.file(n);
+    fs::create_directories(dir.path / "sub.ISL");
+    FileListBox f;
+    f.Pattern = "*.ISL";
+    f.Path = dir.path.string();
+    ASSERT_EQ(f.ListCount(), 3);
+    EXPECT_EQ(f.List(0), "a.isl");
+    EXPECT_EQ(f.List(2), "NEWISSUELIST.ISL");
+    int clicks = 0, dbl = 0;
+    f.Click.connect([&] { ++clicks; });
+    f.DblClick.connect([&] { ++dbl; });
+    f.user_select(1);
+    EXPECT_EQ(f.FileName(), "b.ISL");
+    // A new file shows after Refresh; the selection stays on its file.
+    dir.file("0.ISL");
+    f.Refresh();
+    EXPECT_EQ(f.ListCount(), 4);
+    EXPECT_EQ(f.FileName(), "b.ISL");
+    f.user_dbl_click_item(0);
+    EXPECT_EQ(f.FileName(), "0.ISL");
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(dbl, 1);
+
+    f.Pattern = "*.*";
+    EXPECT_EQ(f.ListCount(), 6);
+    f.Pattern = "*.rtf;n?ext";
+    EXPECT_EQ(f.ListCount(), 2);
+    EXPECT_EQ(error_number([&] { f.Path = (dir.path / "missing").string(); }), 76);
+    EXPECT_EQ(error_number([&] { f.ListIndex = 5; }), 380);
+    EXPECT_EQ(error_number([&] { f.List(2); }), 9);
+}
+
+TEST(ReSize, ScalesDesignRectanglesWithTheContainerUntilSwitchedOff) {
+    PictureBox panel("GUI1");
+    panel.BorderStyle = borderstyle::None;
+    panel.Move(0, 0, 11490, 7980);
+    auto& frame = panel.add<PictureBox>("Picture3");
+    frame.BorderStyle = borderstyle::None;
+    frame.Move(1890, 210, 7305, 945);
+    auto& inner = frame.add<Label>("Label1");
+    inner.Move(100, 100, 1000, 300);
+    auto& rs = panel.add<ReSize>(panel);
+
+    panel.Width = 11490.0f * 2;
+    panel.Height = 7980.0f / 2;
+    EXPECT_FLOAT_EQ(frame.Left(), 3780);
+    EXPECT_FLOAT_EQ(frame.Width(), 14610);
+    EXPECT_FLOAT_EQ(frame.Top(), 105);
+    EXPECT_FLOAT_EQ(inner.Left(), 200);  // inside a scaled container: the same scale
+    EXPECT_FLOAT_EQ(inner.Height(), 150);
+
+    // Back to the design size: exactly the design, however often it was scaled.
+    panel.Width = 11490.0f;
+    panel.Height = 7980.0f;
+    EXPECT_FLOAT_EQ(frame.Left(), 1890);
+    EXPECT_FLOAT_EQ(inner.Width(), 1000);
+
+    // A control added at twice the size is taken in at that scale.
+    panel.Width = 11490.0f * 2;
+    auto& late = panel.add<Label>("Label2");
+    late.Move(2000, 0, 400, 100);
+    panel.Width = 11490.0f;
+    EXPECT_FLOAT_EQ(late.Left(), 1000);
+
+    rs.Enabled = false;
+    panel.Width = 5745.0f;
+    EXPECT_FLOAT_EQ(frame.Left(), 1890);
+    rs.Enabled = true;  // on again: scales to the present size
+    EXPECT_FLOAT_EQ(frame.Left(), 945);
+
+    panel.remove(frame);  // a removed control is forgotten
+    panel.Width = 11490.0f;
+    EXPECT_FLOAT_EQ(late.Left(), 1000);
+}
+
+}  // namespace
+}  // namespace platform::ui
