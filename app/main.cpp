@@ -8,6 +8,8 @@
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("TavrixPro");
+    // The program ends when its forms say so, not when a window happens to close.
+    QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::QtServices services;
     platform::ui::set_application_title("TavrixPro");
 

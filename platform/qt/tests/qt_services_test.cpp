@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <thread>
 
 #include "platform/qt/qt_common_dialog.h"
 #include "platform/qt/form_view.h"
 #include "platform/qt/qt_event_loop.h"
+#include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/tests/qt_app.h"
 #include "platform/ui/timer.h"
@@ -58,6 +62,31 @@ TEST(QtServices, AFormShownGetsAWindow) {
     form.Show();
     ASSERT_NE(FormView::find(form), nullptr);
     EXPECT_TRUE(FormView::find(form)->widget()->isVisible());
+}
+
+TEST(QtMessageBox, AnswersWithTheButtonPressedWhileTheLoopRuns) {
+    qt_app();
+    QtMessageBox boxes;
+    QString title, text;
+    int ticks_inside = 0;
+    QtEventLoop loop;
+    loop.post([&] { ++ticks_inside; });  // runs inside the box's own loop
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+        box->button(QMessageBox::No)->click();
+    });
+    const int16_t a = boxes.show("Erase the entry?\r\nIt cannot come back.",
+                                 platform::ui::msgbox::YesNo | platform::ui::msgbox::Question |
+                                     platform::ui::msgbox::DefaultButton2,
+                                 "TavrixPro");
+    EXPECT_EQ(a, platform::ui::msgbox::No);
+    EXPECT_EQ(title, "TavrixPro");
+    EXPECT_EQ(text, "Erase the entry?\nIt cannot come back.");
+    EXPECT_EQ(ticks_inside, 1);
 }
 
 TEST(QtCommonDialog, FilterInQtForm) {
