@@ -210,7 +210,8 @@ MultiGraph::MultiGraph(std::string name)
     Pic_foil.KeyUp.connect([this](int16_t& k, int16_t& s) { KeyUp(k, s); });
     Pic_foil.MouseDown.connect([this](int16_t& b, int16_t& s, float& x, float& y) {
         MouseDown(b, s, x, y);
-        Shape1.Move(Pic_foil.twips_x(x), 0, 0, Pic_foil.Height());
+        // The band is placed in the surface's own units: samples across, pixels down.
+        Shape1.Move(x, 0, 0, Pic_foil.ScaleHeight());
         Shape1.Visible = true;
     });
     Pic_foil.MouseMove.connect([this](int16_t& b, int16_t& s, float& x, float& y) { pointing(b, s, x, y); });
@@ -375,14 +376,11 @@ void MultiGraph::Refresh() { Pic_foil.Refresh(); }
 void MultiGraph::pointing(int16_t button, int16_t shift, float x, float y) {
     ResumeNext rn;
     rn.step([&] {
-        float left = Shape1.Left();
-        const float tx = Pic_foil.twips_x(x);
-        if (tx < left) {
-            Shape1.Left = tx;
+        if (x < Shape1.Left()) {
+            Shape1.Left = x;
             Shape1.Width = 0;
-            left = tx;
         }
-        Shape1.Width = tx - left;
+        Shape1.Width = x - Shape1.Left();
     });
     const int32_t s = std::max<int32_t>(1, platform::basic::clng(double(platform::basic::round_half_even(x))) + 1);
     rn.step([&] {

@@ -211,7 +211,9 @@ TEST_F(MultiGraphTest, PointingShowsGraphSampleAndValue) {
     EXPECT_TRUE(graph.Shape1.Visible());
     point(4, 1);
     EXPECT_EQ(moves, 1);
-    EXPECT_FLOAT_EQ(graph.Shape1.Width(), graph.Pic_foil.twips_x(4) - graph.Pic_foil.twips_x(2));
+    EXPECT_NEAR(graph.Shape1.Left(), 2, 1e-3);
+    EXPECT_NEAR(graph.Shape1.Width(), 2, 1e-3);
+    EXPECT_NEAR(graph.Shape1.place_twips().width, 80, 0.1);  // two samples of 40 twips
     graph.Pic_foil.user_mouse_up(1, 0, 0, 0);
     EXPECT_FALSE(graph.Shape1.Visible());
 }
