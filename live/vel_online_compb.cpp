@@ -305,15 +305,19 @@ Variant VelOnlineCompb::StartOnline(int32_t&, std::string& RecFileName) {
             record_file_name_.clear();
         }
     });
+    int32_t result = rn.last_error();
+    if (answer == "ERR! In use!") {
+        // No new test has started: the running one keeps its calibration and its count.
+        result = online_error::LineInUse;
+        rn.step([&] { raise_online_error(result, answer); });
+        Lbl_MSGx.Caption = "Status: Started";
+        return Variant(result);
+    }
     // A new test starts from an empty table: nothing may read the last test's baseline as
     // this one's.
     table_.clear();
     buf_test_count_ = 0;
-    int32_t result = rn.last_error();
-    if (answer == "ERR! In use!") {
-        result = online_error::LineInUse;
-        rn.step([&] { raise_online_error(result, answer); });
-    } else if (!answer.empty()) {
+    if (!answer.empty()) {
         // The line monitor has reported why through LineError.
         result = line_error::CaptureFailed;
     }
@@ -421,7 +425,7 @@ void VelOnlineCompb::BufferReady8(int32_t& BufSize, std::vector<uint8_t>& BufDat
         Lbl_DMSG[0].Caption = platform::basic::cstr(m1);
         Lbl_DMSG[1].Caption = platform::basic::cstr(m2);
         Lbl_DMSG[2].Caption = platform::basic::cstr(m3);
-        Lbl_DMSG[3].Caption = "";
+        Lbl_DMSG[3].Caption = platform::basic::cstr(m4);  // never written: ""
         trace_line(">>> LineMon Scan VORN E:");
     }
 

@@ -328,6 +328,13 @@ TEST_F(OnlineTest, SubjectSegmentsCalibrateThenScore) {
     deliver(voiced(1201), 0);
     EXPECT_EQ(results.size(), 8u);
 
+    // A refused start leaves the running test's calibration alone.
+    EXPECT_EQ(platform::basic::clng(comp->StartOnline(size, none)), online_error::LineInUse);
+    VariantArray kept;
+    comp->Get_Cal_vals(kept);
+    EXPECT_GT(kept.get({0, 6, 0}).as_double(), 0.0);
+    EXPECT_EQ(comp->calibration().CalCounts(0), 8);
+
     // A new test starts with an empty table.
     comp->CloseOnline();
     comp->StartOnline(size, none);
