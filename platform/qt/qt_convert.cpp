@@ -1,5 +1,6 @@
 #include "platform/qt/qt_convert.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::qt {
@@ -22,7 +23,11 @@ QFont to_qfont(const platform::ui::FontSpec& f) {
     return font;
 }
 
-int to_px(float twips) { return int(std::lround(twips / platform::ui::kTwipsPerPixel)); }
+int to_px(float twips) {
+    // Far beyond any screen: kept in range so that the rounding stays defined.
+    const float px = std::clamp(twips / platform::ui::kTwipsPerPixel, -1.0e6f, 1.0e6f);
+    return std::isfinite(px) ? int(std::lround(px)) : 0;
+}
 float to_twips(double px) { return float(px * platform::ui::kTwipsPerPixel); }
 
 int16_t mouse_button(Qt::MouseButton b) {

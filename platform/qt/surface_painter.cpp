@@ -93,7 +93,8 @@ void SurfacePainter::paint_op(QPainter& p, const ui::DrawOp& op) {
 }
 
 const QImage& SurfacePainter::update(const ui::DrawSurface& surface, QSize size, ui::Colour back, const QString& picture) {
-    size = size.expandedTo(QSize(1, 1));
+    // A surface larger than this keeps its drawing only within it.
+    size = size.expandedTo(QSize(1, 1)).boundedTo(QSize(16384, 16384));
     const auto& ops = surface.display_list();
     const bool restart = image_.size() != size || generation_ != surface.generation() || back_ != back ||
                          picture_ != picture || painted_ > ops.size();

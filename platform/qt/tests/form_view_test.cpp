@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QDir>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
@@ -65,7 +65,9 @@ TEST_F(FormViewTest, ShownFormWithLabelButtonAndDrawnLineGrabsToPng) {
     QWidget* w = show();
     EXPECT_EQ(w->windowTitle(), "TavrixPro");
     const QImage img = w->grab().toImage();
-    const QString png = QDir(qEnvironmentVariable("QV_TEST_TMP", QDir::tempPath())).filePath("form_view_test.png");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString png = dir.filePath("form.png");
     ASSERT_TRUE(img.save(png, "PNG"));
     const QImage back(png);
     ASSERT_EQ(back.size(), QSize(400, 300));
