@@ -301,17 +301,16 @@ void LabelEffect::tick() {
     if (in_tick_) return;
     const std::weak_ptr<int> alive = alive_;
     in_tick_ = true;
-    if (cur_action_ == kShoot) {
-        const bool tick_over = shoot_block();
-        if (alive.expired()) return;
-        if (tick_over) {
-            in_tick_ = false;
-            return;
-        }
+    // A failing statement is skipped and the tick goes on.
+    platform::basic::ResumeNext rn;
+    bool tick_over = false;
+    if (cur_action_ == kShoot) rn.step([&] { tick_over = shoot_block(); });
+    if (alive.expired()) return;  // a handler run by the flight's pumping removed the strip
+    if (!tick_over) {
+        if (cur_action_ == kFlash) rn.step([&] { flash_block(); });
+        if (cur_action_ == kDisolve) rn.step([&] { dissolve_block(); });
+        if (cur_action_ == kScroll) rn.step([&] { scroll_block(); });
     }
-    if (cur_action_ == kFlash) flash_block();
-    if (cur_action_ == kDisolve) dissolve_block();
-    if (cur_action_ == kScroll) scroll_block();
     in_tick_ = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,24 @@ TEST_F(LabelEffectTest, AnEffectStartedDuringTheShootFlightKeepsItsOwnText) {
     EXPECT_GT(loop.do_events_calls(), 1);
     EXPECT_EQ(strip.CurAction(), "FLASH");
     EXPECT_EQ(strip.Label1.Caption(), "NEW");
+}
+
+TEST_F(LabelEffectTest, AStripRemovedWhileItsFlightPumpsIsLeftAlone) {
+    auto doomed = std::make_unique<LabelEffect>("LabelEffect9");
+    doomed->Move(0, 0, 9195, 465);
+    doomed->Show_Scroll("x", 50, 1);
+    loop.advance(2000);
+    doomed->Show_Shoot("AB", 70);
+    bool posted = false;
+    doomed->Label2.Changed.connect([&](const char* name) {
+        if (std::string(name) != "Left" || posted) return;
+        posted = true;
+        loop.post([&] { doomed.reset(); });
+    });
+    loop.advance(70);
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(doomed, nullptr);
+    loop.advance(700);  // its timer went with it
 }
 
 TEST_F(LabelEffectTest, ACaptionSetEndsTheEffectButNotTheTimer) {
