@@ -85,9 +85,9 @@ FormView::FormView(ui::Form& form, QWidget* window) : ControlView(form, window),
     window->removeEventFilter(this);
     watch_input(client_);
     rebuild_menus();
-    menu_connections_.push_back(form.ChildAdded.connect_scoped([this](ui::Control& c) {
+    menus_added_ = form.ChildAdded.connect_scoped([this](ui::Control& c) {
         if (std::strcmp(c.kind(), "Menu") == 0) rebuild_menus();
-    }));
+    });
 }
 
 QAction* FormView::action_of(const ui::Menu& item) const {
@@ -97,7 +97,7 @@ QAction* FormView::action_of(const ui::Menu& item) const {
 
 void FormView::rebuild_menus() {
     actions_.clear();
-    menu_connections_.resize(std::min<std::size_t>(menu_connections_.size(), 1));
+    menu_connections_.clear();
     std::vector<ui::Menu*> tops;
     for (ui::Control* c : form_.children())
         if (std::strcmp(c->kind(), "Menu") == 0) tops.push_back(static_cast<ui::Menu*>(c));

@@ -56,7 +56,8 @@ private:
     SurfaceWidget* client_;
     QMenuBar* menu_bar_ = nullptr;
     std::map<const platform::ui::Menu*, QAction*> actions_;
-    std::vector<platform::ui::ScopedConnection> menu_connections_;
+    std::vector<platform::ui::ScopedConnection> menu_connections_;  // remade with the menus
+    platform::ui::ScopedConnection menus_added_;
 };
 
 }  // namespace platform::qt

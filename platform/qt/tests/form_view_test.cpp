@@ -201,6 +201,16 @@ TEST_F(FormViewTest, MenusClickAndFollowTheirItems) {
     EXPECT_TRUE(a->isChecked());
     item.Enabled = false;
     EXPECT_FALSE(a->isEnabled());
+    // Menus added later, twice over, still reach the bar and keep following their items.
+    auto& more = form.add<ui::Menu>("M_Help", "&Help");
+    auto& about = more.add<ui::Menu>("MNU_About", "&About");
+    form.add<ui::Menu>("M_Tools", "&Tools");
+    ASSERT_NE(v.action_of(about), nullptr);
+    about.Caption = "&About TavrixPro";
+    EXPECT_EQ(v.action_of(about)->text(), "&About TavrixPro");
+    item.Checked = false;
+    EXPECT_FALSE(v.action_of(item)->isChecked());
+    EXPECT_EQ(v.menu_bar()->actions().size(), 3);
     // The menu bar comes out of the window's height, not out of the inside.
     EXPECT_EQ(v.client()->height(), 300 - 20);
 }
