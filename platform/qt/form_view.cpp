@@ -221,6 +221,8 @@ void FormView::changed(const std::string& name) {
     if (name == "Caption" || name == "BorderStyle" || name == "ControlBox" || name == "MinButton" || name == "MaxButton" ||
         name == "TopMost" || name == "WindowState") {
         apply();
+    } else if (name == "ZOrder") {
+        widget()->raise();  // a form brought to the front is the front window
     } else if (name == "Visible") {
         if (form_.Visible()) widget()->setWindowModality(form_.modal() ? Qt::ApplicationModal : Qt::NonModal);
         widget()->setVisible(form_.Visible());
