@@ -340,11 +340,11 @@ Variant MultiGraph::Reset() {
     HScroll1.Value = 0;
     redim_store(kStoreGraphsAfterReset);
     Pic_foil.Cls();
-    const int32_t rows = store_rows();
-    for (int g = 0; g <= kClearedGraphs; ++g) {
-        for (int32_t k = 0; k < rows; ++k) graph_values_.set({k, g}, i16(0));
+    // Graphs 0..10 hold 0 in every sample slot; the sample index varies fastest in storage.
+    auto& slots = graph_values_.elements();
+    std::fill(slots.begin(), slots.begin() + std::ptrdiff_t(store_rows()) * (kClearedGraphs + 1), i16(0));
+    for (int g = 0; g <= kClearedGraphs; ++g)
         for (int c = col::Pen; c <= col::Spare; ++c) graph_props_[g][c] = i16(0);
-    }
     Pic_foil.ScaleMode = platform::ui::scalemode::Pixel;
     cur_sample_ = 0;
     return {};
