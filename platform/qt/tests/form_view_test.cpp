@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QTemporaryDir>
 #include <QImage>
+#include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -12,7 +14,9 @@
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/tests/qt_app.h"
 #include "platform/ui/check_box.h"
+#include "platform/ui/combo_box.h"
 #include "platform/ui/command_button.h"
+#include "platform/ui/list_box.h"
 #include "platform/ui/control_array.h"
 #include "platform/ui/label.h"
 #include "platform/ui/picture_box.h"
@@ -181,6 +185,39 @@ TEST_F(FormViewTest, InputBecomesModelEvents) {
     QTest::keyClicks(edit, "axb");
     EXPECT_EQ(txt.Text(), "Ab");
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(FormViewTest, ListAndComboFollowTheModelAndReportChoices) {
+    auto& lst = form.add<ui::ListBox>("List1");
+    lst.Move(0, 0, 3000, 1500);
+    auto& cbo = form.add<ui::ComboBox>("Combo1");
+    cbo.Move(0, 1800, 3000, 315);
+    cbo.Style = ui::combostyle::DropdownList;
+    show();
+    lst.Sorted = true;
+    lst.AddItem("b");
+    lst.AddItem("a");
+    cbo.AddItem("one");
+    cbo.AddItem("two");
+    auto* qlist = qobject_cast<QListWidget*>(view_of(lst)->widget());
+    auto* qcombo = qobject_cast<QComboBox*>(view_of(cbo)->widget());
+    ASSERT_NE(qlist, nullptr);
+    ASSERT_NE(qcombo, nullptr);
+    ASSERT_EQ(qlist->count(), 2);
+    EXPECT_EQ(qlist->item(0)->text(), "a");
+    std::vector<int32_t> list_clicks;
+    lst.Click.connect([&] { list_clicks.push_back(lst.ListIndex()); });
+    qlist->setCurrentRow(1);  // as the user's choice arrives
+    lst.ListIndex = 0;        // from code: the widget follows, one Click each
+    EXPECT_EQ(qlist->currentRow(), 0);
+    EXPECT_EQ(list_clicks, (std::vector<int32_t>{1, 0}));
+    int combo_clicks = 0;
+    cbo.Click.connect([&] { ++combo_clicks; });
+    qcombo->setCurrentIndex(1);
+    Q_EMIT qcombo->activated(1);
+    EXPECT_EQ(cbo.Text(), "two");
+    EXPECT_EQ(combo_clicks, 1);
+    EXPECT_FALSE(qcombo->isEditable());
 }
 
 TEST_F(FormViewTest, MenusClickAndFollowTheirItems) {
