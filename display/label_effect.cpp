@@ -123,6 +123,7 @@ LabelEffect::LabelEffect(std::string name)
                     Picture1.BackColor = v;
                     Label1.BackColor = v;
                     Label2.BackColor = v;
+                    VisualControl::BackColor = v;  // what a view paints behind the parts
                     PropertyChanged("BackColor");
                 }),
       Alignment([this] { return Label1.Alignment(); },
@@ -144,6 +145,7 @@ LabelEffect::LabelEffect(std::string name)
     Label2.FontSize = 14.0f;
     Label1.BackColor = kBandColour;
     Label2.BackColor = kBandColour;
+    VisualControl::BackColor = kBandColour;
     Timer1.Interval = 0;
 
     Label1.Click.connect([this] { Click(); });
@@ -420,6 +422,7 @@ void LabelEffect::ReadProperties(const platform::component::PropertyBag& bag) {
     right_to_left_ = cbool(bag.read("RightToLeft", Variant(false)));
     Label1.ToolTipText = cstr(bag.read("ToolTipText", Variant("")));
     Picture1.BackColor = clng(bag.read("BackColor", Variant(kBandColour)));
+    VisualControl::BackColor = Picture1.BackColor();
     Label1.Alignment = cint(bag.read("Alignment", Variant(int16_t{2})));
     cur_action_ = cstr(bag.read("CurAction", Variant("")));
 }
