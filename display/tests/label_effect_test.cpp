@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,31 @@ TEST_F(LabelEffectTest, EffectsThatCouldNeverEndAreOverAtOnce) {
         EXPECT_EQ(strip.Label1.Caption(), "");
         EXPECT_EQ(strip.Label1.Left(), 0.0f);
         EXPECT_FALSE(strip.Timer1.running());
+    }
+}
+
+TEST_F(LabelEffectTest, ACallerWaitingForItsEffectSeesItEnd) {
+    // The main window's way of waiting: poll CurAction while pumping messages.
+    loop.set_do_events_step_ms(10);
+    struct Case {
+        const char* what;
+        std::function<void()> show;
+        int64_t ends_at;
+    };
+    const std::vector<Case> cases = {
+        {"flash", [&] { strip.Show_Flash("Full", 5, 700); }, 6300},
+        {"shoot", [&] { strip.Show_Shoot("ABC", 70); }, 3010},
+        {"empty shoot", [&] { strip.Show_Shoot("", 45); }, 0},
+        {"dissolve", [&] { strip.Show_Disolve("Ready", 40); }, 1100},
+        {"scroll", [&] { strip.Show_Scroll("Welcome", 50, 3); }, 11100},
+        {"still scroll", [&] { strip.Show_Scroll("Welcome", 0, 3); }, 0},
+    };
+    for (const Case& c : cases) {
+        const int64_t t0 = loop.now_ms();
+        c.show();
+        for (int guard = 0; strip.CurAction() != "" && guard < 10000; ++guard) loop.do_events();
+        EXPECT_EQ(strip.CurAction(), "") << c.what;
+        EXPECT_EQ(loop.now_ms() - t0, c.ends_at) << c.what;
     }
 }
 
