@@ -1,0 +1,31 @@
+// Installs the Qt printing, tray and web services for as long as the object lives, and the
+// views of the rich controls (grid, tree, rich-text box, toolbar, slider, tab strip, progress
+// bar, file list box, movie, web browser). Make it after the QApplication.
+#pragma once
+
+#include "platform/qt/qt_print_service.h"
+#include "platform/qt/qt_tray_service.h"
+#include "platform/qt/qt_web_service.h"
+
+namespace platform::qt {
+
+// Registers the rich controls' views with the view factory (done by QtDesktopServices).
+void register_rich_views();
+
+class QtDesktopServices {
+public:
+    QtDesktopServices();
+    ~QtDesktopServices();
+    QtDesktopServices(const QtDesktopServices&) = delete;
+    QtDesktopServices& operator=(const QtDesktopServices&) = delete;
+
+    QtPrintService& printing() { return print_; }
+    QtTrayService& tray() { return tray_; }
+
+private:
+    QtPrintService print_;
+    QtTrayService tray_;
+    QtWebService web_;
+};
+
+}  // namespace platform::qt

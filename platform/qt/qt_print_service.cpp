@@ -1,0 +1,172 @@
+#include "platform/qt/qt_print_service.h"
+
+#include <QDateTime>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <system_error>
+
+#include "platform/basic/error.h"
+#include "platform/basic/program_folder.h"
+#include "platform/qt/qt_convert.h"
+#include "platform/qt/surface_painter.h"
+
+namespace platform::qt {
+
+namespace ui = platform::ui;
+namespace fs = std::filesystem;
+
+namespace {
+constexpr double kPointsToTwips = 20.0;
+
+ui::PageMetrics metrics_of(const QPageLayout& layout, double dpi) {
+    QPageLayout portrait = layout;
+    portrait.setOrientation(QPageLayout::Portrait);
+    const QRectF full = portrait.fullRect(QPageLayout::Point);
+    const QRectF paint = portrait.paintRect(QPageLayout::Point);
+    ui::PageMetrics m;
+    m.paper_width = float(full.width() * kPointsToTwips);
+    m.paper_height = float(full.height() * kPointsToTwips);
+    m.left_margin = float(paint.left() * kPointsToTwips);
+    m.top_margin = float(paint.top() * kPointsToTwips);
+    m.printable_width = float(paint.width() * kPointsToTwips);
+    m.printable_height = float(paint.height() * kPointsToTwips);
+    m.dpi = float(dpi);
+    return m;
+}
+
+QPageLayout layout_of(const ui::PrintedPage& page) {
+    // The page's own paper, margins given by its metrics (in points), in its orientation.
+    const ui::PageMetrics& m = page.metrics;
+    const bool landscape = page.orientation == ui::orientation::Landscape;
+    const QSizeF paper_pt = landscape ? QSizeF(m.paper_height / kPointsToTwips, m.paper_width / kPointsToTwips)
+                                      : QSizeF(m.paper_width / kPointsToTwips, m.paper_height / kPointsToTwips);
+    return QPageLayout(QPageSize(paper_pt, QPageSize::Point), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+[[noreturn]] void printer_error(const std::string& why) { platform::basic::raise(ui::err::PrinterError, why); }
+}  // namespace
+
+QtPrintService::QtPrintService(Target target) : target_(target) {}
+
+bool QtPrintService::has_printer() const {
+    return target_ == Target::DefaultPrinter && !QPrinterInfo::defaultPrinter().isNull();
+}
+
+ui::PageMetrics QtPrintService::page_metrics() {
+    if (has_printer()) {
+        QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+        return metrics_of(printer.pageLayout(), printer.resolution());
+    }
+    // A4 with a quarter-inch margin, at 600 dots per inch.
+    QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18), QPageLayout::Point);
+    return metrics_of(a4, 600);
+}
+
+void QtPrintService::paint_page(QPainter& p, const ui::PrintedPage& page, double dpi) {
+    const double k = dpi / 1440.0;  // device pixels per twip
+    const ui::PageMetrics& m = page.metrics;
+    auto at = [&](float tx, float ty) { return QPointF((m.left_margin + tx) * k, (m.top_margin + ty) * k); };
+    for (const ui::DrawOp& op : page.ops) {
+        QPen pen(to_qcolor(op.colour), std::max<int>(1, op.width), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        const QPointF a = at(op.tx1, op.ty1), b = at(op.tx2, op.ty2);
+        switch (op.kind) {
+        case ui::DrawKind::Line: p.drawLine(a, b); break;
+        case ui::DrawKind::Box:
+            p.setBrush(fill_brush(op.fill_style, op.fill_colour));
+            p.drawRect(QRectF(a, b).normalized());
+            break;
+        case ui::DrawKind::FilledBox:
+            p.setBrush(to_qcolor(op.colour));
+            p.drawRect(QRectF(a, b).normalized());
+            break;
+        case ui::DrawKind::PSet: p.drawPoint(a); break;
+        case ui::DrawKind::Circle: {
+            p.setBrush(fill_brush(op.fill_style, op.fill_colour));
+            const double r = op.tradius * k;
+            p.drawEllipse(a, r, r);
+            break;
+        }
+        case ui::DrawKind::Text: {
+            QFont f(qstr(op.font.name));
+            f.setPointSizeF(op.font.size);
+            f.setBold(op.font.bold);
+            f.setItalic(op.font.italic);
+            f.setUnderline(op.font.underline);
+            p.setFont(f);
+            const QFontMetricsF fm(f, p.device());
+            p.drawText(QPointF(a.x(), a.y() + fm.ascent()), qstr(op.text));
+            break;
+        }
+        }
+    }
+}
+
+ui::PrintOutcome QtPrintService::print(const ui::PrintJob& job) {
+    if (job.pages.empty()) return {};
+    return has_printer() ? print_printer(job) : print_pdf(job);
+}
+
+ui::PrintOutcome QtPrintService::print_printer(const ui::PrintJob& job) {
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    printer.setDocName(qstr(job.title));
+    printer.setFullPage(true);
+    printer.setPageLayout(layout_of(job.pages[0]));
+    QPainter p;
+    if (!p.begin(&printer)) printer_error("The printer " + sstr(printer.printerName()) + " cannot print");
+    for (std::size_t i = 0; i < job.pages.size(); ++i) {
+        if (i > 0) {
+            printer.setPageLayout(layout_of(job.pages[i]));
+            printer.newPage();
+        }
+        paint_page(p, job.pages[i], printer.resolution());
+    }
+    p.end();
+    ui::PrintOutcome out;
+    out.on_printer = true;
+    out.device = sstr(printer.printerName());
+    return out;
+}
+
+ui::PrintOutcome QtPrintService::print_pdf(const ui::PrintJob& job) {
+    const fs::path folder = pdf_folder_.empty() ? platform::basic::program_folder() : pdf_folder_;
+    const std::string stamp = sstr(QDateTime::currentDateTime().toString("yyyy-MM-dd HHmmss"));
+    fs::path target = folder / ("Printout " + stamp + ".pdf");
+    for (int n = 2; fs::exists(target); ++n) target = folder / ("Printout " + stamp + " (" + std::to_string(n) + ").pdf");
+    // Written beside its place and renamed, so a failure never leaves half a file.
+    const fs::path temp = folder / (target.filename().string() + ".part");
+    {
+        QPdfWriter pdf(qstr(temp.string()));
+        pdf.setResolution(int(job.pages[0].metrics.dpi > 0 ? job.pages[0].metrics.dpi : 600));
+        pdf.setTitle(qstr(job.title));
+        pdf.setCreator(QStringLiteral("TavrixPro"));
+        pdf.setPageLayout(layout_of(job.pages[0]));
+        QPainter p;
+        if (!p.begin(&pdf)) platform::basic::raise(platform::basic::err::PathNotFound, "Cannot write " + temp.string());
+        for (std::size_t i = 0; i < job.pages.size(); ++i) {
+            if (i > 0) {
+                pdf.setPageLayout(layout_of(job.pages[i]));
+                pdf.newPage();
+            }
+            paint_page(p, job.pages[i], pdf.resolution());
+        }
+        p.end();
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        platform::basic::raise(platform::basic::err::PathNotFound, "Cannot write " + target.string());
+    }
+    ui::PrintOutcome out;
+    out.file = target;
+    return out;
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,53 @@
+#include "platform/qt/slider_view.h"
+
+#include <QSlider>
+
+namespace platform::qt {
+
+namespace ui = platform::ui;
+
+SliderView::SliderView(ui::Slider& model, QWidget* parent)
+    : ControlView(model, new QSlider(parent)), slider_(model), q_(static_cast<QSlider*>(widget())) {
+    q_->setTickPosition(QSlider::TicksBelow);
+    QObject::connect(q_, &QSlider::sliderMoved, this, [this](int v) {
+        if (model_gone() || applying_) return;
+        applying_ = true;
+        slider_.user_scroll(v);
+        applying_ = false;
+    });
+    QObject::connect(q_, &QSlider::sliderReleased, this, [this] {
+        if (model_gone()) return;
+        applying_ = true;
+        slider_.user_end_scroll();
+        applying_ = false;
+    });
+    QObject::connect(q_, &QSlider::actionTriggered, this, [this](int action) {
+        if (model_gone() || applying_ || action == QAbstractSlider::SliderMove) return;
+        applying_ = true;
+        slider_.user_step(q_->sliderPosition());
+        applying_ = false;
+    });
+}
+
+void SliderView::apply() {
+    const bool was = applying_;
+    applying_ = true;
+    q_->setOrientation(slider_.Orientation() == ui::sldorientation::Vertical ? Qt::Vertical : Qt::Horizontal);
+    q_->setRange(slider_.Min(), slider_.Max());
+    q_->setSingleStep(slider_.SmallChange());
+    q_->setPageStep(slider_.LargeChange());
+    q_->setTickInterval(slider_.TickFrequency());
+    q_->setValue(slider_.Value());
+    applying_ = was;
+}
+
+void SliderView::changed(const std::string& name) {
+    if (name == "Min" || name == "Max" || name == "Value" || name == "SmallChange" || name == "LargeChange" ||
+        name == "Orientation" || name == "TickFrequency") {
+        apply();
+    } else {
+        ControlView::changed(name);
+    }
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "platform/qt/qt_print_service.h"
+#include "platform/qt/qt_tray_service.h"
+#include "platform/qt/tests/qt_app.h"
+#include "platform/ui/fake_event_loop.h"
+#include "platform/ui/printer.h"
+#include "platform/ui/rich_text_box.h"
+#include "platform/ui/tray_icon.h"
+
+namespace platform::qt {
+namespace {
+
+namespace ui = platform::ui;
+namespace fs = std::filesystem;
+using testing::qt_app;
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+struct PageSize {
+    double w = 0, h = 0;
+};
+
+// Page sizes in points as poppler reads them.
+std::vector<PageSize> pdf_pages(const fs::path& pdf) {
+    const std::string info = run("pdfinfo -f 1 -l 99 '" + pdf.string() + "' 2>/dev/null");
+    std::vector<PageSize> pages;
+    const std::regex size_line(R"(Page\s+\d+\s+size:\s+([\d.]+)\s+x\s+([\d.]+))");
+    for (std::sregex_iterator it(info.begin(), info.end(), size_line), end; it != end; ++it)
+        pages.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+    return pages;
+}
+
+struct PdfFolder {
+    fs::path path = fs::temp_directory_path() / ("print_test_" + std::to_string(::getpid()));
+    PdfFolder() { fs::create_directories(path); }
+    ~PdfFolder() { fs::remove_all(path); }
+};
+
+TEST(QtPrintService, WithoutAPrinterTheReportAndGraphPagesGoToAPdf) {
+    qt_app();
+    PdfFolder dir;
+    QtPrintService service(QtPrintService::Target::Pdf);
+    service.set_pdf_folder(dir.path);
+    ui::set_print_service(&service);
+    {
+        ui::Printer p;
+        p.Orientation = ui::orientation::Portrait;
+        p.FontName = "Arial";
+        p.FontSize = 16;
+        p.FontBold = true;
+        p.Print("");
+        p.Print("Test Report");
+        p.FontSize = 12;
+        p.Print("=======================================");
+        p.NewPage();
+        p.Orientation = ui::orientation::Landscape;
+        p.Print("Graphs");
+        p.DrawWidth = 5;
+        p.Line(400, 850, p.ScaleWidth() - 600, 850);
+        p.Line(400, 850, 400, p.ScaleHeight() - 1650);
+        const ui::PrintOutcome out = p.EndDoc();
+        EXPECT_FALSE(out.on_printer);
+        ASSERT_FALSE(out.file.empty());
+        EXPECT_EQ(out.file.parent_path(), dir.path);
+        EXPECT_EQ(out.file.extension(), ".pdf");
+        ASSERT_TRUE(fs::exists(out.file));
+
+        const auto pages = pdf_pages(out.file);
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_LT(pages[0].w, pages[0].h);  // portrait
+        EXPECT_GT(pages[1].w, pages[1].h);  // landscape
+        EXPECT_NEAR(pages[0].w, 595.3, 1.0);  // A4
+        const std::string text = run("pdftotext '" + out.file.string() + "' - 2>/dev/null");
+        EXPECT_NE(text.find("Test Report"), std::string::npos);
+        EXPECT_NE(text.find("Graphs"), std::string::npos);
+
+        // A second document does not overwrite the first.
+        p.Print("again");
+        const ui::PrintOutcome second = p.EndDoc();
+        EXPECT_NE(second.file, out.file);
+        EXPECT_TRUE(fs::exists(out.file));
+    }
+    ui::set_print_service(nullptr);
+}
+
+TEST(QtPrintService, RichTextSelectionPrintsAsItsOwnDocument) {
+    qt_app();
+    PdfFolder dir;
+    QtPrintService service(QtPrintService::Target::Pdf);
+    service.set_pdf_folder(dir.path);
+    ui::set_print_service(&service);
+    {
+        ui::Printer p;
+        ui::RichTextBox notes;
+        notes.SetText("Subject was calm.\r\nAsked about the car.");
+        notes.SelStart = 19;
+        notes.SelLength = 19;
+        notes.SelPrint(p);
+        ASSERT_FALSE(p.last_outcome().file.empty());
+        const std::string text = run("pdftotext '" + p.last_outcome().file.string() + "' - 2>/dev/null");
+        EXPECT_NE(text.find("Asked about the car"), std::string::npos);
+        EXPECT_EQ(text.find("calm"), std::string::npos);
+    }
+    ui::set_print_service(nullptr);
+}
+
+TEST(QtTrayService, WithoutATrayTheActionsGoOnTheMainWindow) {
+    qt_app();
+    ui::FakeEventLoop loop;
+    ui::set_event_loop(&loop);
+    QMainWindow main;
+    main.menuBar()->addMenu("&File");
+    QtTrayService service;
+    service.pretend_no_tray(true);
+    service.set_fallback_window(&main);
+    EXPECT_FALSE(service.available());
+    {
+        ui::TrayIcon tray;
+        tray.ToolTipText = "Tavrix PRO!";
+        service.attach(tray);
+        QMenu* menu = nullptr;
+        for (QAction* a : main.menuBar()->actions())
+            if (a->menu() && a->text() == "Tray") menu = a->menu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 2);
+        int restores = 0, homes = 0;
+        tray.Click.connect([&] { ++restores; });
+        tray.DblClick.connect([&] { ++homes; });
+        menu->actions().at(0)->trigger();
+        menu->actions().at(1)->trigger();
+        EXPECT_EQ(restores, 1);
+        EXPECT_EQ(homes, 1);
+        tray.FlashEnabled = true;
+        loop.advance(1500);
+        EXPECT_TRUE(tray.showing_flash());
+    }
+    QCoreApplication::processEvents();  // the follower goes with its icon
+    ui::set_event_loop(nullptr);
+}
+
+}  // namespace
+}  // namespace platform::qt

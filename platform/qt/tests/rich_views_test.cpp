@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QSlider>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/qt/file_list_box_view.h"
+#include "platform/qt/flex_grid_view.h"
+#include "platform/qt/form_view.h"
+#include "platform/qt/qt_desktop_services.h"
+#include "platform/qt/rich_text_box_view.h"
+#include "platform/qt/tests/qt_app.h"
+#include "platform/qt/tree_view_view.h"
+#include "platform/ui/fake_event_loop.h"
+#include "platform/ui/file_list_box.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/movie.h"
+#include "platform/ui/progress_bar.h"
+#include "platform/ui/rich_text_box.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/tab_strip.h"
+#include "platform/ui/toolbar.h"
+#include "platform/ui/tree_view.h"
+#include "platform/ui/web.h"
+#include "platform/ui/window_placement.h"
+
+namespace platform::qt {
+namespace {
+
+namespace ui = platform::ui;
+using testing::qt_app;
+
+class RichViewsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qt_app();
+        register_rich_views();
+        ui::set_event_loop(&loop);
+        form.BackColor = ui::RGB(255, 255, 255);
+        form.Move(0, 0, 9000 + 120, 6000 + 120 + 330);  // inside: 600 x 400 pixels
+    }
+    void TearDown() override { ui::set_event_loop(nullptr); }
+    QWidget* show() {
+        FormView& v = FormView::attach(form);
+        form.Show();
+        QCoreApplication::processEvents();
+        return v.widget();
+    }
+    template <class W>
+    W* widget_of(ui::Control& c) {
+        ControlView* v = FormView::attach(form).child_view(c);
+        return v ? qobject_cast<W*>(v->widget()) : nullptr;
+    }
+    // Saves the window's picture as a PNG and reads it back, as a person would look at it.
+    QImage grab_png(const char* name) {
+        QCoreApplication::processEvents();
+        const QImage img = FormView::attach(form).widget()->grab().toImage();
+        const QString png = QDir(QDir::tempPath()).filePath(name);
+        EXPECT_TRUE(img.save(png, "PNG"));
+        return QImage(png);
+    }
+
+    ui::FakeEventLoop loop;
+    ui::Form form{"FR_Rich"};
+};
+
+TEST_F(RichViewsTest, GridAndTreeShowTheirModelsAndClicksComeBack) {
+    auto& grid = form.add<ui::FlexGrid>("Grid1");
+    grid.Move(0, 0, 4500, 3000);
+    grid.Rows = 4;
+    grid.FormatString = "Msg Code:  |  Message Text   | Color";
+    grid.SetTextMatrix(2, 1, "Truth");
+    auto& tree = form.add<ui::TreeView>("TreeView1");
+    tree.Move(4500, 0, 4500, 3000);
+    ui::ImageList images;
+    images.Add("Case", "", ui::RGB(255, 0, 0));
+    tree.SetImageList(&images);
+    tree.Add({}, ui::tvw::Last, "TAG_A", "A", 1, 1);
+    tree.Add("TAG_A", ui::tvw::Child, "CAS_1", "Ann", 1, 1);
+    show();
+
+    auto* table = widget_of<QTableWidget>(grid);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 4);
+    EXPECT_EQ(table->columnCount(), 3);
+    EXPECT_EQ(table->item(2, 1)->text(), "Truth");
+    EXPECT_EQ(table->item(0, 1)->text(), "  Message Text   ");
+    int clicks = 0;
+    grid.Click.connect([&] { ++clicks; });
+    Q_EMIT table->cellClicked(3, 2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(grid.Col(), 2);
+    grid.SetTextMatrix(3, 2, "255");
+    EXPECT_EQ(table->item(3, 2)->text(), "255");
+
+    auto* qtree = widget_of<QTreeWidget>(tree);
+    ASSERT_NE(qtree, nullptr);
+    ASSERT_EQ(qtree->topLevelItemCount(), 1);
+    QTreeWidgetItem* child = qtree->topLevelItem(0)->child(0);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->text(0), "Ann");
+    EXPECT_FALSE(child->icon(0).isNull());
+    std::string clicked;
+    tree.NodeClick.connect([&](ui::Node& n) { clicked = n.Key(); });
+    Q_EMIT qtree->itemClicked(child, 0);
+    EXPECT_EQ(clicked, "CAS_1");
+    tree.Clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(qtree->topLevelItemCount(), 0);
+
+    const QImage img = grab_png("rich_views_grid_tree.png");
+    EXPECT_EQ(img.size(), QSize(600, 400));
+}
+
+TEST_F(RichViewsTest, RichTextBoxShowsFormatsAndTakesEditsBack) {
+    auto& rtb = form.add<ui::RichTextBox>("RTB_ONnotes");
+    rtb.Move(0, 0, 6000, 3000);
+    rtb.FontSize = 12;
+    rtb.SetText("Notes\r\nsecond");
+    rtb.SelStart = 0;
+    rtb.SelLength = 5;
+    rtb.SetSelBold(true);
+    rtb.SetSelColor(ui::RGB(255, 0, 0));
+    rtb.SelStart = 7;
+    rtb.SetSelAlignment(ui::rtfalign::Right);
+    show();
+    auto* edit = widget_of<QTextEdit>(rtb);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->toPlainText(), "Notes\nsecond");
+    const QTextBlock first = edit->document()->begin();
+    EXPECT_TRUE(first.begin().fragment().charFormat().font().bold());
+    EXPECT_EQ(first.begin().fragment().charFormat().foreground().color(), QColor(255, 0, 0));
+    EXPECT_TRUE(first.next().blockFormat().alignment() & Qt::AlignRight);
+    // Qt's document read back is the model's document.
+    const ui::RichDocument back = RichTextBoxView::read(*edit->document());
+    EXPECT_EQ(back.plain_text(), rtb.Text());
+    for (std::size_t i = 0; i < back.chars.size(); ++i) EXPECT_EQ(back.chars[i].format, rtb.document().chars[i].format) << i;
+    EXPECT_EQ(back.last_align, ui::rtfalign::Right);
+
+    // The user types at the end: the model follows, positions counted with CR LF.
+    int changes = 0;
+    rtb.Change.connect([&] { ++changes; });
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit, "!");
+    EXPECT_EQ(rtb.Text(), "Notes\r\nsecond!");
+    EXPECT_EQ(rtb.SelStart(), 14);
+    EXPECT_GE(changes, 1);
+    rtb.SelStart = 7;
+    rtb.SelLength = 3;
+    EXPECT_EQ(edit->textCursor().selectedText(), "sec");
+    grab_png("rich_views_rich_text.png");
+}
+
+TEST_F(RichViewsTest, ToolbarSliderTabsProgressFilesAndMovie) {
+    auto& tb = form.add<ui::Toolbar>("Toolbar1");
+    tb.Move(0, 0, 9000, 420);
+    tb.Add("Bold", "Bold");
+    tb.Add("Save", "Save");
+    auto& slider = form.add<ui::Slider>("Slider2");
+    slider.Move(0, 600, 3000, 450);
+    slider.Max = 100;
+    slider.Value = 100;
+    auto& tabs = form.add<ui::TabStrip>("TabStrip1");
+    tabs.Move(3000, 600, 6000, 1500);
+    tabs.Add("rec", "Recording Mixer");
+    tabs.Add("play", "PlayBack");
+    auto& bar = form.add<ui::ProgressBar>("ProgressBar1");
+    bar.Move(0, 1200, 3000, 300);
+    bar.Value = 50;
+    const auto dir = std::filesystem::temp_directory_path() / ("rich_views_files_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "A.ISL") << "x";
+    std::ofstream(dir / "b.txt") << "x";
+    auto& files = form.add<ui::FileListBox>("File1");
+    files.Move(0, 2250, 3000, 1500);
+    files.Pattern = "*.isl";
+    files.Path = dir.string();
+    auto& movie = form.add<ui::Movie>("Flash1");
+    movie.Move(3000, 2250, 3000, 1500);
+    movie.TotalFrames = 10;
+    show();
+
+    auto* qtb = widget_of<QToolBar>(tb);
+    ASSERT_NE(qtb, nullptr);
+    ASSERT_EQ(qtb->actions().size(), 2);
+    std::string pressed;
+    tb.ButtonClick.connect([&](ui::ToolButton& b) { pressed = b.Key; });
+    qtb->actions().at(1)->trigger();
+    EXPECT_EQ(pressed, "Save");
+
+    auto* qs = widget_of<QSlider>(slider);
+    ASSERT_NE(qs, nullptr);
+    EXPECT_EQ(qs->value(), 100);
+    std::vector<int> changes;
+    slider.Change.connect([&] { changes.push_back(slider.Value()); });
+    qs->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(slider.Value(), 95);
+    slider.Value = 0;
+    EXPECT_EQ(qs->value(), 0);
+    EXPECT_EQ(changes, (std::vector<int>{95, 0}));
+
+    auto* qtabs = FormView::attach(form).child_view(tabs)->widget()->findChild<QTabBar*>();
+    ASSERT_NE(qtabs, nullptr);
+    EXPECT_EQ(qtabs->count(), 2);
+    int tab_clicks = 0;
+    tabs.Click.connect([&] { ++tab_clicks; });
+    qtabs->setCurrentIndex(1);
+    EXPECT_EQ(tabs.SelectedItem()->Key, "play");
+    EXPECT_EQ(tab_clicks, 1);
+
+    auto* qbar = widget_of<QProgressBar>(bar);
+    ASSERT_NE(qbar, nullptr);
+    EXPECT_EQ(qbar->value(), 500);
+
+    auto* qfiles = widget_of<QListWidget>(files);
+    ASSERT_NE(qfiles, nullptr);
+    ASSERT_EQ(qfiles->count(), 1);
+    EXPECT_EQ(qfiles->item(0)->text(), "A.ISL");
+    int dbl = 0;
+    files.DblClick.connect([&] { ++dbl; });
+    Q_EMIT qfiles->itemDoubleClicked(qfiles->item(0));
+    EXPECT_EQ(dbl, 1);
+    EXPECT_EQ(files.FileName(), "A.ISL");
+
+    // The movie's drawn mark moves with its frames.
+    const QImage before = grab_png("rich_views_movie_0.png");
+    movie.GotoFrame(9);
+    const QImage after = grab_png("rich_views_movie_9.png");
+    EXPECT_NE(before.copy(200, 150, 200, 100), after.copy(200, 150, 200, 100));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(RichViewsTest, PlacedWindowStaysOnTopAtItsCorner) {
+    QWidget* w = show();
+    ui::set_always_on_top(form, true);
+    ui::place_window(form, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w->frameGeometry().topLeft(), QPoint(0, 0));
+}
+
+TEST(QtDesktopServices, InstallsTheServicesAndRefusesOtherSchemes) {
+    qt_app();
+    {
+        QtDesktopServices services;
+        EXPECT_EQ(ui::print_service(), &services.printing());
+        EXPECT_EQ(ui::tray_service(), &services.tray());
+        ASSERT_NE(ui::web_service(), nullptr);
+        try {
+            ui::web_service()->open_url("file:///etc/passwd");
+            ADD_FAILURE() << "opened a file address";
+        } catch (const platform::basic::Error& e) {
+            EXPECT_EQ(e.number(), 5);
+        }
+    }
+    EXPECT_EQ(ui::print_service(), nullptr);
+    EXPECT_EQ(ui::web_service(), nullptr);
+}
+
+}  // namespace
+}  // namespace platform::qt
