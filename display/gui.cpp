@@ -66,8 +66,9 @@ void ring(platform::ui::Shape& s, float l, float t, float w, float h, Colour fil
 
 GUI::GUI(std::string name)
     : VisualControl(std::move(name)),
-      Image1(add<platform::ui::PictureBox>("Image1")),
-      Image2(add<platform::ui::PictureBox>("Image2")),
+      DrawSurface(static_cast<VisualControl&>(*this)),
+      Image1(add<platform::ui::Image>("Image1")),
+      Image2(add<platform::ui::Image>("Image2")),
       Picture3(black_box(*this, "Picture3", 1890, 210, 7305, 945)),
       Picture4(black_box(*this, "Picture4", 9240, 210, 735, 945)),
       Picture5(black_box(*this, "Picture5", 10050, 180, 1125, 975)),
@@ -85,12 +86,11 @@ GUI::GUI(std::string name)
       Timer2(add<platform::ui::Timer>("Timer2")) {
     Width = kDesignWidth;
     Height = kDesignHeight;
-    BackColor = kBlack;
 
-    Image1.BorderStyle = platform::ui::borderstyle::None;
     place(Image1, 30, 30, 11520, 7935);
-    Image2.BorderStyle = platform::ui::borderstyle::None;
+    Image1.Stretch = true;
     place(Image2, 360, 6600, 1215, 720);
+    Image2.Stretch = true;
 
     auto& frame10 = BTSHP.add(10);
     frame10.Shape_ = shapekind::RoundedRectangle;
@@ -164,8 +164,12 @@ GUI::GUI(std::string name)
     Timer2.Tag = "-1";
 
     Image1.MouseMove.connect([this](int16_t&, int16_t&, float&, float&) { end_hover(); });
-    Image1.Resize.connect([this] { draw_art(); });
-    Image2.Resize.connect([this] { draw_art(); });
+    auto resized = [this] {
+        surface_resized();
+        draw_art();
+    };
+    Width.on_after(resized);
+    Height.on_after(resized);
 
     // Back to front as designed.
     for (platform::ui::VisualControl* c :
@@ -177,6 +181,7 @@ GUI::GUI(std::string name)
     note.ZOrder(0);
 
     resize_ = &add<platform::ui::ReSize>(*this, "ReSize1");
+    surface_resized();
     draw_art();
 }
 
@@ -247,30 +252,34 @@ void GUI::build_indicator_strip() {
 }
 
 void GUI::draw_art() {
+    // Drawn in design twips and stretched to the panel's present size.
+    const float fx = Width() / kDesignWidth, fy = Height() / kDesignHeight;
+    auto box = [&](float l, float t, float r, float b, Colour c, BoxStyle style) {
+        Line(l * fx, t * fy, r * fx, b * fy, c, style);
+    };
+    if (BackColor() != RGB(18, 24, 40)) BackColor = RGB(18, 24, 40);
+    Cls();
+    FillStyle = platform::ui::fillstyle::Solid;
     // The panel: a dark steel face with a lighter command column and two bevelled bands.
-    Image1.BackColor = RGB(18, 24, 40);
-    Image1.Cls();
-    Image1.Scale(0, 0, 11520, 7935);
-    Image1.FillStyle = platform::ui::fillstyle::Solid;
-    Image1.Line(0, 0, 11520, 7935, RGB(18, 24, 40), BoxStyle::Filled);
-    Image1.Line(180, 1500, 1800, 6420, RGB(34, 44, 72), BoxStyle::Filled);
-    Image1.Line(180, 1500, 1800, 6420, kFrameBlue, BoxStyle::Box);
-    Image1.Line(1800, 1460, 11400, 2040, RGB(30, 38, 62), BoxStyle::Filled);
-    Image1.Line(1860, 7140, 11300, 7860, RGB(30, 38, 62), BoxStyle::Filled);
-    Image1.DrawWidth = 2;
-    for (float y : {2070.0f, 7110.0f}) Image1.Line(1800, y, 11400, y, kFrameBlue);
-    Image1.DrawWidth = 1;
+    box(180, 1500, 1800, 6420, RGB(34, 44, 72), BoxStyle::Filled);
+    box(180, 1500, 1800, 6420, kFrameBlue, BoxStyle::Box);
+    box(1800, 1460, 11400, 2040, RGB(30, 38, 62), BoxStyle::Filled);
+    box(1860, 7140, 11300, 7860, RGB(30, 38, 62), BoxStyle::Filled);
+    DrawWidth = 2;
+    for (float y : {2070.0f, 7110.0f}) box(1800, y, 11400, y, kFrameBlue, BoxStyle::None);
 
     // The small picture: a voice trace on a dark screen.
-    Image2.BackColor = RGB(0, 24, 16);
-    Image2.Cls();
-    Image2.Scale(0, 0, 100, 100);
-    Image2.DrawWidth = 2;
-    Image2.CurrentX = 0;
-    Image2.CurrentY = 50;
+    const float l = 360, t = 6600, w = 1215, h = 720;
+    box(l, t, l + w, t + h, RGB(0, 24, 16), BoxStyle::Filled);
     constexpr float kTrace[] = {50, 40, 62, 24, 76, 30, 70, 46, 54, 50, 44, 58, 38, 50};
-    for (int i = 0; i < 14; ++i) Image2.LineTo(float(i + 1) * 100.0f / 14.0f, kTrace[i], RGB(0, 220, 60));
-    Image2.DrawWidth = 1;
+    float x0 = l, y0 = t + h / 2;
+    for (int i = 0; i < 14; ++i) {
+        const float x1 = l + float(i + 1) * w / 14.0f, y1 = t + kTrace[i] * h / 100.0f;
+        box(x0, y0, x1, y1, RGB(0, 220, 60), BoxStyle::None);
+        x0 = x1;
+        y0 = y1;
+    }
+    DrawWidth = 1;
 }
 
 void GUI::SetFont(const std::string& NewFont) {

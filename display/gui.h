@@ -13,6 +13,8 @@
 #include "platform/basic/variant.h"
 #include "platform/ui/command_button.h"
 #include "platform/ui/control_array.h"
+#include "platform/ui/draw_surface.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/resize_control.h"
@@ -30,7 +32,8 @@ constexpr int32_t Ended = 2;
 constexpr int32_t Folder = 3;
 }  // namespace panelstate
 
-class GUI : public platform::ui::VisualControl {
+// The panel art is drawn on the panel's own face, behind every part.
+class GUI : public platform::ui::VisualControl, public platform::ui::DrawSurface {
 public:
     static constexpr float kDesignWidth = 11490;
     static constexpr float kDesignHeight = 7980;
@@ -61,8 +64,8 @@ public:
     std::string HoverIndex() const { return Timer2.Tag(); }
 
     // Parts, back to front.
-    platform::ui::PictureBox& Image1;  // the panel art; a mouse move over it ends the hover
-    platform::ui::PictureBox& Image2;
+    platform::ui::Image& Image1;  // over the panel art; a mouse move over it ends the hover
+    platform::ui::Image& Image2;  // over the small picture
     platform::ui::ControlArray<platform::ui::Shape> BTSHP{*this, "BTSHP"};
     platform::ui::ControlArray<platform::ui::Shape> Shape1{*this, "Shape1"};
     platform::ui::PictureBox& Picture3;  // the indicator strip

@@ -30,8 +30,9 @@ const char* const kScroll = "SCROLL";
 LabelEffect::LabelEffect(std::string name)
     : VisualControl(std::move(name)),
       Picture1(add<platform::ui::PictureBox>("Picture1")),
-      Label1(add<platform::ui::Label>("Label1")),
-      Label2(add<platform::ui::Label>("Label2")),
+      // The labels lie on the band, inside it.
+      Label1(Picture1.add<platform::ui::Label>("Label1")),
+      Label2(Picture1.add<platform::ui::Label>("Label2")),
       Timer1(add<platform::ui::Timer>("Timer1")),
       AutoRedraw([this] { return Picture1.AutoRedraw(); },
                  [this](const bool& v) {

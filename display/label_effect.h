@@ -26,7 +26,7 @@ public:
     ~LabelEffect() override;
     const char* kind() const override { return "UserControl"; }
 
-    // Parts, back to front.
+    // Parts. The labels lie inside the band.
     platform::ui::PictureBox& Picture1;  // the band; the dissolve prints and draws on it
     platform::ui::Label& Label1;         // the message line
     platform::ui::Label& Label2;         // the flying character of the shoot

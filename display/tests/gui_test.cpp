@@ -65,7 +65,7 @@ TEST(GuiCreation, StartsWithEverythingHiddenButTheNoteAndTheMeter) {
     EXPECT_FALSE(panel.FL_Logo.Visible());
     EXPECT_TRUE(panel.Label9(5).Visible());
     EXPECT_TRUE(panel.Lights1.Visible());
-    EXPECT_FALSE(panel.Image1.display_list().empty());
+    EXPECT_FALSE(panel.display_list().empty());  // the panel art
 }
 
 TEST_F(GuiTest, TheStartButtonCyclesThroughTheStates) {
