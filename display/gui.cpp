@@ -287,7 +287,7 @@ void GUI::SetFont(const std::string& NewFont) {
     std::function<void(platform::ui::Control&)> visit = [&](platform::ui::Control& c) {
         for (platform::ui::Control* child : c.children()) {
             const std::string k = child->kind();
-            if (k == "Label" || k == "CommandButton") {
+            if (k == "Label" || k == "CommandButton" || k == "PictureBox") {
                 auto* v = static_cast<platform::ui::VisualControl*>(child);
                 rn.step([&] { v->FontName = NewFont; });
             }
