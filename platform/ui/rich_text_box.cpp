@@ -231,7 +231,7 @@ void RichTextBox::format_selection(Set set) {
         return;
     }
     for (std::size_t i = a; i < b; ++i) set(doc_.chars[i].format);
-    changed();
+    property_changed("Text");  // a new look, not new text: no Change
 }
 
 void RichTextBox::SetSelBold(bool on) {
@@ -272,7 +272,7 @@ void RichTextBox::SetSelAlignment(int16_t alignment) {
         if (end >= last || end >= doc_.chars.size()) break;
         i = end + 1;
     }
-    changed();
+    property_changed("Text");
 }
 
 void RichTextBox::SaveFile(const std::filesystem::path& path, int16_t type) const {

@@ -69,7 +69,7 @@ public:
     // Prints the selection, or everything when nothing is selected, as one document.
     void SelPrint(Printer& printer) const;
 
-    Event<> Change;
+    Event<> Change;     // the text changed (a change of format alone raises nothing)
     Event<> SelChange;
 
     const RichDocument& document() const { return doc_; }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QSlider>
@@ -191,7 +192,15 @@ TEST_F(RichViewsTest, ToolbarSliderTabsProgressFilesAndMovie) {
     auto& movie = form.add<ui::Movie>("Flash1");
     movie.Move(3000, 2250, 3000, 1500);
     movie.TotalFrames = 10;
+    ui::FakeWebService web;
+    auto& browser = form.add<ui::WebBrowser>("WebBrowser1");
+    browser.Move(6000, 2250, 3000, 1500);
+    browser.Navigate("example.org");
     show();
+    auto* page = widget_of<QLabel>(browser);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->text().contains("https://example.org"));
+    EXPECT_EQ(web.opened(), (std::vector<std::string>{"https://example.org"}));
 
     auto* qtb = widget_of<QToolBar>(tb);
     ASSERT_NE(qtb, nullptr);

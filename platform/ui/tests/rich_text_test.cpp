@@ -57,6 +57,8 @@ TEST(RichTextBox, TextCountsCrLfAsTwoAndSelectionIsClamped) {
 TEST(RichTextBox, SelectionFormatsAreCommonOrMixed) {
     RichTextBox r;
     r.SetText("plain bold");
+    int changes = 0;
+    r.Change.connect([&] { ++changes; });
     select(r, 6, 4);
     r.SetSelBold(true);
     r.SetSelColor(RGB(255, 0, 0));
@@ -79,6 +81,7 @@ TEST(RichTextBox, SelectionFormatsAreCommonOrMixed) {
     EXPECT_EQ(r.SelItalic(), true);
     EXPECT_EQ(r.SelBold(), true);  // carried on from the character before
     EXPECT_EQ(r.Text(), "plain bold!");
+    EXPECT_EQ(changes, 1);  // only the typed text; formats raise no Change
 }
 
 TEST(RichTextBox, AlignmentBelongsToParagraphs) {
