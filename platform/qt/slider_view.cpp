@@ -32,7 +32,11 @@ SliderView::SliderView(ui::Slider& model, QWidget* parent)
 void SliderView::apply() {
     const bool was = applying_;
     applying_ = true;
-    q_->setOrientation(slider_.Orientation() == ui::sldorientation::Vertical ? Qt::Vertical : Qt::Horizontal);
+    const bool vertical = slider_.Orientation() == ui::sldorientation::Vertical;
+    q_->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+    // The system's vertical slider has Min at the top; Qt's at the bottom.
+    q_->setInvertedAppearance(vertical);
+    q_->setInvertedControls(vertical);
     q_->setRange(slider_.Min(), slider_.Max());
     q_->setSingleStep(slider_.SmallChange());
     q_->setPageStep(slider_.LargeChange());
