@@ -76,7 +76,7 @@ VelOnlineCompb::VelOnlineCompb(std::unique_ptr<WaveIn> capture, Libraries librar
       open(button(Frame1, "open", "open")),
       close(button(Frame1, "close", "close")),
       Frame2(add<platform::ui::Frame>(PIC_Scrn, "Frame2")),
-      setval(Face.add<SettingsGrid>("setval", 4, 3)),
+      setval(add<platform::ui::FlexGrid>(Face, "setval")),
       tconfig(add<platform::ui::TextBox>(Face, "tconfig")),
       lconfig(label(Frame2, "lconfig", "")),
       bufferSize(add<platform::ui::TextBox>(Face, "bufferSize")),
@@ -112,28 +112,33 @@ VelOnlineCompb::VelOnlineCompb(std::unique_ptr<WaveIn> capture, Libraries librar
     CMD_START.Enabled = false;
     lay_out();
 
-    // The grid: headings, then the defaults.
-    setval.set_TextMatrix(0, 1, "Left");
-    setval.set_TextMatrix(0, 2, "Right");
-    setval.set_TextMatrix(1, 0, "Offset");
-    setval.set_TextMatrix(2, 0, "BG");
-    setval.set_TextMatrix(3, 0, "Div");
+    // The grid: four rows and three columns, the first of each a fixed heading; then the
+    // headings and the defaults.
+    setval.Rows = 4;
+    setval.Cols = 3;
+    setval.FixedRows = 1;
+    setval.FixedCols = 1;
+    setval.SetTextMatrix(0, 1, "Left");
+    setval.SetTextMatrix(0, 2, "Right");
+    setval.SetTextMatrix(1, 0, "Offset");
+    setval.SetTextMatrix(2, 0, "BG");
+    setval.SetTextMatrix(3, 0, "Div");
     for (int32_t c = 1; c <= 2; ++c) {
-        setval.set_TextMatrix(1, c, "0");
-        setval.set_TextMatrix(2, c, "4");
-        setval.set_TextMatrix(3, c, "32");
+        setval.SetTextMatrix(1, c, "0");
+        setval.SetTextMatrix(2, c, "4");
+        setval.SetTextMatrix(3, c, "32");
     }
     prefer.Caption = checked(prefer) ? "prefer RIGHT" : "Prefer LEFT";
 
     setval.Click.connect([this] {
         const int32_t row = setval.Row(), col = setval.Col();
         lconfig.Caption = setval.TextMatrix(row, 0) + " " + setval.TextMatrix(0, col) + " : ";
-        setval.set_Row(row);
-        setval.set_Col(col);
+        setval.Row = row;
+        setval.Col = col;
         tconfig.Text = setval.TextMatrix(row, col);
         tconfig.SetFocus();
     });
-    tconfig.Change.connect([this] { setval.set_TextMatrix(setval.Row(), setval.Col(), tconfig.Text()); });
+    tconfig.Change.connect([this] { setval.SetTextMatrix(setval.Row(), setval.Col(), tconfig.Text()); });
     prefer.Click.connect([this] { prefer.Caption = checked(prefer) ? "prefer RIGHT" : "Prefer LEFT"; });
     init.Click.connect([this] { send_settings(); });
     // Disabled for good; a click would start a test with the component's own settings.
@@ -232,8 +237,8 @@ void VelOnlineCompb::send_settings() {
     bg_right_ = cell_number(setval.TextMatrix(2, 2));
     const double div_left = platform::basic::val(setval.TextMatrix(3, 1));
     const double div_right = platform::basic::val(setval.TextMatrix(3, 2));
-    setval.set_Row(row);
-    setval.set_Col(col);
+    setval.Row = row;
+    setval.Col = col;
     buffer_bytes_ = cell_number(bufferSize.Text());
     const int32_t preference = checked(prefer) ? 1 : 0;
     LineMon1.PreferRight = checked(prefer);
@@ -250,14 +255,14 @@ void VelOnlineCompb::send_settings() {
 void VelOnlineCompb::fill_cells(const Variant& LeftRed, const Variant& RightRed, const Variant& LeftOFF,
                                 const Variant& RightOFF, const Variant& LeftBG, const Variant& RightBG) {
     using platform::basic::cstr;
-    setval.set_TextMatrix(1, 1, cstr(LeftOFF));
-    setval.set_TextMatrix(1, 2, cstr(RightOFF));
-    setval.set_TextMatrix(2, 1, cstr(LeftBG));
-    setval.set_TextMatrix(2, 2, cstr(RightBG));
-    setval.set_TextMatrix(3, 1, cstr(LeftRed));
-    setval.set_TextMatrix(3, 2, cstr(RightRed));
-    setval.set_Row(3);
-    setval.set_Col(2);
+    setval.SetTextMatrix(1, 1, cstr(LeftOFF));
+    setval.SetTextMatrix(1, 2, cstr(RightOFF));
+    setval.SetTextMatrix(2, 1, cstr(LeftBG));
+    setval.SetTextMatrix(2, 2, cstr(RightBG));
+    setval.SetTextMatrix(3, 1, cstr(LeftRed));
+    setval.SetTextMatrix(3, 2, cstr(RightRed));
+    setval.Row = 3;
+    setval.Col = 2;
 }
 
 void VelOnlineCompb::set_prefer(const Variant& PrefLeftKey) {

@@ -14,13 +14,13 @@
 #include "live/calibration_table.h"
 #include "live/line_mon.h"
 #include "live/segment_scorer.h"
-#include "live/settings_grid.h"
 #include "platform/basic/variant.h"
 #include "platform/component/component.h"
 #include "platform/component/event.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/command_button.h"
 #include "platform/ui/control_array.h"
+#include "platform/ui/flex_grid.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/label.h"
 #include "platform/ui/picture_box.h"
@@ -104,7 +104,7 @@ public:
     platform::ui::CommandButton& open;
     platform::ui::CommandButton& close;
     platform::ui::Frame& Frame2;  // "Configuration"
-    SettingsGrid& setval;
+    platform::ui::FlexGrid& setval;
     platform::ui::TextBox& tconfig;
     platform::ui::Label& lconfig;
     platform::ui::TextBox& bufferSize;

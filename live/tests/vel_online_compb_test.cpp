@@ -92,11 +92,11 @@ TEST_F(OnlineTest, InitButtonSendsTheGrid) {
     EXPECT_EQ(sent[1], (std::vector<int32_t>{1, 4, 4, 0, 0, 32, 32, 0, 6000}));
 
     // Cells are read as their leading number, rounded half to even.
-    comp->setval.set_TextMatrix(1, 1, "7.5");
-    comp->setval.set_TextMatrix(1, 2, "6.5");
-    comp->setval.set_TextMatrix(2, 1, "12abc");
-    comp->setval.set_TextMatrix(2, 2, "x");
-    comp->setval.set_TextMatrix(3, 1, "");
+    comp->setval.SetTextMatrix(1, 1, "7.5");
+    comp->setval.SetTextMatrix(1, 2, "6.5");
+    comp->setval.SetTextMatrix(2, 1, "12abc");
+    comp->setval.SetTextMatrix(2, 2, "x");
+    comp->setval.SetTextMatrix(3, 1, "");
     comp->prefer.Value = 1;
     EXPECT_EQ(comp->prefer.Caption(), "prefer RIGHT");
     comp->init.Click();
