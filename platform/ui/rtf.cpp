@@ -408,7 +408,7 @@ private:
         } else if (w == "qc") {
             g().align = last_align_ = rtfalign::Center;
         } else if (w == "fs" && has && p > 0) {
-            f.size = float(p) / 2.0f;
+            f.size = std::min(float(p) / 2.0f, 1638.0f);
         } else if (w == "f" && has) {
             const std::string font = font_of(int(p));
             if (!font.empty()) f.font = font;
@@ -417,7 +417,8 @@ private:
         } else if (w == "uc" && has) {
             g().uc = int(std::max(0L, p));
         } else if (w == "u" && has) {
-            unicode(p < 0 ? p + 65536 : p);
+            // A 16-bit unit, signed or not; anything wider is damage and is dropped.
+            if (p >= -32768 && p <= 65535) unicode(p < 0 ? p + 65536 : p);
             skip_ = g().uc;
         } else if (w == "bin" && has) {
             pos_ = std::min(src_.size(), pos_ + std::size_t(std::max(0L, p)));

@@ -170,6 +170,26 @@ TEST(Rtf, ReadsWhatWordProcessorsWrite) {
     EXPECT_EQ(d.chars[lf + 1].format.size, 10.0f);
 
     EXPECT_EQ(error_number([] { read_rtf("just text", CharFormat{}); }), 5);
+
+    // Damaged documents read what they can and never run past their end.
+    struct Damaged {
+        const char* rtf;
+        const char* text;
+    };
+    const Damaged damaged[] = {
+        {"{\\rtf1 cut off", "cut off"},
+        {"{\\rtf1 a}}}} b", "a"},
+        {"{\\rtf1 {{{{{{deep}}}}}}", "deep"},
+        {"{\\rtf1 x\\bin999999999 y}", "x"},
+        {"{\\rtf1 \\u99999999?z\\'zz\\'4", "z4"},
+        {"{\\rtf1\\fs999999999 big}", "big"},
+        {"{\\rtf1 \\", ""},
+    };
+    for (const auto& dmg : damaged) {
+        const RichDocument doc = read_rtf(dmg.rtf, CharFormat{});
+        EXPECT_EQ(doc.plain_text(), dmg.text) << dmg.rtf;
+        for (const auto& c : doc.chars) EXPECT_LE(c.format.size, 1638.0f);
+    }
     // Plain text given as RTF is taken as text.
     RichTextBox r;
     r.SetTextRTF("not rtf");
