@@ -100,9 +100,9 @@ Found OnlineStore::findSegment(int k) const {
         if (quiet > kQuietEnd || E - start > kLongest) {
             const int64_t end = E - 1;
             if (end - start > kShortest) {
-                // A cut near the newest samples can end past them; wait for them to arrive
-                // rather than deliver bytes that are not held.
-                const int32_t code = end > held ? QV_ONLINE_TOO_LONG : QV_ONLINE_SEGMENT;
+                // A cut near the newest samples can still end past them; segmentcut
+                // decides what that means, since the other channel may win.
+                const int32_t code = end - start > held ? QV_ONLINE_TOO_LONG : QV_ONLINE_SEGMENT;
                 return {code, static_cast<int32_t>(start), static_cast<int32_t>(end)};
             }
             open = false;
@@ -134,6 +134,9 @@ int32_t OnlineStore::segmentcut(uint8_t* out, int32_t* len, int32_t* chan) {
         d = f0;
         if (d.end > f1.start) d.end = f1.start;
     }
+    // The chosen segment ends past the held samples: wait for them to arrive rather than
+    // deliver bytes that are not held and drop more than the store holds.
+    if (d.end > held_) return QV_ONLINE_TOO_LONG;
 
     std::memcpy(out, store_[k] + d.start, static_cast<size_t>(d.end - d.start));
     *len = d.end - d.start;

@@ -83,6 +83,9 @@ TEST(OnlineSegmentcut, ChannelChoice) {
         {"channel 0 ends before channel 1 starts", 9000, {{1000, 3000}}, {{5000, 7000}}, 0, 0, 901, 3101},
         {"channel 1 still open: channel 0", 9000, {{1000, 3000}}, {{2600, 8999}}, 0, 0, 901, 3101},
         {"one channel too long: nothing", 22850, {{1000, 3000}}, {{1000, 22849}}, 2},
+        // A cut past the held samples holds back only its own channel's delivery.
+        {"channel 1 ends past the held: channel 0 cut at its start", 23851, {{100, 2000}}, {{2000, 23850}}, 0, 0, 1, 1901},
+        {"channel 0 ends past the held: channel 1 first", 23851, {{2000, 23850}}, {{1000, 3000}}, 0, 1, 901, 3101},
         {"both quiet", 9000, {}, {}, 1},
     };
     for (const auto& c : cases) check(c);
