@@ -31,6 +31,12 @@ TrayIcon::TrayIcon(std::string name, int16_t index)
     FlashEnabled.on_after([this] { restart_flash(); });
     Visible.on_after([this] { restart_flash(); });
     Enabled.on_after([this] { restart_flash(); });
+    if (TrayService* s = tray_service()) s->attach(*this);
+}
+
+bool TrayIcon::TrayAvailable() {
+    TrayService* s = tray_service();
+    return s && s->available();
 }
 
 TrayIcon::~TrayIcon() = default;

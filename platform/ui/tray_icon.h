@@ -1,7 +1,8 @@
 // Tray icon: the program's icon in the desktop's notification area, with a tool tip, a
 // picture and a second picture it flashes to every FlashInterval ms while FlashEnabled.
-// Click, DblClick and RightClick come from the user. Where the desktop has no tray the
-// service says so, and the same actions are offered on the main window instead (actions()).
+// Click, DblClick and RightClick come from the user. A new icon shows itself through the
+// installed tray service. Where the desktop has no tray the service says so, and the same
+// actions are offered on the main window instead (actions()).
 #pragma once
 
 #include <string>
@@ -26,6 +27,9 @@ public:
     Prop<bool> FlashEnabled;
     Prop<std::string> Icon;       // picture files; "" draws the program's own mark
     Prop<std::string> FlashIcon;
+
+    // The desktop shows the icon in a tray (false: only its actions on the main window).
+    static bool TrayAvailable();
 
     // The picture to show now: the flash picture on every other tick while flashing.
     bool showing_flash() const { return flash_on_; }

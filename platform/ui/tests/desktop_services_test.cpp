@@ -6,6 +6,7 @@
 
 #include "platform/basic/error.h"
 #include "platform/ui/fake_event_loop.h"
+#include "platform/ui/fake_tray_service.h"
 #include "platform/ui/form.h"
 #include "platform/ui/movie.h"
 #include "platform/ui/tray_icon.h"
@@ -56,8 +57,12 @@ TEST_F(TrayIconTest, FlashesAtItsIntervalOnlyWhileEnabled) {
     EXPECT_EQ(error_number([&] { tray.FlashInterval = 0; }), 380);
 }
 
-TEST_F(TrayIconTest, ClicksAndTheActionsOfferedWithoutATray) {
+TEST_F(TrayIconTest, ShowsItselfAndOffersItsActionsWithoutATray) {
+    FakeTrayService desktop(false);
+    EXPECT_FALSE(TrayIcon::TrayAvailable());
     TrayIcon tray;
+    ASSERT_EQ(desktop.icons().size(), 1u);
+    EXPECT_EQ(desktop.icons()[0], &tray);
     std::vector<std::string> seen;
     tray.Click.connect([&] { seen.push_back("restore"); });
     tray.DblClick.connect([&] { seen.push_back("home"); });
