@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -132,14 +133,41 @@ TEST_F(ScanBufferTest, GateClosesOnTheHundredAndFirstQuietSampleAndLoudOnesReset
     EXPECT_EQ(gated(sb, segment(d)), 103);
     EXPECT_EQ(sb.WorkBuf()[102], 59);
 
-    for (int loud : {28, -27}) {  // |v| = 27 is not quiet while open
+    // While open, |v| = 27 (d = 28, -27) is loud and restarts the quiet count; d = 27 and
+    // d = -26 round down to |v| = 26 and are quiet, so the gate closes 40 zeros later.
+    struct Case {
+        int d;
+        int32_t stored;
+    } cases[] = {{28, 163}, {-27, 163}, {27, 102}, {-26, 102}};
+    for (const auto& k : cases) {
         d = {60};
         d.insert(d.end(), 60, 0);
-        d.push_back(loud);
+        d.push_back(k.d);
         d.insert(d.end(), 100, 0);
         d.push_back(10);
         d.push_back(10);
-        EXPECT_EQ(gated(sb, segment(d)), 163) << loud;
+        EXPECT_EQ(gated(sb, segment(d)), k.stored) << k.d;
+    }
+}
+
+TEST_F(ScanBufferTest, SmoothingFlattensAOneSampleSpikeButKeepsAnAsymmetricPeak) {
+    struct Case {
+        std::vector<int16_t> around;    // x(498..502)
+        std::vector<int16_t> smoothed;  // x(498..501) after the scan
+        int16_t spt;
+    } cases[] = {
+        {{0, 0, 100, 0, 0}, {0, 50, 50, 0}, 1},    // no strict maximum: no thorn
+        {{0, 50, 100, 60, 20}, {25, 75, 80, 40}, 61},  // one thorn in one non-empty segment
+    };
+    for (const auto& k : cases) {
+        std::vector<int16_t> x(1000, 0);
+        std::copy(k.around.begin(), k.around.end(), x.begin() + 498);
+        sb.load_work_buffer(x);
+        Scan s;
+        s.run(sb);
+        EXPECT_EQ(std::vector<int16_t>(sb.WorkBuf().begin() + 498, sb.WorkBuf().begin() + 502), k.smoothed);
+        EXPECT_EQ(s.spt, k.spt);
+        EXPECT_EQ(s.spj, 1);
     }
 }
 

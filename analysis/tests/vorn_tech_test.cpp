@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "analysis/analysis_shared.h"
 #include "mainwindow/state/main_state.h"
 #include "platform/basic/error.h"
+#include "platform/basic/program_folder.h"
 
 namespace analysis {
 namespace {
@@ -318,6 +320,11 @@ namespace {
 TEST(VornLibraryScanTest, CalibratesEveryLayerThroughTheLibraryAndRefusesNonBytes) {
     shared().reset();
     mainwindow::state().reset();
+    // The library is found in the program's folder; the loader's own search cannot be relied
+    // on (under the address sanitizer it never sees the test's run path).
+    const char* bin = std::getenv("QV_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    pb::set_program_folder(bin);
     VornTech vt;
     std::vector<int> v(3000);
     for (size_t i = 0; i < v.size(); ++i) v[i] = (i % 9 < 4) ? 190 : 70;
@@ -330,6 +337,7 @@ TEST(VornLibraryScanTest, CalibratesEveryLayerThroughTheLibraryAndRefusesNonByte
 
     Variant text = "not bytes";
     EXPECT_EQ(error_of([&] { vt.VC_Process(size, text, vol, c.m1, c.m2, c.m3, c.m4, lr); }), pb::err::TypeMismatch);
+    pb::set_program_folder({});
 }
 
 }  // namespace
