@@ -3,7 +3,22 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/ui/draw_surface.h"
+
 namespace platform::ui {
+
+namespace {
+// Places a control at a rectangle given in twips, in its container's own units.
+void set_place(VisualControl& c, const VisualControl::Place& p) {
+    const auto* s = dynamic_cast<const DrawSurface*>(c.Container());
+    if (!s) {
+        c.Move(p.left, p.top, p.width, p.height);
+        return;
+    }
+    c.Move(s->scale_x_of(p.left), s->scale_y_of(p.top), std::max(0.0f, s->scale_w_of(p.width)),
+           std::max(0.0f, s->scale_h_of(p.height)));
+}
+}  // namespace
 
 ReSize::ReSize(VisualControl& container, std::string name, int16_t index)
     : Control(std::move(name), index), container_(container) {
@@ -32,16 +47,12 @@ void ReSize::capture() {
     last_sx_ = last_sy_ = 1;
     design_w_ = container_.client_width();
     design_h_ = container_.client_height();
+    // Containers come before what they hold, so that scaling sizes a container first.
     std::function<void(Control&)> walk = [&](Control& parent) {
         for (Control* c : parent.children()) {
             if (auto* v = dynamic_cast<VisualControl*>(c)) {
-                design_[v] = Rect{v->Left(), v->Top(), v->Width(), v->Height()};
-                std::vector<ScopedConnection> l;
-                l.push_back(v->Destroying.connect_scoped([this, v] { forget(v); }));
-                l.push_back(v->ChildAdded.connect_scoped([this](Control& added) {
-                    if (auto* av = dynamic_cast<VisualControl*>(&added)) watch(*av);
-                }));
-                links_[v] = std::move(l);
+                link(*v);
+                design_.push_back({v, v->place_twips()});
             }
             walk(*c);
         }
@@ -49,8 +60,7 @@ void ReSize::capture() {
     walk(container_);
 }
 
-void ReSize::watch(VisualControl& c) {
-    pending_.push_back(&c);
+void ReSize::link(VisualControl& c) {
     std::vector<ScopedConnection> l;
     l.push_back(c.Destroying.connect_scoped([this, p = &c] { forget(p); }));
     l.push_back(c.ChildAdded.connect_scoped([this](Control& added) {
@@ -59,13 +69,25 @@ void ReSize::watch(VisualControl& c) {
     links_[&c] = std::move(l);
 }
 
+void ReSize::watch(VisualControl& c) {
+    link(c);
+    pending_.push_back(&c);
+}
+
 void ReSize::take(VisualControl& c) {
-    design_[&c] = Rect{c.Left() / last_sx_, c.Top() / last_sy_, c.Width() / last_sx_, c.Height() / last_sy_};
+    // A control added since the last scaling stands as placed at the scale then in force.
+    VisualControl::Place p = c.place_twips();
+    p.left /= last_sx_;
+    p.width /= last_sx_;
+    p.top /= last_sy_;
+    p.height /= last_sy_;
+    design_.push_back({&c, p});
 }
 
 // Called while the control is being destroyed: only its address may be used.
 void ReSize::forget(VisualControl* v) {
-    design_.erase(v);
+    design_.erase(std::remove_if(design_.begin(), design_.end(), [&](const Entry& e) { return e.control == v; }),
+                  design_.end());
     pending_.erase(std::remove(pending_.begin(), pending_.end(), v), pending_.end());
     links_.erase(v);
 }
@@ -76,11 +98,9 @@ void ReSize::rescale() {
     for (VisualControl* c : pending_) take(*c);
     pending_.clear();
     const float sx = scale_x(), sy = scale_y();
-    for (auto& [c, r] : design_) {
-        c->Left = r.left * sx;
-        c->Top = r.top * sy;
-        c->Width = r.width * sx;
-        c->Height = r.height * sy;
+    for (const Entry& e : design_) {
+        set_place(*e.control, VisualControl::Place{e.design.left * sx, e.design.top * sy, e.design.width * sx,
+                                                   e.design.height * sy});
     }
     last_sx_ = sx;
     last_sy_ = sy;

@@ -28,21 +28,23 @@ public:
     float scale_y() const;
 
 private:
-    struct Rect {
-        float left, top, width, height;
+    struct Entry {
+        VisualControl* control;
+        VisualControl::Place design;  // twips in its container
     };
+    void link(VisualControl& c);
     void watch(VisualControl& c);
     void take(VisualControl& c);
     void forget(VisualControl* c);
 
     VisualControl& container_;
     float design_w_ = 0, design_h_ = 0;
-    std::map<VisualControl*, Rect> design_;
+    std::vector<Entry> design_;  // containers before their contents
     std::map<VisualControl*, std::vector<ScopedConnection>> links_;
-    ScopedConnection container_changed_;
-    ScopedConnection container_added_;
     std::vector<VisualControl*> pending_;  // added since the last scaling
     float last_sx_ = 1, last_sy_ = 1;       // the scale last applied
+    ScopedConnection container_changed_;
+    ScopedConnection container_added_;
     bool busy_ = false;
 };
 

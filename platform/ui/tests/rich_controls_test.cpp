@@ -180,6 +180,13 @@ TEST(ReSize, ScalesDesignRectanglesWithTheContainerUntilSwitchedOff) {
     frame.Move(1890, 210, 7305, 945);
     auto& inner = frame.add<Label>("Label1");
     inner.Move(100, 100, 1000, 300);
+    // A box with a user scale: what it holds keeps its place in the box's units.
+    auto& bars = panel.add<PictureBox>("Picture5");
+    bars.BorderStyle = borderstyle::None;
+    bars.Move(7050, 2550, 465, 1995);
+    bars.Scale(0, 0, 1, 24.1875f);
+    auto& bar = bars.add<Label>("Shape3");
+    bar.Move(0, 12, 1, 12.1875f);
     auto& rs = panel.add<ReSize>(panel);
 
     panel.Width = 11490.0f * 2;
@@ -189,6 +196,10 @@ TEST(ReSize, ScalesDesignRectanglesWithTheContainerUntilSwitchedOff) {
     EXPECT_FLOAT_EQ(frame.Top(), 105);
     EXPECT_FLOAT_EQ(inner.Left(), 200);  // inside a scaled container: the same scale
     EXPECT_FLOAT_EQ(inner.Height(), 150);
+    EXPECT_NEAR(bars.Width(), 930, 1e-3);
+    EXPECT_NEAR(bar.Top(), 12, 1e-3);
+    EXPECT_NEAR(bar.Width(), 1, 1e-4);
+    EXPECT_NEAR(bar.place_twips().height, 12.1875f / 24.1875f * 1995 / 2, 1e-2);
 
     // Back to the design size: exactly the design, however often it was scaled.
     panel.Width = 11490.0f;
