@@ -543,7 +543,10 @@ int32_t CDuoWavCtrl::WaveOutPlayBuffer(const Variant& Buffer, int32_t BytesToPla
     out_format_.samples_per_sec = static_cast<uint32_t>(WaveOutSamplesPerSecond_);
     const int32_t f = std::max(1, WaveOutChannels_ * WaveOutBitsPerSample_ / 8);
     bytes -= bytes % f;
-    auto slot = std::find_if(free_slots_.begin(), free_slots_.end(), [](WaveHeader* s) { return s != nullptr; });
+    // A file play leaves its blocks in the list while the device holds them:
+    // such a block must not be rewritten under the device.
+    auto slot = std::find_if(free_slots_.begin(), free_slots_.end(),
+                             [](WaveHeader* s) { return s != nullptr && !(s->flags & audio::whdr::InQueue); });
     if (slot == free_slots_.end()) {
         show_message("Error: Unexpectedly out of wave out buffers.");
         return -1;

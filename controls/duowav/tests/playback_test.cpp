@@ -252,6 +252,24 @@ TEST_F(Playback, BufferModeQueuesTheHostsBlocks) {
     EXPECT_FALSE(ctrl->playback_device_open());
 }
 
+// A file play keeps its blocks in the free list while the device holds them; a
+// host block queued meanwhile must take a block the device does not hold, or
+// the device plays over a block rewritten under it (AddressSanitizer reports
+// reading past its end).
+TEST_F(Playback, HostBlockDuringAFilePlayLeavesQueuedBlocksAlone) {
+    use_file(WaveFormat::pcm(11025, 8, 1), std::vector<uint8_t>(9000, 140));
+    ctrl->set_WaveOutBufferSize(1000);
+    ASSERT_EQ(ctrl->WaveOutPlayFile(), 0);
+    loop.advance(810);  // only the first slot's block, the file's last, is still out
+    const Variant host(platform::basic::VariantArray::bytes(std::vector<uint8_t>(500, 7)));
+    EXPECT_EQ(ctrl->WaveOutPlayBuffer(host, 500), 0);
+    loop.advance(1000);
+    std::vector<uint8_t> expected(9000, 140);
+    expected.insert(expected.end(), 500, 7);
+    EXPECT_EQ(played(), expected);
+    ctrl->WaveOutClose();
+}
+
 TEST_F(Playback, RateResamplesBlocks) {
     struct Case {
         double rate;
