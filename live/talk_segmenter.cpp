@@ -20,6 +20,8 @@ const char* talk_state_text(TalkState state) {
 TalkSegmenter::TalkSegmenter() : seg_data_(kStoreSize, 0) {}
 
 void TalkSegmenter::begin_buffer() {
+    // The hold belongs to one buffer: a short buffer must not carry it into the next.
+    hold_ = false;
     if (state_ == TalkState::PR) {
         state_ = TalkState::None;
         hold_ = true;

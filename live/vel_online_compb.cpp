@@ -301,6 +301,7 @@ Variant VelOnlineCompb::StartOnline(int32_t&, std::string& RecFileName) {
     rn.step([&] { LineMon1.PreferRight = checked(prefer); });
     rn.step([&] { LineMon1.AutoDetectBG = true; });
     std::string answer;
+    const std::string running_file = record_file_name_;
     rn.step([&] {
         if (!RecFileName.empty()) {
             answer = platform::basic::cstr(LineMon1.STARTrec(RecFileName));
@@ -312,7 +313,9 @@ Variant VelOnlineCompb::StartOnline(int32_t&, std::string& RecFileName) {
     });
     int32_t result = rn.last_error();
     if (answer == "ERR! In use!") {
-        // No new test has started: the running one keeps its calibration and its count.
+        // No new test has started: the running one keeps its calibration, its count and
+        // the name of the file it records to.
+        record_file_name_ = running_file;
         result = online_error::LineInUse;
         rn.step([&] { raise_online_error(result, answer); });
         Lbl_MSGx.Caption = "Status: Started";

@@ -118,6 +118,17 @@ TEST(TalkSegmenter, TesterEndedBySilenceHoldsSubjectStarts) {
     d.frames(1, 5, 0);  // k = 1004
     EXPECT_EQ(d.seg.state(), TalkState::Left);
 
+    // A buffer too short to reach byte 1000 ends its hold with it.
+    Driver s;
+    s.frames(3000, 0, 5);
+    s.frames(1101, 0, 0);
+    s.seg.begin_buffer();
+    for (s.k = 0; s.k <= 400; s.k += 4) s.frames(1, 0, 0);
+    s.seg.begin_buffer();
+    s.k = 0;
+    s.frames(1, 5, 0);
+    EXPECT_EQ(s.seg.state(), TalkState::Left);
+
     Driver r;
     r.frames(3000, 0, 5);
     r.frames(1101, 0, 0);

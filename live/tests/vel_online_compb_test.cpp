@@ -146,6 +146,8 @@ TEST_F(OnlineTest, StartAndClose) {
     std::string name = "Temp.wav";
     EXPECT_EQ(platform::basic::clng(comp->StartOnline(size, name)), online_error::LineInUse);
     EXPECT_EQ(errors, std::vector<std::string>{"1006 ERR! In use!"});
+    EXPECT_EQ(comp->RecordFileName(), "");  // the running test records nothing
+    EXPECT_FALSE(wave().save);
 
     EXPECT_EQ(platform::basic::clng(comp->CloseOnline()), 0);
     EXPECT_EQ(comp->LineMon1.Status(), "CLOSED");
