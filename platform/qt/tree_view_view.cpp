@@ -22,7 +22,7 @@ TreeViewView::TreeViewView(ui::TreeView& model, QWidget* parent)
         tree_.user_click_node(key);
         applying_ = false;
         // The handler may have changed the tree; the item must live until Qt is done with it.
-        QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+        schedule_rebuild();
     });
     auto expand = [this](QTreeWidgetItem* item, bool on) {
         if (model_gone() || applying_ || !item) return;
@@ -67,9 +67,22 @@ void TreeViewView::apply() {
     rebuild();
 }
 
+void TreeViewView::schedule_rebuild() {
+    // A database load adds a thousand nodes in one go: one rebuild after them.
+    if (rebuild_pending_) return;
+    rebuild_pending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            rebuild_pending_ = false;
+            rebuild();
+        },
+        Qt::QueuedConnection);
+}
+
 void TreeViewView::changed(const std::string& name) {
     if (name == "Nodes" || name == "ImageList" || name == "SelectedItem") {
-        rebuild();
+        schedule_rebuild();
     } else {
         ControlView::changed(name);
         if (name == "BackColor") apply();

@@ -1,5 +1,5 @@
-// View of a tree view: a QTreeWidget rebuilt from the model's nodes, with the pictures of
-// its image list. A click on an item goes to the model as a click on its node.
+// View of a tree view: a QTreeWidget rebuilt from the model's nodes (once per turn of the
+// event loop), with the pictures of its image list. A click on an item goes to the model as a click on its node.
 #pragma once
 
 #include "platform/qt/control_view.h"
@@ -23,9 +23,11 @@ protected:
 
 private:
     void rebuild();
+    void schedule_rebuild();
     void add_items(QTreeWidgetItem* parent, const std::vector<platform::ui::Node*>& nodes);
     platform::ui::TreeView& tree_;
     QTreeWidget* q_;
+    bool rebuild_pending_ = false;
 };
 
 }  // namespace platform::qt
