@@ -312,6 +312,12 @@ int32_t CDuoWavCtrl::CTWAVEOutPlayFrom(int32_t start_byte) {
         return -1;
     }
     if (CTWAVEOutStart() == 0) {
+        // Less than one frame left at a rate other than 1.0 primes nothing, and
+        // with nothing queued no notice would ever end the play.
+        if (nOutBuffer == 0) {
+            CTWAVEOutClose();
+            return -1;
+        }
         playing_ = true;
         applied_rate_ = WaveOutPlaybackRate_;
         return 0;

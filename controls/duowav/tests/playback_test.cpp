@@ -304,6 +304,24 @@ TEST_F(Playback, RateResamplesBlocks) {
     EXPECT_EQ(played(), std::vector<uint8_t>(2 * 999, 0));
 }
 
+// Less than a frame from the start at a rate other than 1.0: nothing can be
+// queued, so the play does not start (it used to claim to play for ever).
+TEST_F(Playback, NothingToPrimeDoesNotStart) {
+    std::vector<uint8_t> data = counting16(1000, 2);
+    data.insert(data.end(), {1, 2});  // half a frame at the end
+    use_file(WaveFormat::pcm(11025, 16, 2), data);
+    ctrl->set_WaveOutPlaybackRate(0.5);
+    EXPECT_EQ(ctrl->WaveOutPlayFile(Variant(int32_t(4000))), -1);
+    EXPECT_FALSE(ctrl->playing());
+    EXPECT_FALSE(ctrl->playback_device_open());
+    loop.advance(1000);
+    EXPECT_TRUE(played().empty());
+    EXPECT_EQ(ctrl->WaveOutPlayFile(Variant(int32_t(3996))), 0);  // one whole frame plays
+    loop.advance(1000);
+    EXPECT_EQ(eofs, 1);
+    EXPECT_EQ(played().size(), 8u);
+}
+
 TEST_F(Playback, RateChangeRestartsAtThePosition) {
     use_file(WaveFormat::pcm(11025, 16, 1), counting16(20000));
     ctrl->set_WaveOutBufferSize(2000);
