@@ -8,6 +8,7 @@
 #include "platform/basic/number_text.h"
 #include "platform/basic/program_folder.h"
 #include "platform/basic/resume_next.h"
+#include "platform/basic/rounding.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/frame.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/option_button.h"
+#include "platform/ui/toolbar.h"
 
 namespace localisation {
 
@@ -72,7 +74,8 @@ bool text_of(ui::Control& c, std::string& text) {
 void collect(ui::Control& parent, std::vector<ui::Control*>& out) {
     for (ui::Control* c : parent.children()) {
         out.push_back(c);
-        if (dynamic_cast<ui::PictureBox*>(c) || dynamic_cast<ui::Frame*>(c) || dynamic_cast<ui::Menu*>(c)) {
+        if (dynamic_cast<ui::PictureBox*>(c) || dynamic_cast<ui::Frame*>(c) || dynamic_cast<ui::Menu*>(c) ||
+            dynamic_cast<ui::Toolbar*>(c)) {
             collect(*c, out);
         }
     }
@@ -118,9 +121,10 @@ EZloc_CTL::EZloc_CTL(std::string name)
 
 float EZloc_CTL::font_size_of(const std::string& size_text) {
     if (size_text.empty()) return 8.0f;
-    double size = platform::basic::val(size_text);
+    // The number is stored in the single-precision size first: beyond its range that overflows.
+    float size = platform::basic::csng(platform::basic::val(size_text));
     if (size > 100) size /= 100;
-    return static_cast<float>(size);
+    return size;
 }
 
 std::string EZloc_CTL::GETrtf(int32_t RTFid) {
@@ -191,8 +195,11 @@ void EZloc_CTL::Command2_Click() {
 
 std::vector<ui::Form*> EZloc_CTL::loaded_forms() const {
     if (loaded_forms_) return loaded_forms_();
-    if (ui::Form* host = host_form()) return {host};
-    return {};
+    std::vector<ui::Form*> loaded;
+    for (ui::Form* f : ui::Form::Forms()) {
+        if (f->loaded()) loaded.push_back(f);
+    }
+    return loaded;
 }
 
 ui::Form* EZloc_CTL::host_form() const {

@@ -44,7 +44,7 @@ public:
     static float font_size_of(const std::string& size_text);
 
     // The program's loaded windows, in the order of its collection of windows; the panel's
-    // Scan Project lists them. Until set, the panel knows only the window that hosts it.
+    // Scan Project lists them. Until set, the loaded ones of every form that exists.
     using LoadedForms = std::function<std::vector<platform::ui::Form*>()>;
     void set_loaded_forms(LoadedForms forms) { loaded_forms_ = std::move(forms); }
 

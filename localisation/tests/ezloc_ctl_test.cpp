@@ -79,14 +79,19 @@ TEST_F(EzlocCtlTest, FindOutsideTheTableLeavesEveryOutputAsPassed) {
     }
 }
 
+// A size beyond a double, or beyond the single-precision size even though a hundredth of it
+// would fit, overflows and leaves the caller's size as it was.
 TEST_F(EzlocCtlTest, FindTrapsASizeTooLargeForANumber) {
-    ez2_mod().LocTable[7] = {"", "seven", "", "1E999", 0, 0, "", ""};
-    std::string name, text;
-    bool bold = false, italic = false;
-    float size = 4;
-    EXPECT_NO_THROW(ctl_.Find(7, name, bold, italic, size, text));
-    EXPECT_FLOAT_EQ(size, 4);
-    EXPECT_EQ(text, "seven");
+    for (const char* size_text : {"1E999", "1E300", "5E38"}) {
+        SCOPED_TRACE(size_text);
+        ez2_mod().LocTable[7] = {"", "seven", "", size_text, 0, 0, "", ""};
+        std::string name, text;
+        bool bold = false, italic = false;
+        float size = 4;
+        EXPECT_NO_THROW(ctl_.Find(7, name, bold, italic, size, text));
+        EXPECT_FLOAT_EQ(size, 4);
+        EXPECT_EQ(text, "seven");
+    }
 }
 
 TEST_F(EzlocCtlTest, SFindCoversZeroToOneThousandAndRaisesNineOutside) {

@@ -18,6 +18,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/toolbar.h"
 
 namespace localisation {
 namespace {
@@ -138,6 +139,33 @@ TEST_F(LocToolTest, GatheringTakesCaptionsTextsAndToolTipsInControlOrder) {
     EXPECT_EQ(ctl_.tool().ScanCount(), 18);
     EXPECT_EQ(ctl_.List1.ListCount(), 18);
     EXPECT_EQ(boxes_.last().prompt, "Total of 18 Were Found!");
+}
+
+// Without a list handed in, Scan Project lists the loaded windows among all that exist, in the
+// order they were made, and a click on a line gathers that window.
+TEST_F(LocToolTest, ScanProjectByDefaultListsTheProgramsLoadedWindows) {
+    EZloc_CTL ctl;
+    ui::Form a("FR_A"), b("FR_B"), c("FR_C");
+    c.Hide();  // loads it without showing it
+    a.Hide();
+    ctl.Command7.Value = true;
+    EXPECT_EQ(ctl.List2.items(), (std::vector<std::string>{"FR_A", "FR_C"}));
+    ctl.List2.ListIndex = 1;
+    EXPECT_EQ(ctl.Picture2.Tag(), "FR_C.TXT");
+}
+
+// A toolbar holds controls of the window too (the notes file name box sits on one).
+TEST_F(LocToolTest, GatheringGoesIntoAToolbar) {
+    ui::Form notes("FR_Notes");
+    ui::Toolbar& bar = notes.add<ui::Toolbar>("Toolbar1");
+    bar.add<ui::TextBox>("Text3").Text = "notes.rtf";
+    ctl_.set_loaded_forms([&] { return std::vector<ui::Form*>{&notes}; });
+    ctl_.Command7.Value = true;
+    ctl_.List2.ListIndex = 0;
+    ASSERT_EQ(ctl_.tool().ScanCount(), 1);
+    EXPECT_EQ(ctl_.tool().ScanTable()[0].ControlPath, "FR_Notes.Text3");
+    EXPECT_EQ(ctl_.tool().ScanTable()[0].OrigText, "notes.rtf");
+    EXPECT_EQ(ctl_.tool().ScanTable()[0].PropertyName, "Text");
 }
 
 TEST_F(LocToolTest, ScanFormObjectsGathersTheHostingWindow) {
