@@ -387,6 +387,7 @@ void CDuoWavCtrl::OnWomDone(WaveHeader& h) {
     platform::ui::run_guarded("DuoWav.WaveOutEndOfBuffer",
                               [&] { WaveOutEndOfBuffer(remaining, byte, total, ms, total_ms, id); });
     if (generation != out_generation_) return;  // closed from the handler: the block is gone
+    if (h.flags & audio::whdr::InQueue) return;  // the host queued its own bytes in it from the handler
     if (end_of_data_ || !playing_) {
         if (nOutBuffer > 0) return;
         finish_file_play();

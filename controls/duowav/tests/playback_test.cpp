@@ -56,6 +56,9 @@ TEST_F(Playback, ShortFilePlaysItsBlocksThenEndOfFile) {
         EXPECT_EQ(ends[i].total, 3500);
         EXPECT_EQ(ends[i].total_ms, 158);
     }
+    // The last block is back with none queued and the play not yet ended.
+    EXPECT_EQ(ends[3].ms, -1);
+    EXPECT_EQ(ends[3].byte, 3500);
     EXPECT_EQ(eofs, 1);
     EXPECT_EQ(updates, 0);
     EXPECT_FALSE(ctrl->playing());
@@ -268,6 +271,18 @@ TEST_F(Playback, HostBlockDuringAFilePlayLeavesQueuedBlocksAlone) {
     expected.insert(expected.end(), 500, 7);
     EXPECT_EQ(played(), expected);
     ctrl->WaveOutClose();
+
+    // The same from inside the event of a returned file block: the host's bytes
+    // go into that block, and the file's refill must not write over them.
+    played().clear();
+    bool queued = false;
+    auto conn = ctrl->WaveOutEndOfBuffer.connect_scoped([&](int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
+        if (!queued) queued = ctrl->WaveOutPlayBuffer(host, 500) == 0;
+    });
+    ASSERT_EQ(ctrl->WaveOutPlayFile(), 0);
+    loop.advance(2000);
+    EXPECT_TRUE(queued);
+    EXPECT_EQ(std::count(played().begin(), played().end(), 7), 500);
 }
 
 TEST_F(Playback, RateResamplesBlocks) {
