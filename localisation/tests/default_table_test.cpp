@@ -9,6 +9,7 @@
 #include <memory>
 #include <cctype>
 #include <set>
+#include <vector>
 
 #include "localisation/ezloc_ctl.h"
 #include "localisation/loc_file.h"
@@ -116,6 +117,50 @@ TEST_F(DefaultTableTest, TextsFitWhereTheyAreShown) {
         }
     }
     EXPECT_LE(tables_->LocTable[128].ShownText.size(), 6u);
+}
+
+// The access key of a menu caption (the letter after a single "&"), lower case; 0 for none.
+char access_key(const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return char(std::tolower(static_cast<unsigned char>(caption[i + 1])));
+    }
+    return 0;
+}
+
+// Menu captions, grouped as the menus show them: within one menu every item needs its own
+// access key, or the key reaches only the first of them.
+TEST_F(DefaultTableTest, MenuAccessKeysAreUniqueWithinEachMenu) {
+    const std::vector<std::vector<int32_t>> menus = {
+        {278, 287, 291, 297},       // the menu bar
+        {279, 282, 283, 286},       // Test Options
+        {280, 281, 282},            // Set Source
+        {284, 285},                 // Set Test Mode
+        {288, 289, 290},            // Test Files
+        {292, 293, 294, 295, 296},  // Advanced Settings
+        {298, 299, 300},            // About
+    };
+    for (const auto& menu : menus) {
+        std::set<char> keys;
+        for (int32_t n : menu) {
+            const char key = access_key(tables_->LocTable[n].ShownText);
+            EXPECT_NE(key, 0) << "text " << n << " has no access key";
+            EXPECT_TRUE(keys.insert(key).second) << "text " << n << " repeats the access key '" << key << "'";
+        }
+    }
+}
+
+// The report's risk line keeps its opening text 205 when no rule holds, which also happens
+// with high-risk answers present (one with 2% inaccuracy, or several without any); it and the
+// texts of the rules that need high-risk answers must not deny them.
+TEST_F(DefaultTableTest, RiskLineTextsNeverDenyHighRiskAnswersTheyMayStandFor) {
+    for (int32_t n : std::set<int32_t>{205, 206} + range(210, 217)) {
+        EXPECT_EQ(tables_->LocTable[n].ShownText.find("No high-risk"), std::string::npos) << "text " << n;
+    }
 }
 
 // The numbers of the look-ups written with a literal number: "SFind(33)", "Find(301, ...".
