@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/first_window.h"
+#include "platform/qt/qt_desktop_services.h"
 #include "platform/qt/qt_services.h"
 #include "platform/ui/message_box.h"
 
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     // The program ends when its forms say so, not when a window happens to close.
     QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::QtServices services;
+    // Printing, the tray, the web opener and the views of the rich controls.
+    platform::qt::QtDesktopServices desktop;
     platform::ui::set_application_title("TavrixPro");
 
     app::FirstWindow window;
