@@ -40,7 +40,7 @@ public:
     std::string SaveLocalFile(std::string& FileName);
 
     // The font size of a size text: empty gives 8, otherwise its leading number, divided by
-    // 100 when above 100 (a text of 825 is 8.25 points).
+    // 100 when above 100 (a text of 825 is 8.25 points). Error 6 for a number beyond a float.
     static float font_size_of(const std::string& size_text);
 
     // The program's loaded windows, in the order of its collection of windows; the panel's
