@@ -259,7 +259,8 @@ void GUI::draw_art() {
     };
     if (BackColor() != RGB(18, 24, 40)) BackColor = RGB(18, 24, 40);
     Cls();
-    FillStyle = platform::ui::fillstyle::Solid;
+    // Fills are drawn as filled boxes; a frame box must not fill what it frames.
+    FillStyle = platform::ui::fillstyle::Transparent;
     // The panel: a dark steel face with a lighter command column and two bevelled bands.
     box(180, 1500, 1800, 6420, RGB(34, 44, 72), BoxStyle::Filled);
     box(180, 1500, 1800, 6420, kFrameBlue, BoxStyle::Box);

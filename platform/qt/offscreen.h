@@ -1,0 +1,50 @@
+// For tests of folders that must not see the toolkit: the one application object of the
+// process, a form shown in its window, and the window's inside grabbed as a picture with
+// pixel access or written to a PNG file. The grab is what a person would see on screen.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "platform/ui/colour.h"
+
+namespace platform::ui {
+class Form;
+}
+
+namespace platform::qt {
+
+// Makes the application object once (on the offscreen platform unless the caller chose
+// another) and registers the views of every control kind. Calling it again does nothing.
+void ensure_application();
+// Runs the window events waiting now (paints, moves), without waiting for more.
+void process_window_events();
+
+// A grabbed picture: pixel colours as RGB(r, g, b), rows from the top.
+class GrabbedImage {
+public:
+    GrabbedImage() = default;
+    GrabbedImage(int width, int height, std::vector<platform::ui::Colour> pixels);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return pixels_.empty(); }
+    // The pixel at x, y; error 9 outside the picture.
+    platform::ui::Colour at(int x, int y) const;
+    // The pixel under a point given in twips from the picture's top left.
+    platform::ui::Colour at_twips(float x, float y) const;
+    // False when the file could not be written.
+    bool save_png(const std::filesystem::path& file) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<platform::ui::Colour> pixels_;
+};
+
+// Shows the form (its window is made once), lets it paint and grabs the inside of the
+// window: pixel 0, 0 is the top left of the form's client area.
+GrabbedImage grab_form(platform::ui::Form& form);
+
+}  // namespace platform::qt
