@@ -43,7 +43,7 @@ Variant i16(int16_t v) { return Variant(v); }
 MultiGraph::MultiGraph(std::string name)
     : VisualControl(std::move(name)),
       Pic_Frame(add<platform::ui::PictureBox>("Pic_Frame")),
-      HScroll1(Pic_Frame.add<HScrollBar>("HScroll1")),
+      HScroll1(Pic_Frame.add<platform::ui::HScrollBar>("HScroll1")),
       Pic_foil(Pic_Frame.add<platform::ui::PictureBox>("Pic_foil")),
       Shape1(Pic_foil.add<platform::ui::Shape>("Shape1")),
       BackColor([this] { return Pic_foil.BackColor(); },

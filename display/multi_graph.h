@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "display/forwarded.h"
-#include "display/h_scroll_bar.h"
 #include "platform/basic/variant.h"
 #include "platform/component/component.h"
+#include "platform/ui/h_scroll_bar.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/shape.h"
 
@@ -34,7 +34,7 @@ public:
 
     // Parts.
     platform::ui::PictureBox& Pic_Frame;
-    HScrollBar& HScroll1;
+    platform::ui::HScrollBar& HScroll1;
     platform::ui::PictureBox& Pic_foil;  // the drawing surface: samples across, pixels down
     platform::ui::Shape& Shape1;         // the drag band
 

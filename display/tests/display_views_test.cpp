@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -219,9 +220,11 @@ TEST_F(DisplayViewsTest, GraphDrawsItsLevelsAndTraceInTheBand) {
     EXPECT_TRUE(colour_near_row(img, beyond, pixel_row(graph, 50), RGB(0, 0, 0)));
     EXPECT_TRUE(colour_near_row(img, beyond, pixel_row(graph, 70), RGB(255, 0, 50)));
     EXPECT_TRUE(colour_near_row(img, beyond, pixel_row(graph, 30), RGB(255, 0, 50)));
-    // The scroll bar sits under the plot, drawn by its own view.
-    const float bar_y = graph.HScroll1.Top() + graph.HScroll1.Height() / 2;
-    EXPECT_NE(img.at_twips(2400, bar_y), img.at_twips(2400, 1500));
+    // The scroll bar under the plot is a real one: arrows, thumb and track, not a plain box.
+    const int bar_row = kFrameBorderPx + int((graph.HScroll1.Top() + graph.HScroll1.Height() / 2) / ui::kTwipsPerPixel);
+    std::set<ui::Colour> shades;
+    for (int x = kFrameBorderPx; x < int(graph.HScroll1.Width() / ui::kTwipsPerPixel); ++x) shades.insert(img.at(x, bar_row));
+    EXPECT_GE(shades.size(), 3u);
 }
 
 std::string run(const std::string& command) {

@@ -6,6 +6,7 @@
 #include "platform/qt/combo_box_view.h"
 #include "platform/qt/command_button_view.h"
 #include "platform/qt/frame_view.h"
+#include "platform/qt/h_scroll_bar_view.h"
 #include "platform/qt/image_view.h"
 #include "platform/qt/label_view.h"
 #include "platform/qt/line_view.h"
@@ -41,6 +42,7 @@ std::map<std::string, ViewMaker>& makers() {
         {"Shape", maker<ShapeView, ui::Shape>()},
         {"Image", maker<ImageView, ui::Image>()},
         {"Line", maker<LineView, ui::Line>()},
+        {"HScrollBar", maker<HScrollBarView, ui::HScrollBar>()},
     };
     return m;
 }

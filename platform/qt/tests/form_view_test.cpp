@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest/QTest>
 
 #include "platform/qt/form_view.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/command_button.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/control_array.h"
+#include "platform/ui/h_scroll_bar.h"
 #include "platform/ui/label.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/shape.h"
@@ -250,6 +252,38 @@ TEST_F(FormViewTest, MenusClickAndFollowTheirItems) {
     EXPECT_EQ(v.menu_bar()->actions().size(), 3);
     // The menu bar comes out of the window's height, not out of the inside.
     EXPECT_EQ(v.client()->height(), 300 - 20);
+}
+
+TEST_F(FormViewTest, ScrollBarFollowsItsModelAndReportsDragsAndSteps) {
+    auto& bar = form.add<ui::HScrollBar>("HScroll1");
+    bar.Move(0, 3000, 4500, 255);
+    bar.Max = 50;
+    bar.LargeChange = 10;
+    bar.Value = 20;
+    show();
+    auto* q = qobject_cast<QScrollBar*>(view_of(bar)->widget());
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->orientation(), Qt::Horizontal);
+    EXPECT_EQ(q->maximum(), 50);
+    EXPECT_EQ(q->value(), 20);
+    EXPECT_EQ(q->pageStep(), 10);
+
+    std::vector<std::string> events;
+    bar.Change.connect([&] { events.push_back("Change " + std::to_string(bar.Value())); });
+    bar.Scroll.connect([&] { events.push_back("Scroll " + std::to_string(bar.Value())); });
+    q->setSliderDown(true);
+    q->setSliderPosition(35);  // a drag
+    q->setSliderDown(false);   // let go
+    q->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(events, (std::vector<std::string>{"Scroll 35", "Change 35", "Change 25"}));
+    EXPECT_EQ(q->value(), 25);
+
+    // Max below Min: the range turns round and Min stays at the left.
+    bar.Max = -5;
+    EXPECT_EQ(q->minimum(), -5);
+    EXPECT_EQ(q->maximum(), 0);
+    EXPECT_TRUE(q->invertedAppearance());
+    EXPECT_EQ(q->value(), 0);
 }
 
 TEST_F(FormViewTest, ClosingAsksTheForm) {

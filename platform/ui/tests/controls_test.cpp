@@ -10,6 +10,7 @@
 #include "platform/ui/control_array.h"
 #include "platform/ui/form.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/h_scroll_bar.h"
 #include "platform/ui/handler_guard.h"
 #include "platform/ui/label.h"
 #include "platform/ui/list_box.h"
@@ -117,6 +118,36 @@ TEST(OptionButton, OneOfAContainerIsSet) {
     EXPECT_TRUE(c.Value());  // other container, other group
     b.user_click();          // already set: nothing new
     EXPECT_EQ(b_clicks, 1);
+}
+
+TEST(HScrollBar, ChangeFromCodeAndStepsScrollWhileDraggedAndRangeBothWays) {
+    HScrollBar bar;
+    bar.Max = 100;
+    std::vector<std::string> events;
+    bar.Change.connect([&] { events.push_back("Change " + std::to_string(bar.Value())); });
+    bar.Scroll.connect([&] { events.push_back("Scroll " + std::to_string(bar.Value())); });
+
+    bar.Value = 10;
+    bar.Value = 10;  // no move, no event
+    EXPECT_EQ(error_number([&] { bar.Value = 101; }), 380);
+    EXPECT_EQ(bar.Value(), 10);
+    bar.user_drag(40);
+    bar.user_drag(120);  // held at the end
+    bar.user_release(100);
+    bar.user_step(95);
+    EXPECT_EQ(events, (std::vector<std::string>{"Change 10", "Scroll 40", "Scroll 100", "Change 100", "Change 95"}));
+
+    // An end moved past the position pulls it in; Max below Min is a range too.
+    events.clear();
+    bar.Max = -1;
+    EXPECT_EQ(bar.Value(), 0);
+    bar.Value = -1;
+    EXPECT_EQ(error_number([&] { bar.Value = 1; }), 380);
+    EXPECT_EQ(events, (std::vector<std::string>{"Change 0", "Change -1"}));
+
+    bar.Enabled = false;
+    bar.user_step(0);
+    EXPECT_EQ(bar.Value(), -1);
 }
 
 TEST(Label, ChangeOnlyWhenTheCaptionChangesAndAutoSizeFits) {

@@ -1,9 +1,9 @@
-#include "display/h_scroll_bar.h"
+#include "platform/ui/h_scroll_bar.h"
 
 #include "platform/basic/error.h"
 #include "platform/ui/handler_guard.h"
 
-namespace display {
+namespace platform::ui {
 
 HScrollBar::HScrollBar(std::string name, int16_t index)
     : VisualControl(std::move(name), index),
@@ -28,29 +28,30 @@ HScrollBar::HScrollBar(std::string name, int16_t index)
     Max.on_after([this] { clamp_value(); });
 }
 
+int16_t HScrollBar::clamped(int16_t position) const {
+    return position < low() ? low() : position > high() ? high() : position;
+}
+
 void HScrollBar::clamp_value() {
-    if (Value() < low())
-        Value = low();
-    else if (Value() > high())
-        Value = high();
+    if (Value() != clamped(Value())) Value = clamped(Value());
 }
 
 void HScrollBar::user_drag(int16_t position) {
     if (!accepts_input()) return;
-    platform::ui::run_guarded(where("Scroll"), [&] {
+    run_guarded(where("Scroll"), [&] {
         dragging_ = true;
         struct Done {
             bool& flag;
             ~Done() { flag = false; }
         } done{dragging_};
-        Value = position < low() ? low() : position > high() ? high() : position;
+        Value = clamped(position);
     });
 }
 
 void HScrollBar::user_release(int16_t position) {
     if (!accepts_input()) return;
-    platform::ui::run_guarded(where("Change"), [&] {
-        const int16_t v = position < low() ? low() : position > high() ? high() : position;
+    run_guarded(where("Change"), [&] {
+        const int16_t v = clamped(position);
         if (v == last_) {
             Change();  // the drag already moved it there: letting go still reports it
             return;
@@ -59,4 +60,9 @@ void HScrollBar::user_release(int16_t position) {
     });
 }
 
-}  // namespace display
+void HScrollBar::user_step(int16_t position) {
+    if (!accepts_input()) return;
+    run_guarded(where("Change"), [&] { Value = clamped(position); });
+}
+
+}  // namespace platform::ui
