@@ -127,6 +127,11 @@ TEST_F(FrontPanelViewTest, ReadyPanelShowsArtButtonsStripAndLogo) {
     EXPECT_GT(count(img, {570, 450, 825, 795}, RGB(135, 194, 187), 40), 100);   // start button
     EXPECT_GT(count(img, picture5, RGB(125, 142, 202), 30), 10);                 // the logo's rings
     EXPECT_EQ(count(img, picture5, RGB(209, 122, 68), 30), 0);
+    // Ready: Database is enabled and white, Basic disabled and greyed.
+    const Rect database{390, 2130, 1215, 345}, basic{390, 2832, 1215, 345};
+    EXPECT_GT(count(img, database, RGB(255, 255, 255), 40), 20);
+    EXPECT_EQ(count(img, basic, RGB(255, 255, 255), 40), 0);
+    EXPECT_GT(count(img, basic, ui::resolve_colour(ui::syscolour::GrayText), 40), 20);
 }
 
 TEST_F(FrontPanelViewTest, EndedPanelShowsTheHeadInPlaceOfTheLogo) {

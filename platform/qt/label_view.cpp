@@ -1,6 +1,7 @@
 #include "platform/qt/label_view.h"
 
 #include <QLabel>
+#include <QPalette>
 
 #include "platform/qt/qt_convert.h"
 
@@ -24,7 +25,16 @@ QString caption_text(const std::string& caption) {
 LabelView::LabelView(platform::ui::Label& model, QWidget* parent)
     : ControlView(model, new_label(parent)), label_(model), q_(static_cast<QLabel*>(widget())) {}
 
+void LabelView::apply_disabled_text() {
+    // A disabled label shows its text greyed, whatever its fore colour, as desktop labels do.
+    QPalette pal = q_->palette();
+    pal.setColor(QPalette::Disabled, QPalette::WindowText,
+                 to_qcolor(platform::ui::syscolour::GrayText));
+    q_->setPalette(pal);
+}
+
 void LabelView::apply() {
+    apply_disabled_text();
     q_->setText(caption_text(label_.Caption()));
     Qt::Alignment h = Qt::AlignLeft;
     if (label_.Alignment() == platform::ui::alignment::Right) h = Qt::AlignRight;
@@ -45,6 +55,7 @@ void LabelView::changed(const std::string& name) {
         apply();
     else
         ControlView::changed(name);
+    if (name == "ForeColor" || name == "BackColor") apply_disabled_text();
 }
 
 }  // namespace platform::qt

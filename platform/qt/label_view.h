@@ -1,4 +1,4 @@
-// View of a label: a QLabel, transparent unless BackStyle is opaque.
+// View of a label: a QLabel, transparent unless BackStyle is opaque; greyed text when disabled.
 #pragma once
 
 #include "platform/qt/control_view.h"
@@ -18,6 +18,8 @@ protected:
     void apply() override;
 
 private:
+    void apply_disabled_text();
+
     platform::ui::Label& label_;
     QLabel* q_;
 };

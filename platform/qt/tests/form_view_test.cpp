@@ -12,6 +12,7 @@
 #include <QtTest/QTest>
 
 #include "platform/qt/form_view.h"
+#include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/tests/qt_app.h"
 #include "platform/ui/check_box.h"
@@ -127,6 +128,44 @@ TEST_F(FormViewTest, ModelChangesReachTheWidgets) {
     form.Width = 3000 + 120;
     EXPECT_EQ(FormView::attach(form).widget()->windowTitle(), "Other");
     EXPECT_EQ(FormView::attach(form).widget()->width(), 200);
+}
+
+// Pixels of the grab inside r that are within 40 of c in each channel.
+int count_near(const QImage& img, QRect r, QColor c) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            if (std::abs(p.red() - c.red()) <= 40 && std::abs(p.green() - c.green()) <= 40 &&
+                std::abs(p.blue() - c.blue()) <= 40)
+                ++n;
+        }
+    return n;
+}
+
+TEST_F(FormViewTest, DisabledLabelShowsGreyedTextWhateverItsForeColour) {
+    form.BackColor = ui::RGB(0, 0, 0);
+    auto& lbl = form.add<ui::Label>("Label1");
+    lbl.Caption = "Basic Basic";
+    lbl.FontBold = true;
+    lbl.ForeColor = ui::RGB(255, 255, 255);
+    lbl.Move(150, 150, 3000, 450);  // 10,10 200x30 px
+    show();
+    auto* client = FormView::attach(form).client();
+    const QRect text(10, 10, 200, 30);
+    const QColor white(255, 255, 255), grey = to_qcolor(ui::syscolour::GrayText);
+    EXPECT_GT(count_near(client->grab().toImage(), text, white), 10);
+
+    lbl.Enabled = false;
+    lbl.ForeColor = ui::RGB(255, 255, 254);  // a new colour keeps the disabled look
+    QCoreApplication::processEvents();
+    QImage img = client->grab().toImage();
+    EXPECT_EQ(count_near(img, text, white), 0);
+    EXPECT_GT(count_near(img, text, grey), 10);
+
+    lbl.Enabled = true;
+    QCoreApplication::processEvents();
+    EXPECT_GT(count_near(client->grab().toImage(), text, white), 10);
 }
 
 TEST_F(FormViewTest, GraphicalControlsStayBehindWindowedOnes) {
