@@ -2,7 +2,6 @@
 
 #include "mainwindow/state/main_state.h"
 #include "platform/basic/date_time.h"
-#include "platform/basic/number_text.h"
 
 namespace live {
 
@@ -10,8 +9,7 @@ bool debug_on() { return mainwindow::state().DebugLog == -1; }
 
 void trace_line(const std::string& text, bool timed) {
     if (!debug_on()) return;
-    mainwindow::state().Fr_DBG.List1().AddItem(
-        timed ? text + "(" + platform::basic::general_number(platform::basic::timer()) + ")" : text);
+    mainwindow::state().Fr_DBG.List1().AddItem(timed ? platform::basic::timed_text(text) : text);
 }
 
 }  // namespace live
