@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -176,6 +177,10 @@ private:
     int32_t ms_to_bytes(int32_t ms) const;
     int32_t jump_target(const Variant& Bytes, const Variant& Milliseconds, const char* name, bool& ok);
     bool open_for_setting(bool& opened);
+    // Opens a closed playback device for one setting and closes it again after; checks its
+    // identity and capabilities first. `apply` answers the setting's result.
+    int32_t change_device_setting(const char* open_error, const char* id_error,
+                                  const std::function<int32_t(const platform::audio::WaveOutCaps&)>& apply);
 
     // rate, pitch, volume, position
     static int32_t CTWAVEOutResample(const uint8_t* source, uint8_t* target, int32_t n, int32_t frame, double rate);

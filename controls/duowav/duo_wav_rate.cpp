@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "controls/duowav/duo_wav_ctrl.h"
 #include "controls/duowav/duo_wav_messages.h"
@@ -119,10 +120,11 @@ bool CDuoWavCtrl::open_for_setting(bool& opened) {
     return true;
 }
 
-int32_t CDuoWavCtrl::WaveOutSetVolume(double Left, double Right) {
+int32_t CDuoWavCtrl::change_device_setting(const char* open_error, const char* id_error,
+                                           const std::function<int32_t(const audio::WaveOutCaps&)>& apply) {
     bool opened = false;
     if (!open_for_setting(opened)) {
-        show_message("Error calling WaveOutOpen in WaveOutSetVolume()");
+        show_message(open_error);
         return -1;
     }
     auto done = [&](int32_t result) {
@@ -131,23 +133,33 @@ int32_t CDuoWavCtrl::WaveOutSetVolume(double Left, double Right) {
     };
     uint32_t id = 0;
     if (out_device_->device_id(id) != wr::Ok) {
-        show_message("Error calling waveOutGetID in waveOutSetVolume. Has WaveOutOpen been called?");
+        show_message(id_error);
         return done(-1);
     }
     audio::WaveOutCaps caps;
     if (out_device_->caps(caps) != wr::Ok) {
+        // Pitch reports this step under the volume's name as well.
         show_message("Error calling waveOutGetDevCaps in waveOutSetVolume. Has WaveOutOpen been called?");
         return done(-1);
     }
-    if (!caps.volume) return done(0);
-    const double l = std::clamp(Left, 0.0, 1.0), r = std::clamp(Right, 0.0, 1.0);
-    const uint32_t value = static_cast<uint32_t>(std::trunc(l * 65535)) |
-                           (static_cast<uint32_t>(std::trunc(r * 65535)) << 16);
-    if (out_device_->set_volume(value) != wr::Ok) {
-        show_message("Error calling waveOutSetDevCaps in waveOutSetVolume. Has WaveOutOpen been called?");
-        return done(-1);
-    }
-    return done(caps.lr_volume ? 2 : 1);
+    return done(apply(caps));
+}
+
+int32_t CDuoWavCtrl::WaveOutSetVolume(double Left, double Right) {
+    return change_device_setting(
+        "Error calling WaveOutOpen in WaveOutSetVolume()",
+        "Error calling waveOutGetID in waveOutSetVolume. Has WaveOutOpen been called?",
+        [&](const audio::WaveOutCaps& caps) -> int32_t {
+            if (!caps.volume) return 0;
+            const double l = std::clamp(Left, 0.0, 1.0), r = std::clamp(Right, 0.0, 1.0);
+            const uint32_t value = static_cast<uint32_t>(std::trunc(l * 65535)) |
+                                   (static_cast<uint32_t>(std::trunc(r * 65535)) << 16);
+            if (out_device_->set_volume(value) != wr::Ok) {
+                show_message("Error calling waveOutSetDevCaps in waveOutSetVolume. Has WaveOutOpen been called?");
+                return -1;
+            }
+            return caps.lr_volume ? 2 : 1;
+        });
 }
 
 double CDuoWavCtrl::WaveOutGetVolumeLeft() {
@@ -163,38 +175,24 @@ double CDuoWavCtrl::WaveOutGetVolumeRight() {
 }
 
 int32_t CDuoWavCtrl::WaveOutSetPitch(double Pitch) {
-    bool opened = false;
-    if (!open_for_setting(opened)) {
-        show_message("Error calling WaveOutOpen in WaveOutSetPitch()");
-        return -1;
-    }
-    auto done = [&](int32_t result) {
-        if (opened) CTWAVEOutClose();
-        return result;
-    };
-    uint32_t id = 0;
-    if (out_device_->device_id(id) != wr::Ok) {
-        show_message("Error calling waveOutGetID in waveOutSetPitch. Has WaveOutOpen been called?");
-        return done(-1);
-    }
-    audio::WaveOutCaps caps;
-    if (out_device_->caps(caps) != wr::Ok) {
-        show_message("Error calling waveOutGetDevCaps in waveOutSetVolume. Has WaveOutOpen been called?");
-        return done(-1);
-    }
-    if (!caps.pitch) {
-        show_message("Device does not support WaveOutSetPitch.");
-        return done(0);
-    }
-    const double p = std::max(0.0, Pitch);
-    const double whole = std::min(std::trunc(p), 65535.0);
-    const uint32_t value = (static_cast<uint32_t>(whole) << 16) |
-                           static_cast<uint32_t>(std::trunc((p - std::trunc(p)) * 65535));
-    if (out_device_->set_pitch(value) != wr::Ok) {
-        show_message("Error calling waveOutSetDevCaps in waveOutSetPitch. Has WaveOutOpen been called?");
-        return done(-1);
-    }
-    return done(1);
+    return change_device_setting(
+        "Error calling WaveOutOpen in WaveOutSetPitch()",
+        "Error calling waveOutGetID in waveOutSetPitch. Has WaveOutOpen been called?",
+        [&](const audio::WaveOutCaps& caps) -> int32_t {
+            if (!caps.pitch) {
+                show_message("Device does not support WaveOutSetPitch.");
+                return 0;
+            }
+            const double p = std::max(0.0, Pitch);
+            const double whole = std::min(std::trunc(p), 65535.0);
+            const uint32_t value = (static_cast<uint32_t>(whole) << 16) |
+                                   static_cast<uint32_t>(std::trunc((p - std::trunc(p)) * 65535));
+            if (out_device_->set_pitch(value) != wr::Ok) {
+                show_message("Error calling waveOutSetDevCaps in waveOutSetPitch. Has WaveOutOpen been called?");
+                return -1;
+            }
+            return 1;
+        });
 }
 
 double CDuoWavCtrl::level_of(const WaveHeader& h, int64_t offset, double rate) const {
