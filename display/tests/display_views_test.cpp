@@ -90,7 +90,13 @@ TEST_F(DisplayViewsTest, CaptionStripShowsItsBandAndTheMessageOnIt) {
     // The dissolve prints its text on the band itself, with the label hidden.
     strip.Show_Disolve("DISSOLVING", 10);
     img = grab("display_strip_dissolve.png");
-    EXPECT_GT(count(img, centre, RGB(255, 255, 0), 40), 20);
+    const int printed = count(img, centre, RGB(255, 255, 0), 40);
+    EXPECT_GT(printed, 20);
+    // After the five ticks of pause, dots in the band's colour eat the text away.
+    loop.advance(500);
+    EXPECT_EQ(count(grab("display_strip_paused.png"), centre, RGB(255, 255, 0), 40), printed);
+    loop.advance(300);
+    EXPECT_LT(count(grab("display_strip_eaten.png"), centre, RGB(255, 255, 0), 40), printed / 2);
     strip.Clear();
     img = grab("display_strip_clear.png");
     EXPECT_EQ(count(img, band, RGB(255, 255, 0), 40), 0);
