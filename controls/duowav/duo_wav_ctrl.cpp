@@ -2,6 +2,7 @@
 #include "controls/duowav/duo_wav_ctrl.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "controls/duowav/duo_wav_messages.h"
 #include "platform/basic/error.h"
@@ -175,70 +176,67 @@ void CDuoWavCtrl::set_WaveInPeakRight(double v) {
 
 // ---- persisted set ----
 
+namespace {
+template <class T>
+struct Persisted {
+    const char* key;
+    T CDuoWavCtrl::*member;
+    T initial;
+};
+
+bool stored_as(const Variant& v, bool) { return basic::cbool(v); }
+int32_t stored_as(const Variant& v, int32_t) { return basic::clng(v); }
+double stored_as(const Variant& v, double) { return basic::cdbl(v); }
+std::string stored_as(const Variant& v, const std::string&) { return basic::cstr(v); }
+}  // namespace
+
+struct CDuoWavCtrl::PersistedProperty {
+    std::variant<Persisted<bool>, Persisted<int32_t>, Persisted<double>, Persisted<std::string>> field;
+};
+
+// Keys, members and initial values in the order the bag keeps them.
+const std::vector<CDuoWavCtrl::PersistedProperty>& CDuoWavCtrl::persisted_set() {
+    using C = CDuoWavCtrl;
+    static const std::vector<PersistedProperty> set = {
+        {Persisted<bool>{"WaveInMeasurePeakLeft", &C::WaveInMeasurePeakLeft_, false}},
+        {Persisted<bool>{"WaveInMeasurePeakRight", &C::WaveInMeasurePeakRight_, false}},
+        {Persisted<bool>{"WaveInCopyBuffers", &C::WaveInCopyBuffers_, true}},
+        {Persisted<bool>{"WaveOutPlayFromFile", &C::bWaveOutPlayFromFile, false}},
+        {Persisted<bool>{"WaveInSaveToFile", &C::WaveInSaveToFile_, false}},
+        {Persisted<int32_t>{"WaveOutChannels", &C::WaveOutChannels_, 1}},
+        {Persisted<int32_t>{"WaveInStereo", &C::WaveInChannels_, 1}},
+        {Persisted<int32_t>{"WaveOutSamplesPerSecond", &C::WaveOutSamplesPerSecond_, 11025}},
+        {Persisted<int32_t>{"WaveInSamplesPerSecond", &C::WaveInSamplesPerSecond_, 11025}},
+        {Persisted<int32_t>{"WaveOutBitsPerSample", &C::WaveOutBitsPerSample_, 8}},
+        {Persisted<int32_t>{"WaveInBitsPerSample", &C::WaveInBitsPerSample_, 8}},
+        {Persisted<std::string>{"WaveInFilename", &C::WaveInFilename_, {}}},
+        {Persisted<std::string>{"WaveOutFilename", &C::WaveOutFilename_, {}}},
+        {Persisted<int32_t>{"WaveOutBufferSize", &C::WaveOutBufferSize_, 30000}},
+        {Persisted<int32_t>{"WaveInBufferSize", &C::WaveInBufferSize_, 30000}},
+        {Persisted<int32_t>{"WaveOutErrorMessagesLevel", &C::WaveOutErrorMessageLevel_, 0}},
+        {Persisted<double>{"WaveOutPlaybackRate", &C::WaveOutPlaybackRate_, 1.0}},
+    };
+    return set;
+}
+
 void CDuoWavCtrl::InitProperties() {
-    WaveInMeasurePeakLeft_ = false;
-    WaveInMeasurePeakRight_ = false;
-    WaveInCopyBuffers_ = true;
-    bWaveOutPlayFromFile = false;
-    WaveInSaveToFile_ = false;
-    WaveOutChannels_ = 1;
-    WaveInChannels_ = 1;
-    WaveOutSamplesPerSecond_ = 11025;
-    WaveInSamplesPerSecond_ = 11025;
-    WaveOutBitsPerSample_ = 8;
-    WaveInBitsPerSample_ = 8;
-    WaveInFilename_.clear();
-    WaveOutFilename_.clear();
-    WaveOutBufferSize_ = 30000;
-    WaveInBufferSize_ = 30000;
-    WaveOutErrorMessageLevel_ = 0;
-    WaveOutPlaybackRate_ = 1.0;
+    for (const auto& p : persisted_set())
+        std::visit([&](const auto& f) { this->*f.member = f.initial; }, p.field);
 }
 
 void CDuoWavCtrl::ReadProperties(const platform::component::PropertyBag& bag) {
-    auto b = [&](const char* key, bool def) { return basic::cbool(bag.read(key, Variant(def))); };
-    auto l = [&](const char* key, int32_t def) { return basic::clng(bag.read(key, Variant(def))); };
-    auto s = [&](const char* key) { return basic::cstr(bag.read(key, Variant(std::string()))); };
-    WaveInMeasurePeakLeft_ = b("WaveInMeasurePeakLeft", false);
-    WaveInMeasurePeakRight_ = b("WaveInMeasurePeakRight", false);
-    WaveInCopyBuffers_ = b("WaveInCopyBuffers", true);
-    bWaveOutPlayFromFile = b("WaveOutPlayFromFile", false);
-    WaveInSaveToFile_ = b("WaveInSaveToFile", false);
-    WaveOutChannels_ = l("WaveOutChannels", 1);
-    WaveInChannels_ = l("WaveInStereo", 1);
-    WaveOutSamplesPerSecond_ = l("WaveOutSamplesPerSecond", 11025);
-    WaveInSamplesPerSecond_ = l("WaveInSamplesPerSecond", 11025);
-    WaveOutBitsPerSample_ = l("WaveOutBitsPerSample", 8);
-    WaveInBitsPerSample_ = l("WaveInBitsPerSample", 8);
-    WaveInFilename_ = s("WaveInFilename");
-    WaveOutFilename_ = s("WaveOutFilename");
-    WaveOutBufferSize_ = l("WaveOutBufferSize", 30000);
-    WaveInBufferSize_ = l("WaveInBufferSize", 30000);
-    WaveOutErrorMessageLevel_ = l("WaveOutErrorMessagesLevel", 0);
-    WaveOutPlaybackRate_ = clamp_rate(basic::cdbl(bag.read("WaveOutPlaybackRate", Variant(1.0))));
+    for (const auto& p : persisted_set())
+        std::visit([&](const auto& f) { this->*f.member = stored_as(bag.read(f.key, Variant(f.initial)), f.initial); },
+                   p.field);
+    WaveOutPlaybackRate_ = clamp_rate(WaveOutPlaybackRate_);
 }
 
 void CDuoWavCtrl::WriteProperties(platform::component::PropertyBag& bag) const {
     bag.write("_Version", Variant(kVersion10));
     bag.write("_ExtentX", Variant(kExtent));
     bag.write("_ExtentY", Variant(kExtent));
-    bag.write("WaveInMeasurePeakLeft", Variant(WaveInMeasurePeakLeft_));
-    bag.write("WaveInMeasurePeakRight", Variant(WaveInMeasurePeakRight_));
-    bag.write("WaveInCopyBuffers", Variant(WaveInCopyBuffers_));
-    bag.write("WaveOutPlayFromFile", Variant(bWaveOutPlayFromFile));
-    bag.write("WaveInSaveToFile", Variant(WaveInSaveToFile_));
-    bag.write("WaveOutChannels", Variant(WaveOutChannels_));
-    bag.write("WaveInStereo", Variant(WaveInChannels_));
-    bag.write("WaveOutSamplesPerSecond", Variant(WaveOutSamplesPerSecond_));
-    bag.write("WaveInSamplesPerSecond", Variant(WaveInSamplesPerSecond_));
-    bag.write("WaveOutBitsPerSample", Variant(WaveOutBitsPerSample_));
-    bag.write("WaveInBitsPerSample", Variant(WaveInBitsPerSample_));
-    bag.write("WaveInFilename", Variant(WaveInFilename_));
-    bag.write("WaveOutFilename", Variant(WaveOutFilename_));
-    bag.write("WaveOutBufferSize", Variant(WaveOutBufferSize_));
-    bag.write("WaveInBufferSize", Variant(WaveInBufferSize_));
-    bag.write("WaveOutErrorMessagesLevel", Variant(WaveOutErrorMessageLevel_));
-    bag.write("WaveOutPlaybackRate", Variant(WaveOutPlaybackRate_));
+    for (const auto& p : persisted_set())
+        std::visit([&](const auto& f) { bag.write(f.key, Variant(this->*f.member)); }, p.field);
 }
 
 // ---- dispatch ----

@@ -144,6 +144,9 @@ private:
     static constexpr int kBlocks = 8;
 
     void changed(const char* name) { PropertyChanged(name); }
+    // One table of the persisted set serves InitProperties, ReadProperties and WriteProperties.
+    struct PersistedProperty;
+    static const std::vector<PersistedProperty>& persisted_set();
     void soft_message(const std::string& text) const;
 
     // capture (wave in)
