@@ -35,39 +35,77 @@ public:
     virtual void on_wom_done(WaveHeader& header) = 0;
 };
 
-class WaveInDevice {
+// What capture and playback devices share: the queue of held blocks, the format
+// and handle of an open device, and the steps of opening, queueing and closing.
+class WaveDevice {
+public:
+    virtual ~WaveDevice();
+    WaveDevice(const WaveDevice&) = delete;
+    WaveDevice& operator=(const WaveDevice&) = delete;
+
+    WaveResult unprepare(WaveHeader& header);
+    std::vector<WaveHeader*> take_returned();
+
+    bool is_open() const { return open_; }
+    int32_t handle() const { return handle_; }
+    const WaveFormat& format() const { return format_; }
+    virtual std::string error_text(WaveResult code) const { return wave_error_text(code); }
+
+protected:
+    explicit WaveDevice(ui::EventLoop& loop);
+
+    virtual WaveResult do_open(const WaveFormat& format) = 0;
+    virtual void do_close() = 0;
+    virtual void do_queued() {}  // after a block joined the queue; no lock held
+
+    BufferQueue& queue() { return *queue_; }
+
+    // Checks the format, lets the backend open and names who receives returned blocks.
+    WaveResult open_device(const WaveFormat& format, BufferQueue::Deliver deliver);
+    // Whether a block may join the queue: the device is open, the block prepared and not queued.
+    WaveResult admit(const WaveHeader& header) const;
+    // Queues an admitted block; `before` runs on it under the lock, just before it joins.
+    template <class Before>
+    void enqueue(WaveHeader& header, Before before) {
+        {
+            std::lock_guard lock(queue_->mutex());
+            before(header);
+            queue_->push_locked(&header);
+        }
+        do_queued();
+    }
+    // Whether the device may close: it is open and holds no block.
+    WaveResult may_close();
+    // Lets the backend close and drops whatever announcement is pending.
+    void close_device();
+
+private:
+    std::shared_ptr<BufferQueue> queue_;
+    WaveFormat format_;
+    bool open_ = false;
+    int32_t handle_ = 0;
+};
+
+class WaveInDevice : public WaveDevice {
 public:
     explicit WaveInDevice(ui::EventLoop& loop);
-    virtual ~WaveInDevice();
-    WaveInDevice(const WaveInDevice&) = delete;
-    WaveInDevice& operator=(const WaveInDevice&) = delete;
 
     WaveResult open(const WaveFormat& format, WaveInClient* client);
     WaveResult prepare(WaveHeader& header);
-    WaveResult unprepare(WaveHeader& header);
     WaveResult add_buffer(WaveHeader& header);
     WaveResult start();
     WaveResult stop();   // the block being filled comes back when it holds data
     WaveResult reset();  // every held block comes back
     WaveResult close();
     WaveResult position(WaveTime& time);
-    std::vector<WaveHeader*> take_returned();
 
-    bool is_open() const { return open_; }
     bool is_started() const { return started_; }
-    int32_t handle() const { return handle_; }
-    const WaveFormat& format() const { return format_; }
-    virtual std::string error_text(WaveResult code) const { return wave_error_text(code); }
 
 protected:
-    virtual WaveResult do_open(const WaveFormat& format) = 0;
     virtual WaveResult do_start() = 0;
     virtual void do_stop() = 0;  // stop producing; no lock held
-    virtual void do_close() = 0;
     virtual WaveResult do_add_buffer(uint32_t /*count_since_open*/) { return wr::Ok; }
-    virtual void do_queued() {}  // after a block joined the queue; no lock held
 
-    BufferQueue& queue() { return *queue_; }
     // Producer side, with queue().mutex() held: counts bytes for position().
     void add_captured_locked(uint64_t bytes) { captured_bytes_ += bytes; }
     // Producer side, takes the lock: moves whole frames into the held blocks,
@@ -75,11 +113,7 @@ protected:
     void fill_blocks(const uint8_t* data, size_t size);
 
 private:
-    std::shared_ptr<BufferQueue> queue_;
-    WaveFormat format_;
-    bool open_ = false;
     bool started_ = false;
-    int32_t handle_ = 0;
     uint32_t added_ = 0;
     uint64_t captured_bytes_ = 0;
 };
@@ -90,16 +124,12 @@ struct WaveOutCaps {
     bool pitch = false;
 };
 
-class WaveOutDevice {
+class WaveOutDevice : public WaveDevice {
 public:
     explicit WaveOutDevice(ui::EventLoop& loop);
-    virtual ~WaveOutDevice();
-    WaveOutDevice(const WaveOutDevice&) = delete;
-    WaveOutDevice& operator=(const WaveOutDevice&) = delete;
 
     WaveResult open(const WaveFormat& format, WaveOutClient* client);
     WaveResult prepare(WaveHeader& header);
-    WaveResult unprepare(WaveHeader& header);
     WaveResult write(WaveHeader& header);
     WaveResult pause();
     WaveResult restart();
@@ -113,21 +143,12 @@ public:
     WaveResult set_volume(uint32_t volume);
     WaveResult get_pitch(uint32_t& pitch) const;  // 16.16 fixed-point multiplier
     WaveResult set_pitch(uint32_t pitch);
-    std::vector<WaveHeader*> take_returned();
-
-    bool is_open() const { return open_; }
-    int32_t handle() const { return handle_; }
-    const WaveFormat& format() const { return format_; }
-    virtual std::string error_text(WaveResult code) const { return wave_error_text(code); }
 
 protected:
-    virtual WaveResult do_open(const WaveFormat& format) = 0;
     virtual WaveResult do_write(uint32_t /*count_since_open*/) { return wr::Ok; }
     virtual WaveResult do_prepare() { return wr::Ok; }
-    virtual void do_queued() {}  // after a block joined the queue; no lock held
     virtual void do_pause(bool paused) = 0;
     virtual void do_reset() = 0;  // stop consuming and forget the position; no lock held
-    virtual void do_close() = 0;
     virtual void do_position(WaveTime& time) = 0;
     virtual WaveOutCaps do_caps() const { return {}; }
     virtual WaveResult do_get_volume(uint32_t&) const { return wr::NotSupported; }
@@ -135,14 +156,8 @@ protected:
     virtual WaveResult do_get_pitch(uint32_t&) const { return wr::NotSupported; }
     virtual WaveResult do_set_pitch(uint32_t) { return wr::NotSupported; }
 
-    BufferQueue& queue() { return *queue_; }
-
 private:
-    std::shared_ptr<BufferQueue> queue_;
-    WaveFormat format_;
-    bool open_ = false;
     bool paused_ = false;
-    int32_t handle_ = 0;
     uint32_t written_ = 0;
 };
 
