@@ -1,6 +1,6 @@
 #include "platform/basic/number_text.h"
 
-#include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -79,9 +79,15 @@ double literal_value(uint64_t value, int digit_count, int base, bool long_suffix
     return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(value)));
 }
 
+// The desktop's locale (which the toolkit applies to the whole process) may use another
+// decimal separator; number texts always read with ".".
+locale_t c_locale() {
+    static const locale_t locale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return locale;
+}
+
 double to_double(const std::string& cleaned) {
-    errno = 0;
-    double r = std::strtod(cleaned.c_str(), nullptr);
+    double r = ::strtod_l(cleaned.c_str(), nullptr, c_locale());
     if (std::isinf(r)) raise(err::Overflow);
     return r;
 }
