@@ -8,6 +8,7 @@
 
 #include "analysis/analysis_shared.h"
 #include "platform/basic/error.h"
+#include "platform/basic/tests/error_of.h"
 #include "platform/basic/program_folder.h"
 #include "platform/component/shared_library.h"
 
@@ -51,14 +52,7 @@ struct Args {
     int32_t run() { return RunSpectrum(count, window, degrad, bands, offset, windows, further, r0, r1, r2, r3); }
 };
 
-int32_t error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const pb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using pb::testing::error_of;
 
 class RunSpectrumTest : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 
 #include "analysis/analysis_shared.h"
 #include "platform/basic/error.h"
+#include "platform/basic/tests/error_of.h"
 
 namespace analysis {
 namespace {
@@ -16,14 +17,7 @@ namespace {
 namespace pb = platform::basic;
 using platform::ui::RGB;
 
-int32_t error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const pb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using pb::testing::error_of;
 
 std::string zeros_text(int count) {
     std::string s;

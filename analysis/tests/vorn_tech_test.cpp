@@ -9,6 +9,7 @@
 #include "analysis/analysis_shared.h"
 #include "mainwindow/state/main_state.h"
 #include "platform/basic/error.h"
+#include "platform/basic/tests/error_of.h"
 #include "platform/basic/program_folder.h"
 
 namespace analysis {
@@ -17,14 +18,7 @@ namespace {
 namespace pb = platform::basic;
 using pb::Variant;
 
-int32_t error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const pb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using pb::testing::error_of;
 
 // Bytes as the line monitor delivers them; element 0 is not read.
 Variant bytes(const std::vector<int>& values) {
