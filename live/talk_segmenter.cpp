@@ -49,23 +49,8 @@ void TalkSegmenter::frame(int32_t dl, int32_t dr, int16_t left, int16_t right, i
     const int32_t ar = std::abs(dr);
     switch (state_) {
     case TalkState::None:
-        if (al > bg_left && !hold_) {
-            state_ = TalkState::Left;
-            host.trace(">> Left Talk", true);
-            host.show_testing(true, false);
-            // The first sample never sets the peak.
-            seg_peak_ = 0;
-            seg_len_ = 1;
-            seg_data_[1] = left;
-        }
-        if (ar >= bg_right) {
-            state_ = TalkState::Right;
-            host.trace(">> Right Talk", true);
-            host.show_testing(false, true);
-            seg_len_ = 1;
-            seg_peak_ = 0;
-            seg_data_[1] = right;
-        }
+        if (al > bg_left && !hold_) open(TalkState::Left, left, host);
+        if (ar >= bg_right) open(TalkState::Right, right, host);
         break;
     case TalkState::Left:
         if (ar >= bg_right) {
@@ -75,43 +60,44 @@ void TalkSegmenter::frame(int32_t dl, int32_t dr, int16_t left, int16_t right, i
             close(TalkState::None, host);
             return;
         }
-        append(left);
-        if (al < bg_left) {
-            ++silence_count_;
-            if (silence_count_ > kSilenceEnd) {
-                seg_len_ -= silence_count_;
-                if (seg_len_ > kMinLength) deliver(0, host);
-                close(TalkState::None, host);
-            }
-        } else {
-            silence_count_ = 0;
-        }
-        if (seg_len_ > kMaxLength) {
-            seg_len_ -= silence_count_;
-            deliver(0, host);
-            close(TalkState::None, host);
-        }
+        extend(0, left, al < bg_left, host);
         break;
     case TalkState::Right:
-        append(right);
-        if (ar < bg_right) {
-            ++silence_count_;
-            if (silence_count_ > kSilenceEnd) {
-                seg_len_ -= silence_count_;
-                if (seg_len_ > kMinLength) deliver(1, host);
-                close(TalkState::PR, host);
-            }
-        } else {
-            silence_count_ = 0;
-        }
-        if (seg_len_ > kMaxLength) {
-            seg_len_ -= silence_count_;
-            deliver(1, host, true);
-            close(TalkState::None, host);
-        }
+        extend(1, right, ar < bg_right, host);
         break;
     case TalkState::PR:
         break;
+    }
+}
+
+void TalkSegmenter::open(TalkState side, int16_t sample, TalkHost& host) {
+    const bool subject = side == TalkState::Left;
+    state_ = side;
+    host.trace(subject ? ">> Left Talk" : ">> Right Talk", true);
+    host.show_testing(subject, !subject);
+    // The first sample never sets the peak.
+    seg_peak_ = 0;
+    seg_len_ = 1;
+    seg_data_[1] = sample;
+}
+
+void TalkSegmenter::extend(uint8_t side, int16_t sample, bool quiet, TalkHost& host) {
+    append(sample);
+    if (quiet) {
+        ++silence_count_;
+        if (silence_count_ > kSilenceEnd) {
+            seg_len_ -= silence_count_;
+            if (seg_len_ > kMinLength) deliver(side, host);
+            // A tester segment ended by silence holds off subject starts.
+            close(side == 0 ? TalkState::None : TalkState::PR, host);
+        }
+    } else {
+        silence_count_ = 0;
+    }
+    if (seg_len_ > kMaxLength) {
+        seg_len_ -= silence_count_;
+        deliver(side, host, side == 1);
+        close(TalkState::None, host);
     }
 }
 

@@ -61,6 +61,10 @@ public:
 
 private:
     void append(int16_t sample);
+    // Opens a segment on one side with its first sample.
+    void open(TalkState side, int16_t sample, TalkHost& host);
+    // One more sample of the open segment (side 0 subject, 1 tester); silence or length ends it.
+    void extend(uint8_t side, int16_t sample, bool quiet, TalkHost& host);
     void deliver(uint8_t side, TalkHost& host, bool tester_by_length = false);
     void close(TalkState next, TalkHost& host);
 
