@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -73,8 +75,11 @@ void* load_library_by_name(const std::string& name) {
         if (!handle) {
             const std::string why = last_dl_error();
             // Only the library itself missing is error 53; a missing dependency of it is not.
-            const bool missing = why.rfind(file + ":", 0) == 0 &&
-                                 why.find("cannot open shared object") != std::string::npos;
+            // The loader's text is in the desktop's language; its last part is the system's
+            // text of the error number.
+            const std::string not_found = std::string(": ") + std::strerror(ENOENT);
+            const bool missing = why.rfind(file + ":", 0) == 0 && why.size() >= not_found.size() &&
+                                 why.compare(why.size() - not_found.size(), not_found.size(), not_found) == 0;
             if (missing) basic::raise(basic::err::FileNotFound, "File not found: " + file);
             basic::raise(kErrorLoadingLibrary, "Error in loading library " + file + ": " + why);
         }

@@ -1,22 +1,12 @@
 #include "platform/basic/number_text.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <langinfo.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <clocale>
 #include <cstdlib>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/basic/tests/error_of.h"
+#include "platform/basic/tests/test_locale.h"
 
 namespace platform::basic {
 namespace {
@@ -194,68 +184,11 @@ TEST(Format, SingleRoundsOnItsSevenDigits) {
     EXPECT_EQ(format_number(int32_t{42}, "00000.0"), "00042.0");
 }
 
-// A locale whose decimal separator is ",", as many desktops have it (the toolkit applies the
-// desktop's locale to the whole process). Built from a tiny source so that no locale needs to
-// be installed; empty when the machine cannot build one.
-class CommaLocale {
-public:
-    CommaLocale() {
-        namespace fs = std::filesystem;
-        dir_ = fs::temp_directory_path() / ("qv_comma_locale_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        std::ofstream(dir_ / "comma.src") << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\n"
-                                             "grouping 3;3\nEND LC_NUMERIC\n";
-        std::ofstream(dir_ / "tiny.cm") << "<code_set_name> TINY\n<mb_cur_min> 1\n<mb_cur_max> 1\n"
-                                           "CHARMAP\n<U002C> /x2c COMMA\n<U002E> /x2e FULL STOP\nEND CHARMAP\n";
-        const std::string src = (dir_ / "comma.src").string(), cm = (dir_ / "tiny.cm").string(),
-                          out = (dir_ / "xx_COMMA").string();
-        const char* argv[] = {"localedef", "-c", "-i", src.c_str(), "-f", cm.c_str(), out.c_str(), nullptr};
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "localedef", &quiet, nullptr, const_cast<char**>(argv), environ) == 0) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);  // warnings give a non-zero status; the locale is what counts
-        }
-        posix_spawn_file_actions_destroy(&quiet);
-        const char* old = std::getenv("LOCPATH");
-        ::setenv("LOCPATH", dir_.c_str(), 1);
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();  // the C library keeps the search path of a loaded locale for good
-#endif
-        locale_ = ::newlocale(LC_NUMERIC_MASK, "xx_COMMA", static_cast<locale_t>(0));
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-        if (old) ::setenv("LOCPATH", old, 1);
-        else ::unsetenv("LOCPATH");
-        if (locale_ && std::string(::nl_langinfo_l(RADIXCHAR, locale_)) != ",") {
-            ::freelocale(locale_);
-            locale_ = static_cast<locale_t>(0);
-        }
-        if (locale_) previous_ = ::uselocale(locale_);
-    }
-    ~CommaLocale() {
-        if (locale_) {
-            ::uselocale(previous_);
-            ::freelocale(locale_);
-        }
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    explicit operator bool() const { return locale_ != static_cast<locale_t>(0); }
-
-private:
-    std::filesystem::path dir_;
-    locale_t locale_ = static_cast<locale_t>(0);
-    locale_t previous_ = static_cast<locale_t>(0);
-};
-
 TEST(NumberText, TheDesktopsDecimalSeparatorChangesNothing) {
-    CommaLocale comma;
-    if (!comma) GTEST_SKIP() << "no locale with a decimal comma can be built here";
+    // A decimal comma, as many desktops have it.
+    testing::TestLocale comma("xx_COMMA", "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\n"
+                                          "grouping 3;3\nEND LC_NUMERIC\n");
+    if (!comma) GTEST_SKIP() << "no locale can be built here";
     EXPECT_EQ(std::strtod("12.5", nullptr), 12.0);  // the locale is in force for the C library
     EXPECT_EQ(val("12.5 kHz"), 12.5);
     EXPECT_EQ(val("825"), 825);

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/basic/error.h"
 #include "platform/basic/program_folder.h"
+#include "platform/basic/tests/test_locale.h"
 #include "platform/component/bound_function.h"
 #include "platform/component/class_registry.h"
 #include "platform/component/shared_library.h"
@@ -88,6 +91,20 @@ TEST_F(Libraries, MissingLibraryOrFunctionFailsAtTheCallOnly) {
     std::ofstream(dir_ / "libcomponent_broken.so") << "not a library";
     basic::set_program_folder(dir_);
     BoundFunction<int32_t()> broken("component_broken", "test_answer");
+    EXPECT_EQ(error_number([&] { broken(); }), 48);
+}
+
+TEST_F(Libraries, AMissingLibraryIsMissingInEveryLanguage) {
+    // The loader words its errors in the desktop's language.
+    basic::testing::TestLocale spanish("es_ES", "LC_MESSAGES\nEND LC_MESSAGES\n");
+    if (!spanish || std::string(std::strerror(ENOENT)) == "No such file or directory")
+        GTEST_SKIP() << "no translated system messages here";
+    BoundFunction<int32_t()> no_library("component_no_such_library_es", "test_answer");
+    EXPECT_EQ(error_number([&] { no_library(); }), basic::err::FileNotFound);
+
+    std::ofstream(dir_ / "libcomponent_broken_es.so") << "not a library";
+    basic::set_program_folder(dir_);
+    BoundFunction<int32_t()> broken("component_broken_es", "test_answer");
     EXPECT_EQ(error_number([&] { broken(); }), 48);
 }
 
