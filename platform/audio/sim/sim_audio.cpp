@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "platform/ui/event_loop.h"
 
@@ -29,10 +30,38 @@ void convert_frames(const int16_t* lr, size_t frames, const WaveFormat& f, std::
     }
 }
 
+// The repeating loop timer that paces a simulated device. Stopping twice is harmless, and a
+// tick already on its way when the owner is gone does nothing.
+class Ticker {
+public:
+    explicit Ticker(ui::EventLoop& loop) : loop_(loop) {}
+    ~Ticker() { stop(); }
+    Ticker(const Ticker&) = delete;
+    Ticker& operator=(const Ticker&) = delete;
+
+    void start(int32_t interval_ms, std::function<void()> tick) {
+        auto alive = std::weak_ptr<int>(alive_);
+        timer_ = loop_.start_timer(interval_ms, [alive, tick = std::move(tick)] {
+            if (!alive.expired()) tick();
+        });
+        on_ = true;
+    }
+    void stop() {
+        if (on_) loop_.stop_timer(timer_);
+        on_ = false;
+    }
+    bool on() const { return on_; }
+
+private:
+    ui::EventLoop& loop_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    ui::TimerId timer_ = 0;
+    bool on_ = false;
+};
+
 class SimWaveIn : public WaveInDevice {
 public:
-    explicit SimWaveIn(SimAudioSystem& sys) : WaveInDevice(sys.loop()), sys_(sys) {}
-    ~SimWaveIn() override { stop_timer(); }
+    explicit SimWaveIn(SimAudioSystem& sys) : WaveInDevice(sys.loop()), sys_(sys), ticker_(sys.loop()) {}
 
 protected:
     WaveResult do_open(const WaveFormat& f) override {
@@ -45,18 +74,14 @@ protected:
         if (sys_.faults().fail_start_in) return wr::Error;
         t0_ = sys_.loop().now_ms();
         made_ = 0;
-        auto alive = std::weak_ptr<int>(alive_);
-        timer_ = sys_.loop().start_timer(sys_.tick_ms(), [this, alive] {
-            if (!alive.expired()) produce_due();
-        });
-        timer_on_ = true;
+        ticker_.start(sys_.tick_ms(), [this] { produce_due(); });
         return wr::Ok;
     }
     void do_stop() override {
         produce_due();
-        stop_timer();
+        ticker_.stop();
     }
-    void do_close() override { stop_timer(); }
+    void do_close() override { ticker_.stop(); }
     WaveResult do_add_buffer(uint32_t n) override {
         const int32_t from = sys_.faults().refuse_add_buffer_from;
         if (from >= 0 && static_cast<int64_t>(n) >= from) return wr::NoMemory;
@@ -64,13 +89,8 @@ protected:
     }
 
 private:
-    void stop_timer() {
-        if (timer_on_) sys_.loop().stop_timer(timer_);
-        timer_on_ = false;
-    }
-
     void produce_due() {
-        if (!timer_on_) return;
+        if (!ticker_.on()) return;
         const int64_t elapsed = sys_.loop().now_ms() - t0_;
         const uint64_t due = static_cast<uint64_t>(elapsed) * format_.samples_per_sec / 1000;
         if (due <= made_) return;
@@ -114,9 +134,7 @@ private:
 
     SimAudioSystem& sys_;
     WaveFormat format_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    ui::TimerId timer_ = 0;
-    bool timer_on_ = false;
+    Ticker ticker_;
     int64_t t0_ = 0;
     uint64_t made_ = 0;
     uint32_t filled_ = 0;
@@ -126,8 +144,7 @@ private:
 
 class SimWaveOut : public WaveOutDevice {
 public:
-    explicit SimWaveOut(SimAudioSystem& sys) : WaveOutDevice(sys.loop()), sys_(sys) {}
-    ~SimWaveOut() override { stop_timer(); }
+    explicit SimWaveOut(SimAudioSystem& sys) : WaveOutDevice(sys.loop()), sys_(sys), ticker_(sys.loop()) {}
 
 protected:
     WaveResult do_open(const WaveFormat& f) override {
@@ -139,11 +156,7 @@ protected:
         carry_ = 0;
         paused_ = false;
         last_ = sys_.loop().now_ms();
-        auto alive = std::weak_ptr<int>(alive_);
-        timer_ = sys_.loop().start_timer(sys_.tick_ms(), [this, alive] {
-            if (!alive.expired()) consume_due();
-        });
-        timer_on_ = true;
+        ticker_.start(sys_.tick_ms(), [this] { consume_due(); });
         return wr::Ok;
     }
     WaveResult do_prepare() override { return sys_.faults().fail_prepare_out ? wr::NoMemory : wr::Ok; }
@@ -164,7 +177,7 @@ protected:
         head_offset_ = 0;
         carry_ = 0;
     }
-    void do_close() override { stop_timer(); }
+    void do_close() override { ticker_.stop(); }
     void do_position(WaveTime& t) override {
         consume_due();
         const uint32_t fb = std::max<uint32_t>(1, frame_bytes(format_));
@@ -201,11 +214,6 @@ protected:
     }
 
 private:
-    void stop_timer() {
-        if (timer_on_) sys_.loop().stop_timer(timer_);
-        timer_on_ = false;
-    }
-
     void consume_due() {
         const int64_t now = sys_.loop().now_ms();
         const int64_t ms = now - last_;
@@ -238,9 +246,7 @@ private:
 
     SimAudioSystem& sys_;
     WaveFormat format_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    ui::TimerId timer_ = 0;
-    bool timer_on_ = false;
+    Ticker ticker_;
     bool paused_ = false;
     int64_t last_ = 0;
     uint64_t carry_ = 0;
