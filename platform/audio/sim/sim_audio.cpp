@@ -142,6 +142,21 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
+// A device setting the sink keeps (volume, pitch): refused when its capability is off;
+// each accepted request is recorded.
+WaveResult read_setting(bool supported, uint32_t kept, uint32_t& value) {
+    if (!supported) return wr::NotSupported;
+    value = kept;
+    return wr::Ok;
+}
+
+WaveResult keep_setting(bool supported, uint32_t value, uint32_t& kept, std::vector<uint32_t>& requests) {
+    if (!supported) return wr::NotSupported;
+    requests.push_back(value);
+    kept = value;
+    return wr::Ok;
+}
+
 class SimWaveOut : public WaveOutDevice {
 public:
     explicit SimWaveOut(SimAudioSystem& sys) : WaveOutDevice(sys.loop()), sys_(sys), ticker_(sys.loop()) {}
@@ -191,26 +206,18 @@ protected:
     }
     WaveOutCaps do_caps() const override { return sys_.playback().caps; }
     WaveResult do_get_volume(uint32_t& v) const override {
-        if (!sys_.playback().caps.volume) return wr::NotSupported;
-        v = sys_.playback().volume;
-        return wr::Ok;
+        return read_setting(sys_.playback().caps.volume, sys_.playback().volume, v);
     }
     WaveResult do_set_volume(uint32_t v) override {
-        if (!sys_.playback().caps.volume) return wr::NotSupported;
-        sys_.playback().volume_requests.push_back(v);
-        sys_.playback().volume = v;
-        return wr::Ok;
+        SimPlayback& p = sys_.playback();
+        return keep_setting(p.caps.volume, v, p.volume, p.volume_requests);
     }
     WaveResult do_get_pitch(uint32_t& p) const override {
-        if (!sys_.playback().caps.pitch) return wr::NotSupported;
-        p = sys_.playback().pitch;
-        return wr::Ok;
+        return read_setting(sys_.playback().caps.pitch, sys_.playback().pitch, p);
     }
     WaveResult do_set_pitch(uint32_t p) override {
-        if (!sys_.playback().caps.pitch) return wr::NotSupported;
-        sys_.playback().pitch_requests.push_back(p);
-        sys_.playback().pitch = p;
-        return wr::Ok;
+        SimPlayback& pb = sys_.playback();
+        return keep_setting(pb.caps.pitch, p, pb.pitch, pb.pitch_requests);
     }
 
 private:
