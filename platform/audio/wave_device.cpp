@@ -151,13 +151,17 @@ WaveResult WaveInDevice::position(WaveTime& t) {
 void WaveInDevice::fill_blocks(const uint8_t* data, size_t size) {
     const uint32_t fb = std::max<uint32_t>(1, frame_bytes(format()));
     std::lock_guard lock(queue().mutex());
+    auto complete = [&] {
+        block_filled_locked();
+        queue().complete_head_locked();
+    };
     size_t at = 0;
     while (at < size) {
         WaveHeader* h = queue().head_locked();
         if (!h) break;
-        const uint32_t limit = h->buffer_length / fb * fb;
+        const uint32_t limit = fill_limit_locked(h->buffer_length / fb * fb);
         if (h->bytes_recorded >= limit) {
-            queue().complete_head_locked();
+            complete();
             continue;
         }
         const size_t take = std::min<size_t>(limit - h->bytes_recorded, size - at);
@@ -165,7 +169,7 @@ void WaveInDevice::fill_blocks(const uint8_t* data, size_t size) {
         h->bytes_recorded += static_cast<uint32_t>(take);
         captured_bytes_ += take;
         at += take;
-        if (h->bytes_recorded >= limit) queue().complete_head_locked();
+        if (h->bytes_recorded >= limit) complete();
     }
 }
 

@@ -106,11 +106,13 @@ protected:
     virtual void do_stop() = 0;  // stop producing; no lock held
     virtual WaveResult do_add_buffer(uint32_t /*count_since_open*/) { return wr::Ok; }
 
-    // Producer side, with queue().mutex() held: counts bytes for position().
-    void add_captured_locked(uint64_t bytes) { captured_bytes_ += bytes; }
     // Producer side, takes the lock: moves whole frames into the held blocks,
     // returning each block that is full. Bytes with no block to go to are lost.
     void fill_blocks(const uint8_t* data, size_t size);
+    // With the lock held, while filling: the bytes the head block may take (its whole frames
+    // unless a backend makes it shorter), and word that a filled block is going back.
+    virtual uint32_t fill_limit_locked(uint32_t whole_frames) { return whole_frames; }
+    virtual void block_filled_locked() {}
 
 private:
     bool started_ = false;

@@ -1,7 +1,6 @@
 #include "platform/audio/sim/sim_audio.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 
 #include "platform/ui/event_loop.h"
@@ -87,6 +86,13 @@ protected:
         if (from >= 0 && static_cast<int64_t>(n) >= from) return wr::NoMemory;
         return wr::Ok;
     }
+    uint32_t fill_limit_locked(uint32_t whole_frames) override {
+        const SimFaults& faults = sys_.faults();
+        if (static_cast<int64_t>(filled_) != faults.short_block_index) return whole_frames;
+        const uint32_t fb = frame_bytes(format_);
+        return std::min(whole_frames, faults.short_block_bytes / fb * fb);
+    }
+    void block_filled_locked() override { ++filled_; }
 
 private:
     void produce_due() {
@@ -100,36 +106,7 @@ private:
         if (SimSource* src = sys_.source()) src->render(scratch_.data(), n);
         bytes_.clear();
         convert_frames(scratch_.data(), n, format_, bytes_);
-        feed(bytes_);
-    }
-
-    void feed(const std::vector<uint8_t>& bytes) {
-        const uint32_t fb = frame_bytes(format_);
-        std::lock_guard lock(queue().mutex());
-        size_t at = 0;
-        while (at < bytes.size()) {
-            WaveHeader* h = queue().head_locked();
-            if (!h) break;  // no block to fill: the rest is lost, as on a real card
-            uint32_t limit = h->buffer_length / fb * fb;
-            const SimFaults& faults = sys_.faults();
-            if (static_cast<int64_t>(filled_) == faults.short_block_index)
-                limit = std::min(limit, faults.short_block_bytes / fb * fb);
-            if (h->bytes_recorded >= limit) {
-                finish_block();
-                continue;
-            }
-            const size_t take = std::min<size_t>(limit - h->bytes_recorded, bytes.size() - at);
-            std::memcpy(h->data + h->bytes_recorded, bytes.data() + at, take);
-            h->bytes_recorded += static_cast<uint32_t>(take);
-            add_captured_locked(take);
-            at += take;
-            if (h->bytes_recorded >= limit) finish_block();
-        }
-    }
-
-    void finish_block() {
-        ++filled_;
-        queue().complete_head_locked();
+        fill_blocks(bytes_.data(), bytes_.size());
     }
 
     SimAudioSystem& sys_;
