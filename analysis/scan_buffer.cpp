@@ -17,8 +17,6 @@ using platform::ui::RGB;
 
 namespace {
 constexpr const char* kCrLf = "\r\n";
-constexpr int32_t kMinScanSamples = 251;
-constexpr int32_t kMaxScanSamples = 20500;
 constexpr int32_t kMinSpectrumSamples = 1201;
 constexpr int32_t kQuietToClose = 100;  // the gate closes on the 101st quiet sample in a row
 }  // namespace
@@ -130,18 +128,10 @@ void ScanBuffer::scan_tj_N(int16_t& spt, int16_t& spj, int16_t& jq, float& AVJ, 
                            std::string& CogString) {
     auto& sh = shared();
     sh.ScanStatus = "";
-    int32_t n = sample_count_;
-    if (n < kMinScanSamples) {
-        sh.ScanStatus = "No. of samples not transmitted !";
-        return;
-    }
-    if (n > kMaxScanSamples) {
-        n = kMaxScanSamples;
-        sample_count_ = n;
-    }
+    if (!admit_scan_count(sample_count_)) return;
+    const int32_t n = sample_count_;
     if (MinJump_ == 0) MinJump_ = 2;
     if (MaxJump_ == 0) MaxJump_ = 50;
-    sh.ScanWindow = static_cast<double>(n) / 10.0;
 
     // Smooth upward in place: x(i+1) is still unsmoothed when x(i) is formed.
     for (int32_t i = 1; i <= n - 3; ++i) {

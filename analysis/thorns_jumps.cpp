@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/analysis_shared.h"
 #include "platform/basic/rounding.h"
 
 namespace analysis {
@@ -15,6 +16,17 @@ namespace {
 constexpr int kSegments = 9;
 constexpr int kFlatTolerance = 3;  // fixed, independent of the thorn level
 }  // namespace
+
+bool admit_scan_count(int32_t& count) {
+    auto& sh = shared();
+    if (count < kMinScanSamples) {
+        sh.ScanStatus = "No. of samples not transmitted !";
+        return false;
+    }
+    if (count > kMaxScanSamples) count = kMaxScanSamples;
+    sh.ScanWindow = static_cast<double>(count) / 10.0;
+    return true;
+}
 
 ThornsJumpsResult scan_thorns_and_jumps(std::span<const int16_t> x, int32_t n, int32_t thorn_level,
                                         int32_t min_jump, int32_t max_jump) {

@@ -1,5 +1,5 @@
 // The thorns-and-jumps measurement shared by the scan control's reference scan and the
-// Vorn layer scan. Callers own the input checks (minimum count, cap) and the status texts.
+// Vorn layer scan, with the sample-count rule both apply before it.
 #pragma once
 
 #include <array>
@@ -18,6 +18,14 @@ struct ThornsJumpsResult {
     double avj = 0;                     // mean jump length, 64-bit
     double sos = 0;                     // decreases per non-empty segment, cut to two decimals
 };
+
+inline constexpr int32_t kMinScanSamples = 251;
+inline constexpr int32_t kMaxScanSamples = 20500;
+
+// The sample-count rule of a scan, through the shared scan state: fewer than kMinScanSamples
+// are refused with "No. of samples not transmitted !" on ScanStatus (false, count untouched);
+// more than kMaxScanSamples are cut to it, and ScanWindow becomes a tenth of the count.
+bool admit_scan_count(int32_t& count);
 
 // Scans x(0..n-1) (n in 251..20500, x.size() >= n). Positions are rounded half to even,
 // exactly as the scan control and the Vorn layers address their buffers.

@@ -21,8 +21,6 @@ namespace {
 
 constexpr int32_t kGateLevel = 15;
 constexpr int32_t kQuietToClose = 100;  // the gate closes on the 101st quiet sample in a row
-constexpr int32_t kMinScanSamples = 251;
-constexpr int32_t kMaxScanSamples = 20500;
 constexpr int kCalibrationSamples = 6;
 
 struct LayerSpec {
@@ -124,16 +122,8 @@ void VornTech::scan_tj_D(int16_t T_Vorn, int16_t& spt, int16_t& spj, int16_t& jq
     spt = spj = jq = lj = 0;
     AVJ = sos = 0;
     auto& sh = shared();
-    int32_t n = gated_count_;
-    if (n < kMinScanSamples) {
-        sh.ScanStatus = "No. of samples not transmitted !";
-        return;
-    }
-    if (n > kMaxScanSamples) {
-        n = kMaxScanSamples;
-        gated_count_ = n;
-    }
-    sh.ScanWindow = static_cast<double>(n) / 10.0;
+    if (!admit_scan_count(gated_count_)) return;
+    const int32_t n = gated_count_;
     const auto r = scan_thorns_and_jumps(std::span<const int16_t>(sh.SampleBuf), n, T_Vorn, 2, 50);
     sos = static_cast<float>(r.sos);
     spt = r.spt;
