@@ -8,6 +8,7 @@
 
 #include "platform/qt/picture_source.h"
 #include "platform/qt/qt_convert.h"
+#include "platform/ui/handler_guard.h"
 
 namespace platform::qt {
 
@@ -28,8 +29,9 @@ public:
         for (auto& a : model.actions()) {
             QAction* act = menu_->addAction(qstr(a.caption));
             ui::Event<>* ev = a.event;
-            QObject::connect(act, &QAction::triggered, this, [this, ev] {
-                if (model_ && model_->Enabled()) (*ev)();
+            QObject::connect(act, &QAction::triggered, this, [this, ev, caption = a.caption] {
+                // A failing handler is reported; nothing may unwind into Qt.
+                if (model_ && model_->Enabled()) ui::run_guarded(model_->Name() + "." + caption, [ev] { (*ev)(); });
             });
         }
         if (tray) {

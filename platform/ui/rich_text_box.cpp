@@ -62,7 +62,8 @@ RichTextBox::RichTextBox(std::string name, int16_t index)
     });
     SelStart.on_after([this] {
         SelLength.store(0);
-        typing_.reset();
+        // An empty box has no character to take a format from: it keeps the one it holds.
+        if (!doc_.chars.empty()) typing_.reset();
         SelChange();
     });
     SelLength.on_check([this](int32_t& v) {
@@ -70,7 +71,7 @@ RichTextBox::RichTextBox(std::string name, int16_t index)
         v = std::min(v, length() - SelStart());
     });
     SelLength.on_after([this] {
-        typing_.reset();
+        if (!doc_.chars.empty()) typing_.reset();
         SelChange();
     });
 }
@@ -119,10 +120,14 @@ void RichTextBox::replace_doc(RichDocument doc) {
 }
 
 void RichTextBox::SetText(const std::string& text) {
+    // The new text takes the format of the first character it replaces, as typing over a
+    // selection does; an empty box gives what its insertion point holds. So formatting the
+    // whole content and then setting Text keeps that format.
+    const CharFormat f = doc_.chars.empty() ? insertion_format() : doc_.chars.front().format;
     RichDocument doc;
-    const CharFormat f = box_format();
     for (char32_t c : normalise_breaks(text)) doc.chars.push_back(RichChar{c, f, rtfalign::Left});
     replace_doc(std::move(doc));
+    if (doc_.chars.empty()) typing_ = f;
 }
 
 std::string RichTextBox::TextRTF() const { return write_rtf(doc_, box_format()); }

@@ -34,7 +34,8 @@ public:
     Prop<int16_t> BorderStyle;
 
     std::string Text() const;
-    // New text in the box's own font and colour; the caret goes to the start.
+    // New text in the format of the first character it replaces (an empty box: the format of
+    // its insertion point); the caret goes to the start.
     void SetText(const std::string& text);
     std::string TextRTF() const;
     // RTF replaces the content; text that is not RTF is taken as plain text.

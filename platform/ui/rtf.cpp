@@ -137,10 +137,23 @@ const char* align_word(int16_t a) {
     }
 }
 
+// A font name in the font table: the characters that end or open a group or an entry are
+// left out, and those above 127 are written as escapes of their ANSI bytes.
 std::string font_name_text(const std::string& name) {
     std::string s;
-    for (char ch : name)
-        if (ch != ';' && ch != '{' && ch != '}' && ch != '\\') s += ch;
+    for (char32_t c : utf8_to_u32(name)) {
+        if (c == U';' || c == U'{' || c == U'}' || c == U'\\' || c < 0x20) continue;
+        if (c < 0x80) {
+            s += char(c);
+            continue;
+        }
+        static const char* hex = "0123456789abcdef";
+        for (unsigned char b : platform::records::to_ansi(u32_to_utf8(std::u32string(1, c)))) {
+            s += "\\'";
+            s += hex[b >> 4];
+            s += hex[b & 15];
+        }
+    }
     return s;
 }
 
@@ -269,8 +282,8 @@ public:
             if (c == '{') {
                 ++pos_;
                 skip_ = 0;
+                // A group inside a font entry ({\*\falt ...}) leaves the name read so far.
                 stack_.push_back(stack_.back());
-                if (stack_.back().dest == Dest::FontTable) font_name_.clear();
             } else if (c == '}') {
                 ++pos_;
                 skip_ = 0;

@@ -9,11 +9,14 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
+#include "platform/basic/error.h"
 #include "platform/qt/qt_print_service.h"
 #include "platform/qt/qt_tray_service.h"
 #include "platform/qt/tests/qt_app.h"
 #include "platform/ui/fake_event_loop.h"
+#include "platform/ui/handler_guard.h"
 #include "platform/ui/printer.h"
 #include "platform/ui/rich_text_box.h"
 #include "platform/ui/tray_icon.h"
@@ -150,6 +153,14 @@ TEST(QtTrayService, WithoutATrayTheActionsGoOnTheMainWindow) {
         menu->actions().at(1)->trigger();
         EXPECT_EQ(restores, 1);
         EXPECT_EQ(homes, 1);
+        // A handler that fails is reported like any other; it does not unwind into Qt.
+        std::vector<std::string> reported;
+        ui::set_error_reporter([&](const std::string& where, const std::string&) { reported.push_back(where); });
+        tray.Click.connect([] { platform::basic::raise(platform::basic::err::InvalidPropertyValue); });
+        menu->actions().at(0)->trigger();
+        ui::set_error_reporter({});
+        EXPECT_EQ(restores, 2);
+        EXPECT_EQ(reported, (std::vector<std::string>{"TrayIcon1.Restore"}));
         tray.FlashEnabled = true;
         loop.advance(1500);
         EXPECT_TRUE(tray.showing_flash());

@@ -84,6 +84,37 @@ TEST(RichTextBox, SelectionFormatsAreCommonOrMixed) {
     EXPECT_EQ(changes, 1);  // only the typed text; formats raise no Change
 }
 
+TEST(RichTextBox, NewTextKeepsTheFormatOfWhatItReplaces) {
+    // The window's texts: select everything, set the selection's font, then set Text.
+    RichTextBox notes("RTB_ONnotes");
+    notes.SetText("design text");
+    select(notes, 0, notes.length());
+    notes.SetSelFontName("David");
+    notes.SetSelBold(true);
+    notes.SetSelFontSize(14);
+    notes.SetText("localised notes");
+    select(notes, 0, notes.length());
+    EXPECT_EQ(notes.SelFontName(), "David");
+    EXPECT_EQ(notes.SelBold(), true);
+    EXPECT_EQ(notes.SelFontSize(), 14.0f);
+    EXPECT_NE(notes.TextRTF().find("David;"), std::string::npos);
+
+    // The report box is made to write in white while empty, then gets its reports.
+    RichTextBox report("RTB1");
+    report.SelStart = 0;
+    report.SetSelColor(RGB(255, 255, 255));
+    report.SelStart = 0;
+    report.SetText("first report");
+    select(report, 0, report.length());
+    EXPECT_EQ(report.SelColor(), RGB(255, 255, 255));
+    report.SelStart = 0;  // the caret at the start, nothing selected
+    EXPECT_EQ(report.SelLength(), 0);
+    report.SetText("");
+    report.SetText("next report");
+    select(report, 0, report.length());
+    EXPECT_EQ(report.SelColor(), RGB(255, 255, 255));
+}
+
 TEST(RichTextBox, AlignmentBelongsToParagraphs) {
     RichTextBox r;
     r.SetText("left\r\nright\r\nalso");
@@ -168,6 +199,20 @@ TEST(Rtf, ReadsWhatWordProcessorsWrite) {
     EXPECT_TRUE(d.chars[lf + 1].format.underline);
     EXPECT_EQ(d.chars[lf + 1].format.font, "Arial");  // \plain: the default font
     EXPECT_EQ(d.chars[lf + 1].format.size, 10.0f);
+
+    // Font entries with groups of their own after the name, and a name above ASCII.
+    const RichDocument fonts = read_rtf(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss\\fprq2{\\*\\panose 020b0604020202020204}Arial Narrow{\\*\\falt "
+        "Helvetica};}{\\f1\\fnil Garamond Pr\\'e9cis;}}\\f0 a\\f1 b}",
+        CharFormat{});
+    ASSERT_EQ(fonts.chars.size(), 2u);
+    EXPECT_EQ(fonts.chars[0].format.font, "Arial Narrow");
+    EXPECT_EQ(fonts.chars[1].format.font, "Garamond Pr\xC3\xA9" "cis");
+    RichDocument accented;
+    accented.chars.push_back(RichChar{U'x', CharFormat{.font = "Garamond Pr\xC3\xA9" "cis"}});
+    const std::string written = write_rtf(accented, CharFormat{});
+    EXPECT_NE(written.find("Garamond Pr\\'e9cis;"), std::string::npos);
+    EXPECT_EQ(read_rtf(written, CharFormat{}).chars.at(0).format.font, "Garamond Pr\xC3\xA9" "cis");
 
     EXPECT_EQ(error_number([] { read_rtf("just text", CharFormat{}); }), 5);
 
