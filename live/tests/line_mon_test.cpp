@@ -2,29 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "live/tests/fake_wave_in.h"
-#include "mainwindow/state/fake_main_window.h"
-#include "mainwindow/state/main_state.h"
+#include "live/tests/live_fixture.h"
 #include "platform/basic/error.h"
-#include "platform/ui/fake_event_loop.h"
 
 namespace live {
 namespace {
 
 using testing::constant;
-using testing::FakeWaveIn;
 using testing::stereo;
 
-class LineMonTest : public ::testing::Test {
+class LineMonTest : public testing::LiveFixture {
 protected:
     void SetUp() override {
-        mainwindow::state().reset();
-        platform::ui::set_event_loop(&loop);
-        mainwindow::set_main_window(&window);
+        LiveFixture::SetUp();
         window.caption = "Main";
-        auto wave = std::make_unique<FakeWaveIn>();
-        wave_ = wave.get();
-        mon = std::make_unique<LineMon>(std::move(wave));
+        mon = std::make_unique<LineMon>(make_wave());
         mon->BufferReady8.connect([this](int32_t& n, std::vector<uint8_t>& data, Variant& side, int32_t& peak) {
             segments.push_back({n, data, platform::basic::cint(side), peak});
         });
@@ -35,11 +27,8 @@ protected:
     }
     void TearDown() override {
         mon.reset();
-        mainwindow::set_main_window(nullptr);
-        platform::ui::set_event_loop(nullptr);
-        mainwindow::state().reset();
+        LiveFixture::TearDown();
     }
-    FakeWaveIn& wave() { return *wave_; }
 
     struct Segment {
         int32_t n;
@@ -47,16 +36,11 @@ protected:
         int16_t side;
         int32_t peak;
     };
-    platform::ui::FakeEventLoop loop;
-    mainwindow::FakeMainWindow window;
     std::unique_ptr<LineMon> mon;
     std::vector<Segment> segments;
     std::vector<int32_t> idles, tested;
     std::vector<std::string> errors;
     int calls_detected = 0;
-
-private:
-    FakeWaveIn* wave_ = nullptr;
 };
 
 TEST_F(LineMonTest, CommandsFollowTheStateTable) {

@@ -6,11 +6,8 @@
 #include <cmath>
 #include <random>
 
-#include "live/tests/fake_wave_in.h"
+#include "live/tests/live_fixture.h"
 #include "platform/component/property_bag.h"
-#include "mainwindow/state/fake_main_window.h"
-#include "mainwindow/state/main_state.h"
-#include "platform/ui/fake_event_loop.h"
 
 namespace live {
 namespace {
@@ -24,12 +21,10 @@ struct Result {
     int32_t length, end_point;
 };
 
-class OnlineTest : public ::testing::Test {
+class OnlineTest : public testing::LiveFixture {
 protected:
     void SetUp() override {
-        mainwindow::state().reset();
-        platform::ui::set_event_loop(&loop);
-        mainwindow::set_main_window(&window);
+        LiveFixture::SetUp();
         VelOnlineCompb::Libraries libs;
         libs.onlineInit = [this](int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g,
                                  int32_t h) {
@@ -42,9 +37,7 @@ protected:
             return 0;
         };
         libs.set_vorn = [this](double v) { vorn.push_back(v); };
-        auto wave = std::make_unique<FakeWaveIn>();
-        wave_ = wave.get();
-        comp = std::make_unique<VelOnlineCompb>(std::move(wave), libs);
+        comp = std::make_unique<VelOnlineCompb>(make_wave(), libs);
         comp->SegmentDetected8.connect([this](Variant& a, Variant& b, Variant& c, Variant& d, Variant& e, Variant& f,
                                               Variant& g, Variant& h, Variant& i, Variant& j, Variant& k, Variant& l,
                                               std::vector<uint8_t>& data, int32_t& length, int32_t& end) {
@@ -55,11 +48,8 @@ protected:
     }
     void TearDown() override {
         comp.reset();
-        mainwindow::set_main_window(nullptr);
-        platform::ui::set_event_loop(nullptr);
-        mainwindow::state().reset();
+        LiveFixture::TearDown();
     }
-    FakeWaveIn& wave() { return *wave_; }
 
     // Raises the line monitor's segment event as the line monitor would.
     int32_t deliver(std::vector<uint8_t> data, int16_t side, int32_t peak = 1000) {
@@ -69,17 +59,12 @@ protected:
         return peak;
     }
 
-    platform::ui::FakeEventLoop loop;
-    mainwindow::FakeMainWindow window;
     std::unique_ptr<VelOnlineCompb> comp;
     std::vector<std::vector<int32_t>> sent;  // 0 init / 1 change, then the eight values
     std::vector<double> vorn;
     std::vector<Result> results;
     std::vector<std::string> errors;
     std::vector<int32_t> idles;
-
-private:
-    FakeWaveIn* wave_ = nullptr;
 };
 
 TEST_F(OnlineTest, InitButtonSendsTheGrid) {
