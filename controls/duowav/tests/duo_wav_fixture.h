@@ -18,6 +18,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/riff_writer.h"
 #include "platform/audio/sim/sim_audio.h"
+#include "platform/audio/tests/temp_dir.h"
 #include "platform/ui/fake_event_loop.h"
 #include "platform/ui/fake_message_box.h"
 
@@ -81,8 +82,6 @@ inline void write_wave(const std::string& path, const WaveFormat& f, const std::
 class DuoWavTest : public ::testing::Test {
 protected:
     DuoWavTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv_duowav_XXXXXX").string();
-        dir_ = ::mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
         platform::ui::set_event_loop(&loop);
         platform::audio::set_audio_system(&card);
         box.while_open([this](const platform::ui::FakeMessageBox::Shown& shown) { messages.push_back(shown.prompt); });
@@ -93,11 +92,9 @@ protected:
         ctrl.reset();
         platform::audio::set_audio_system(nullptr);
         platform::ui::set_event_loop(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
-    std::string file(const std::string& name) const { return (std::filesystem::path(dir_) / name).string(); }
+    std::string file(const std::string& name) const { return scratch_.file(name); }
 
     // The line monitor's settings.
     void live_settings() {
@@ -113,12 +110,14 @@ protected:
         return n;
     }
 
+    // First, so that it goes last, after the control has closed its files.
+    platform::audio::test::TempDir scratch_{"qv_duowav_"};
+    const std::string dir_ = scratch_.path().string();
     platform::ui::FakeEventLoop loop;
     platform::audio::sim::SimAudioSystem card{loop};
     platform::ui::FakeMessageBox box;
     std::vector<std::string> messages;
     std::unique_ptr<CDuoWavCtrl> ctrl;
-    std::string dir_;
 };
 
 }  // namespace controls::duowav::test

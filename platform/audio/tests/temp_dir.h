@@ -1,4 +1,5 @@
-// A scratch folder per test process, removed at the end.
+// A scratch folder, removed with everything in it when it goes. When none can be made, the
+// path names a folder that does not exist, so nothing else is ever removed.
 #pragma once
 
 #include <cstdlib>
@@ -9,8 +10,8 @@ namespace platform::audio::test {
 
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv_audio_XXXXXX").string();
+    explicit TempDir(const std::string& prefix = "qv_audio_") {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
         char* made = ::mkdtemp(pattern.data());
         path_ = made ? made : pattern;
     }
@@ -18,6 +19,10 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
 private:
