@@ -342,9 +342,11 @@ bool LabelEffect::shoot_block() {
         rn.step([&] { Label2.Left = x; });
         if (platform::ui::has_event_loop()) platform::ui::event_loop().do_events();
         if (alive.expired()) return true;
+        // Another effect took the strip while the flight pumped: its text is not ours to
+        // extend, and this tick is not one of its ticks (a one-time flash would be hidden
+        // before it was ever seen).
+        if (takeover != takeover_) return true;
     }
-    // Another effect took the strip while the flight pumped: its text is not ours to extend.
-    if (takeover != takeover_) return false;
     rn.step([&] { Label1.Caption = Label1.Caption() + Label2.Caption(); });
     return false;
 }

@@ -229,9 +229,19 @@ TEST_F(LabelEffectTest, AnEffectStartedDuringTheShootFlightKeepsItsOwnText) {
     });
     loop.advance(70);
     EXPECT_TRUE(posted);
-    EXPECT_GT(loop.do_events_calls(), 1);
+    EXPECT_EQ(loop.do_events_calls(), 1);  // the flight stops where the new effect began
     EXPECT_EQ(strip.CurAction(), "FLASH");
     EXPECT_EQ(strip.Label1.Caption(), "NEW");
+    // The rest of the shoot's tick is not the flash's first tick: it keeps its own timing.
+    EXPECT_TRUE(strip.Label1.Visible());
+    loop.advance(499);
+    EXPECT_TRUE(strip.Label1.Visible());
+    loop.advance(1);
+    EXPECT_FALSE(strip.Label1.Visible());
+    loop.advance(1999);
+    EXPECT_EQ(strip.CurAction(), "FLASH");
+    loop.advance(1);
+    EXPECT_EQ(strip.CurAction(), "");
 }
 
 TEST_F(LabelEffectTest, AStripRemovedWhileItsFlightPumpsIsLeftAlone) {
