@@ -296,7 +296,6 @@ Variant VelOnlineCompb::SetParms(Variant& LeftRed, Variant& RightRed, Variant& L
 
 Variant VelOnlineCompb::StartOnline(int32_t&, std::string& RecFileName) {
     ResumeNext rn;
-    rn.step([&] { VornTech1.RESTEVORN(); });
     if (monitoring_line_) rn.step([&] { StopLineMonitor(); });
     rn.step([&] { LineMon1.PreferRight = checked(prefer); });
     rn.step([&] { LineMon1.AutoDetectBG = true; });
@@ -311,20 +310,23 @@ Variant VelOnlineCompb::StartOnline(int32_t&, std::string& RecFileName) {
             record_file_name_.clear();
         }
     });
-    int32_t result = rn.last_error();
     if (answer == "ERR! In use!") {
         // No new test has started: the running one keeps its calibration, its count and
         // the name of the file it records to.
         record_file_name_ = running_file;
-        result = online_error::LineInUse;
+        const int32_t result = online_error::LineInUse;
         rn.step([&] { raise_online_error(result, answer); });
         Lbl_MSGx.Caption = "Status: Started";
         return Variant(result);
     }
-    // A new test starts from an empty table: nothing may read the last test's baseline as
-    // this one's.
+    // A new test starts from an empty table and a cleared Vorn analysis: nothing may read
+    // the last test's baseline as this one's. Both wait for the line monitor to take the
+    // start, so a refused one leaves the running test as it was; no segment can come in
+    // between, since the start delivers no buffer before it returns.
+    rn.step([&] { VornTech1.RESTEVORN(); });
     table_.clear();
     buf_test_count_ = 0;
+    int32_t result = rn.last_error();
     if (!answer.empty()) {
         // The line monitor has reported why through LineError.
         result = line_error::CaptureFailed;

@@ -331,6 +331,24 @@ TEST_F(OnlineTest, SubjectSegmentsCalibrateThenScore) {
         for (int r = 0; r < 9; ++r) EXPECT_EQ(after.get({p, r, 0}).as_double(), 0.0);
 }
 
+TEST_F(OnlineTest, RefusedStartKeepsTheRunningVornCalibration) {
+    comp->Check3.Value = 1;  // "Use Vorn"
+    int32_t size = 0;
+    std::string none;
+    comp->StartOnline(size, none);
+    for (int i = 0; i < 3; ++i) deliver(voiced(8000, 120 + 20 * i), 0);
+    const int32_t calibrated = comp->VornTech1.CalCount(0);
+    ASSERT_GT(calibrated, 0);
+
+    EXPECT_EQ(platform::basic::clng(comp->StartOnline(size, none)), online_error::LineInUse);
+    EXPECT_EQ(comp->VornTech1.CalCount(0), calibrated);
+
+    // A start that is taken clears the Vorn analysis for the new test.
+    comp->CloseOnline();
+    EXPECT_EQ(platform::basic::clng(comp->StartOnline(size, none)), 0);
+    EXPECT_EQ(comp->VornTech1.CalCount(0), 0);
+}
+
 TEST_F(OnlineTest, ScoredSegmentTraceAndVornLabels) {
     comp->Check3.Value = 1;  // "Use Vorn"
     // The Vorn labels change also for a segment that the plausibility check drops.
