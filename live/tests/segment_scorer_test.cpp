@@ -219,7 +219,16 @@ TEST(SegmentScorer, DecisionTableLastRuleWins) {
     const Case cases[] = {
         {"truth", 100, 50, 10, 100, 50, 10, 1},
         {"excitement", 100, 50, 10, 47, 50, 10, 2},               // SPT% 130.48
+        {"confusion", 100, 50, 10, 100, 28, 10, 3},               // SPJ% 131.4
+        {"SPJ% at T_High is no more", 100, 50, 10, 100, 25, 10, 3},  // SPJ% 140 exactly
         {"stress on T_Confuse", 100, 50, 10, 100, 50, 13.3, 5},   // JQ% 122
+        {"high excitement", 100, 50, 10, 35, 50, 10, 6},          // SPT% 150.2
+        {"high confusion", 100, 50, 10, 100, 24, 10, 7},          // SPJ% 143.3
+        {"SPJ% at T_Extreme is no more", 100, 50, 10, 100, 20, 10, 7},  // SPJ% 160 exactly
+        {"high stress", 100, 50, 10, 100, 50, 17.5, 9},           // JQ% 150
+        {"extreme confusion", 100, 50, 10, 100, 19, 10, 12},      // SPJ% 165.3, L 129
+        {"extreme stress", 100, 50, 10, 100, 50, 20, 13},         // JQ% 166.7, L 122.2
+        {"high risk over extreme", 100, 50, 10, 100, 50, 40, 15},  // JQ% 300, L 166.7
         {"extreme excitement", 470, 50, 10, 100, 50, 10, 11},     // SPT% 200, L 122
         {"inaccuracy over extreme", 100, 50, 10, 100, 18, 10, 14},  // SPJ% 171.1, L 131.6
         {"out smart", 100, 50, 10, 1000, 500, 1, 16},             // L 61.9
