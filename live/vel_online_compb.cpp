@@ -364,7 +364,15 @@ void VelOnlineCompb::set_MonitoringLine(bool) { check_settable(platform::compone
 Variant VelOnlineCompb::StartMonitorLine() {
     if (!monitoring_line_) {
         monitoring_line_ = true;
-        LineMon1.STARTmonitor();
+        // A capture that does not start leaves the line monitor closed; the flag follows it,
+        // or every later call would be ignored while nothing monitors.
+        try {
+            LineMon1.STARTmonitor();
+        } catch (...) {
+            monitoring_line_ = LineMon1.state() != LineMon::State::Closed;
+            throw;
+        }
+        monitoring_line_ = LineMon1.state() != LineMon::State::Closed;
     }
     return Variant();
 }

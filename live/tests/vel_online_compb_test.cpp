@@ -168,6 +168,24 @@ TEST_F(OnlineTest, StartAndClose) {
     }
 }
 
+TEST_F(OnlineTest, MonitoringThatDoesNotStartCanBeStartedAgain) {
+    wave().record_result = 1;
+    comp->StartMonitorLine();
+    EXPECT_EQ(errors, std::vector<std::string>{"1005 Sound capture could not be started!"});
+    EXPECT_EQ(comp->LineMon1.Status(), "CLOSED");
+    EXPECT_FALSE(comp->MonitoringLine());
+
+    wave().record_result = 0;
+    wave().record_error = 5;  // a control that raises instead
+    EXPECT_THROW(comp->StartMonitorLine(), platform::basic::Error);
+    EXPECT_FALSE(comp->MonitoringLine());
+
+    wave().record_error = 0;
+    comp->StartMonitorLine();
+    EXPECT_TRUE(comp->MonitoringLine());
+    EXPECT_EQ(comp->LineMon1.Status(), "MONITOR");
+}
+
 TEST_F(OnlineTest, ForwardsLineEvents) {
     int32_t idle = 101;
     comp->LineMon1.LineIdle(idle);
