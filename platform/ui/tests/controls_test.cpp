@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/basic/error.h"
+#include "platform/basic/tests/error_of.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/command_button.h"
@@ -21,14 +22,7 @@
 namespace platform::ui {
 namespace {
 
-int error_number(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::basic::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using platform::basic::testing::error_of;
 
 TEST(Property, SetNotifiesTheViewAndARefusedValueChangesNothing) {
     Label lbl("Label1");
@@ -39,8 +33,8 @@ TEST(Property, SetNotifiesTheViewAndARefusedValueChangesNothing) {
     EXPECT_EQ(lbl.Caption(), "Hello");
     EXPECT_TRUE(lbl.Caption == "Hello");
     EXPECT_EQ(changed, (std::vector<std::string>{"Caption", "Left"}));
-    EXPECT_EQ(error_number([&] { lbl.Width = -1.0f; }), 380);
-    EXPECT_EQ(error_number([&] { lbl.Alignment = 3; }), 380);
+    EXPECT_EQ(error_of([&] { lbl.Width = -1.0f; }), 380);
+    EXPECT_EQ(error_of([&] { lbl.Alignment = 3; }), 380);
     EXPECT_EQ(lbl.Alignment(), alignment::Left);
     EXPECT_EQ(changed.size(), 2u);
 }
@@ -49,7 +43,7 @@ TEST(Property, NumbersAreRoundedAndCheckedIntoNarrowIntegers) {
     CheckBox chk("Check1");
     chk.Value = 1.5;  // half to even: 2
     EXPECT_EQ(chk.Value(), 2);
-    EXPECT_EQ(error_number([&] { chk.Value = 65537; }), 6);  // not wrapped round to 1
+    EXPECT_EQ(error_of([&] { chk.Value = 65537; }), 6);  // not wrapped round to 1
     EXPECT_EQ(chk.Value(), 2);
     Label lbl("Label1");
     lbl.Left = 7;  // whole numbers into float properties as they are
@@ -80,7 +74,7 @@ TEST(CommandButton, ValueTrueRunsClickAtOnceEvenWhenDisabled) {
 TEST(CommandButton, ErrorInAClickFromCodeGoesToTheCallerFromTheUserToTheReporter) {
     CommandButton cmd("Command1");
     cmd.Click.connect([] { platform::basic::raise(11); });
-    EXPECT_EQ(error_number([&] { cmd.Value = true; }), 11);
+    EXPECT_EQ(error_of([&] { cmd.Value = true; }), 11);
     std::string reported;
     set_error_reporter([&](const std::string& w, const std::string& m) { reported = w + ": " + m; });
     cmd.user_click();
@@ -95,8 +89,8 @@ TEST(CheckBox, ValuesClickAndUserToggle) {
     chk.Value = 1;
     chk.Value = 1;  // no change: no click
     chk.Value = 2;
-    EXPECT_EQ(error_number([&] { chk.Value = 3; }), 380);
-    EXPECT_EQ(error_number([&] { chk.Value = -1; }), 380);
+    EXPECT_EQ(error_of([&] { chk.Value = 3; }), 380);
+    EXPECT_EQ(error_of([&] { chk.Value = -1; }), 380);
     chk.user_click();  // grey -> checked
     chk.user_click();  // checked -> unchecked
     EXPECT_EQ(clicks, (std::vector<int16_t>{1, 2, 1, 0}));
@@ -129,7 +123,7 @@ TEST(HScrollBar, ChangeFromCodeAndStepsScrollWhileDraggedAndRangeBothWays) {
 
     bar.Value = 10;
     bar.Value = 10;  // no move, no event
-    EXPECT_EQ(error_number([&] { bar.Value = 101; }), 380);
+    EXPECT_EQ(error_of([&] { bar.Value = 101; }), 380);
     EXPECT_EQ(bar.Value(), 10);
     bar.user_drag(40);
     bar.user_drag(120);  // held at the end
@@ -142,7 +136,7 @@ TEST(HScrollBar, ChangeFromCodeAndStepsScrollWhileDraggedAndRangeBothWays) {
     bar.Max = -1;
     EXPECT_EQ(bar.Value(), 0);
     bar.Value = -1;
-    EXPECT_EQ(error_number([&] { bar.Value = 1; }), 380);
+    EXPECT_EQ(error_of([&] { bar.Value = 1; }), 380);
     EXPECT_EQ(events, (std::vector<std::string>{"Change 0", "Change -1"}));
 
     bar.Enabled = false;
@@ -207,8 +201,8 @@ TEST(ListBox, ItemsSelectionAndSortedInsertion) {
     lst.RemoveItem(3);
     EXPECT_EQ(lst.ListIndex(), -1);
     EXPECT_EQ(lst.List(99), "");
-    EXPECT_EQ(error_number([&] { lst.ListIndex = 5; }), 380);
-    EXPECT_EQ(error_number([&] { lst.RemoveItem(4); }), 380);
+    EXPECT_EQ(error_of([&] { lst.ListIndex = 5; }), 380);
+    EXPECT_EQ(error_of([&] { lst.RemoveItem(4); }), 380);
     lst.user_select(0);
     lst.Clear();
     EXPECT_EQ(lst.ListCount(), 0);
@@ -229,7 +223,7 @@ TEST(ComboBox, SelectingSetsTextAndEditingRaisesChange) {
     cbo.user_edit("three");
     EXPECT_EQ(changes, 1);
     cbo.Style = combostyle::DropdownList;
-    EXPECT_EQ(error_number([&] { cbo.Text = "nine"; }), 383);
+    EXPECT_EQ(error_of([&] { cbo.Text = "nine"; }), 383);
     cbo.Text = "one";  // a listed text selects it
     EXPECT_EQ(cbo.ListIndex(), 0);
     EXPECT_EQ(clicks, 2);
@@ -250,13 +244,13 @@ TEST(ControlArray, IndexedElementsSharedHandlersAndErrors) {
     EXPECT_EQ(Label11.LBound(), 0);
     EXPECT_EQ(Label11.UBound(), 5);
     EXPECT_EQ(Label11.Count(), 3);
-    EXPECT_EQ(error_number([&] { Label11(1); }), 340);
-    EXPECT_EQ(error_number([&] { Label11.add(2); }), 360);
+    EXPECT_EQ(error_of([&] { Label11(1); }), 340);
+    EXPECT_EQ(error_of([&] { Label11.add(2); }), 360);
     Label11.Unload(5);
     EXPECT_FALSE(Label11.exists(5));
     EXPECT_EQ(form.find("Label11", 5), nullptr);
     EXPECT_EQ(form.find("Label11", 2), &Label11(2));
-    EXPECT_EQ(error_number([&] { form.Index(); }), 343);
+    EXPECT_EQ(error_of([&] { form.Index(); }), 343);
 }
 
 TEST(Form, ShowLoadsOnceAndUnloadCanBeCancelled) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/basic/error.h"
+#include "platform/basic/tests/error_of.h"
 #include "platform/ui/fake_event_loop.h"
 #include "platform/ui/fake_tray_service.h"
 #include "platform/ui/form.h"
@@ -16,14 +17,7 @@
 namespace platform::ui {
 namespace {
 
-int error_number(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::basic::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using platform::basic::testing::error_of;
 
 struct WithLoop : ::testing::Test {
     FakeEventLoop loop;
@@ -54,7 +48,7 @@ TEST_F(TrayIconTest, FlashesAtItsIntervalOnlyWhileEnabled) {
     const auto n = shown.size();
     loop.advance(5000);
     EXPECT_EQ(shown.size(), n);
-    EXPECT_EQ(error_number([&] { tray.FlashInterval = 0; }), 380);
+    EXPECT_EQ(error_of([&] { tray.FlashInterval = 0; }), 380);
 }
 
 TEST_F(TrayIconTest, ShowsItselfAndOffersItsActionsWithoutATray) {
@@ -121,7 +115,7 @@ TEST_F(MovieTest, ClipsGoToAFrameAndPlayRound) {
     loop.advance(1000);
     EXPECT_EQ(m.TCurrentFrame("/Actor"), 0);
     EXPECT_EQ(loop.active_timers(), 0u);
-    EXPECT_EQ(error_number([&] { m.TPlay("/Nobody"); }), 5);
+    EXPECT_EQ(error_of([&] { m.TPlay("/Nobody"); }), 5);
     EXPECT_FALSE(m.draw(1000, 1000).empty());
     m.SetScene([](const Movie& mv, float, float) {
         DrawOp op;
@@ -152,7 +146,7 @@ TEST(Web, OpensOnlyHttpAndHttps) {
         {"http://exa mple.com", nullptr},
     };
     for (const auto& c : cases) {
-        const int e = error_number([&] { open_web_address(c.address); });
+        const int e = error_of([&] { open_web_address(c.address); });
         if (c.opened) {
             EXPECT_EQ(e, 0) << c.address;
             EXPECT_EQ(web.opened().back(), c.opened);

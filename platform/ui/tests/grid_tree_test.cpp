@@ -5,20 +5,14 @@
 #include <vector>
 
 #include "platform/basic/error.h"
+#include "platform/basic/tests/error_of.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/tree_view.h"
 
 namespace platform::ui {
 namespace {
 
-int error_number(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::basic::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using platform::basic::testing::error_of;
 
 TEST(FlexGrid, SettingsGridShapeCellsAndCurrentCell) {
     FlexGrid g("setval");
@@ -45,7 +39,7 @@ TEST(FlexGrid, SettingsGridShapeCellsAndCurrentCell) {
         {[&] { g.Rows = 0; }, 380},  // below the fixed row
         {[&] { g.FixedCols = 4; }, 380},
     };
-    for (const auto& b : bad) EXPECT_EQ(error_number(b.f), b.number);
+    for (const auto& b : bad) EXPECT_EQ(error_of(b.f), b.number);
     EXPECT_EQ(g.Row(), 2);
     EXPECT_EQ(g.Rows(), 4);
 
@@ -86,7 +80,7 @@ TEST(FlexGrid, AddAndRemoveRowsKeepTheLastRowBelowTheHeading) {
     EXPECT_EQ(g.TextMatrix(2, 0), "first");
     g.AddItem("last");
     EXPECT_EQ(g.TextMatrix(3, 0), "last");
-    EXPECT_EQ(error_number([&] { g.AddItem("x", 9); }), 30009);
+    EXPECT_EQ(error_of([&] { g.AddItem("x", 9); }), 30009);
 
     g.Row = 3;
     g.RemoveItem(3);
@@ -94,8 +88,8 @@ TEST(FlexGrid, AddAndRemoveRowsKeepTheLastRowBelowTheHeading) {
     g.RemoveItem(1);
     EXPECT_EQ(g.Rows(), 2);
     EXPECT_EQ(g.TextMatrix(1, 0), "first");
-    EXPECT_EQ(error_number([&] { g.RemoveItem(1); }), 30015);
-    EXPECT_EQ(error_number([&] { g.RemoveItem(0); }), 30009);
+    EXPECT_EQ(error_of([&] { g.RemoveItem(1); }), 30015);
+    EXPECT_EQ(error_of([&] { g.RemoveItem(0); }), 30009);
     EXPECT_EQ(g.Rows(), 2);
 }
 
@@ -141,9 +135,9 @@ TEST(TreeView, KeysAreUniqueAndTheDuplicateErrorTellsANewKey) {
     EXPECT_EQ(tv.Count(), 5);
     EXPECT_EQ(tv.Item(2).Key(), "CAS_1");
 
-    EXPECT_EQ(error_number([&] { tv.Add("TAG_X", tvw::Child, "CAS_9", "x"); }), 35601);
-    EXPECT_EQ(error_number([&] { tv.Item("nope"); }), 35601);
-    EXPECT_EQ(error_number([&] { tv.Item(6); }), 35600);
+    EXPECT_EQ(error_of([&] { tv.Add("TAG_X", tvw::Child, "CAS_9", "x"); }), 35601);
+    EXPECT_EQ(error_of([&] { tv.Item("nope"); }), 35601);
+    EXPECT_EQ(error_of([&] { tv.Item(6); }), 35600);
     EXPECT_EQ(tv.Count(), 5);
 
     // Relative placement among siblings.
@@ -186,9 +180,9 @@ TEST(ImageList, KeysIndexesAndErrors) {
     il.Add("First", "", 0, 1);
     EXPECT_EQ(il.Item(1).Key, "First");
     EXPECT_EQ(il.Item("Bold").Index, 2);
-    EXPECT_EQ(error_number([&] { il.Add("Bold"); }), 35602);
-    EXPECT_EQ(error_number([&] { il.Item(4); }), 35600);
-    EXPECT_EQ(error_number([&] { il.Item("Save"); }), 35601);
+    EXPECT_EQ(error_of([&] { il.Add("Bold"); }), 35602);
+    EXPECT_EQ(error_of([&] { il.Item(4); }), 35600);
+    EXPECT_EQ(error_of([&] { il.Item("Save"); }), 35601);
     il.Remove(1);
     EXPECT_EQ(il.Item("Bold").Index, 1);
 }

@@ -3,20 +3,14 @@
 #include <functional>
 
 #include "platform/basic/error.h"
+#include "platform/basic/tests/error_of.h"
 #include "platform/ui/fake_print_service.h"
 #include "platform/ui/printer.h"
 
 namespace platform::ui {
 namespace {
 
-int error_number(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::basic::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using platform::basic::testing::error_of;
 
 TEST(Printer, ReportThenGraphPageWithOrientationPerPage) {
     FakePrintService svc;
@@ -99,15 +93,15 @@ TEST(Printer, NoPrinterTellsWhereThePdfWentAndFailuresRaise) {
         EXPECT_EQ(p.last_outcome().file, out.file);
         svc.fail_next();
         p.Print("y");
-        EXPECT_EQ(error_number([&] { p.EndDoc(); }), 482);
+        EXPECT_EQ(error_of([&] { p.EndDoc(); }), 482);
         p.Print("z");  // the failed document is gone; a new one starts
         p.EndDoc();
         EXPECT_EQ(svc.last().pages.at(0).ops.size(), 1u);
     }
     Printer p;  // no service at all
-    EXPECT_EQ(error_number([&] { p.Print("x"); }), 482);
-    EXPECT_EQ(error_number([&] { p.EndDoc(); }), 482);
-    EXPECT_EQ(error_number([&] { p.Orientation = 3; }), 380);
+    EXPECT_EQ(error_of([&] { p.Print("x"); }), 482);
+    EXPECT_EQ(error_of([&] { p.EndDoc(); }), 482);
+    EXPECT_EQ(error_of([&] { p.Orientation = 3; }), 380);
 }
 
 }  // namespace

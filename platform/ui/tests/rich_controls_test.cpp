@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/basic/error.h"
+#include "platform/basic/tests/error_of.h"
 #include "platform/ui/file_list_box.h"
 #include "platform/ui/form.h"
 #include "platform/ui/label.h"
@@ -22,14 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int error_number(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::basic::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using platform::basic::testing::error_of;
 
 TEST(Toolbar, ButtonClickCarriesTheButtonByKey) {
     Toolbar tb;
@@ -51,9 +45,9 @@ TEST(Toolbar, ButtonClickCarriesTheButtonByKey) {
     tb.user_click_button("Save");
     EXPECT_EQ(clicked, (std::vector<std::string>{"Italic", "Lock+", "Lock"}));
     EXPECT_EQ(tb.Item(2).Key, "Italic");
-    EXPECT_EQ(error_number([&] { tb.Add("Bold"); }), 35602);
-    EXPECT_EQ(error_number([&] { tb.Item("Print"); }), 35601);
-    EXPECT_EQ(error_number([&] { tb.Item(9); }), 35600);
+    EXPECT_EQ(error_of([&] { tb.Add("Bold"); }), 35602);
+    EXPECT_EQ(error_of([&] { tb.Item("Print"); }), 35601);
+    EXPECT_EQ(error_of([&] { tb.Item(9); }), 35600);
 }
 
 TEST(Slider, ChangeOnlyWhenTheValueReallyChangesAndOutOfRangeIsRefused) {
@@ -64,8 +58,8 @@ TEST(Slider, ChangeOnlyWhenTheValueReallyChangesAndOutOfRangeIsRefused) {
     s.Value = 11;
     s.Value = 11;  // no change, no event
     s.Value = 0;
-    EXPECT_EQ(error_number([&] { s.Value = 101; }), 380);
-    EXPECT_EQ(error_number([&] { s.Value = -1; }), 380);
+    EXPECT_EQ(error_of([&] { s.Value = 101; }), 380);
+    EXPECT_EQ(error_of([&] { s.Value = -1; }), 380);
     EXPECT_EQ(s.Value(), 0);
     EXPECT_EQ(changes, (std::vector<int>{11, 0}));
 
@@ -113,7 +107,7 @@ TEST(TabStrip, SelectingAnotherTabRaisesClick) {
     ts.user_select(7);
     EXPECT_EQ(clicks, (std::vector<int>{3, 2}));
     EXPECT_EQ(ts.Item("sys").Caption, "System Mode");
-    EXPECT_EQ(error_number([&] { ts.Select(0); }), 35600);
+    EXPECT_EQ(error_of([&] { ts.Select(0); }), 35600);
     ts.Remove(2);
     EXPECT_EQ(ts.SelectedItem()->Key, "rec");
     EXPECT_EQ(ts.Item(2).Key, "sys");
@@ -123,9 +117,9 @@ TEST(ProgressBar, RangeAndValue) {
     ProgressBar pb;
     pb.Value = 51;
     EXPECT_FLOAT_EQ(pb.fraction(), 0.51f);
-    EXPECT_EQ(error_number([&] { pb.Value = 101; }), 380);  // a share above 100 is refused
-    EXPECT_EQ(error_number([&] { pb.Min = 100; }), 380);
-    EXPECT_EQ(error_number([&] { pb.Max = -5; }), 380);
+    EXPECT_EQ(error_of([&] { pb.Value = 101; }), 380);  // a share above 100 is refused
+    EXPECT_EQ(error_of([&] { pb.Min = 100; }), 380);
+    EXPECT_EQ(error_of([&] { pb.Max = -5; }), 380);
     pb.Max = 40;
     EXPECT_EQ(pb.Value(), 40);
 }
@@ -166,9 +160,9 @@ TEST(FileListBox, ListsMatchingFilesWithoutRegardToCase) {
     EXPECT_EQ(f.ListCount(), 6);
     f.Pattern = "*.rtf;n?ext";
     EXPECT_EQ(f.ListCount(), 2);
-    EXPECT_EQ(error_number([&] { f.Path = (dir.path / "missing").string(); }), 76);
-    EXPECT_EQ(error_number([&] { f.ListIndex = 5; }), 380);
-    EXPECT_EQ(error_number([&] { f.List(2); }), 9);
+    EXPECT_EQ(error_of([&] { f.Path = (dir.path / "missing").string(); }), 76);
+    EXPECT_EQ(error_of([&] { f.ListIndex = 5; }), 380);
+    EXPECT_EQ(error_of([&] { f.List(2); }), 9);
 }
 
 TEST(ReSize, ScalesDesignRectanglesWithTheContainerUntilSwitchedOff) {

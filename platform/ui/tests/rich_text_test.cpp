@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/basic/error.h"
+#include "platform/basic/tests/error_of.h"
 #include "platform/ui/fake_print_service.h"
 #include "platform/ui/rich_text_box.h"
 
@@ -14,14 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int error_number(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::basic::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using platform::basic::testing::error_of;
 
 fs::path temp_dir() {
     fs::path d = fs::temp_directory_path() / ("rich_test_" + std::to_string(::getpid()));
@@ -46,8 +40,8 @@ TEST(RichTextBox, TextCountsCrLfAsTwoAndSelectionIsClamped) {
     r.SelStart = 0;
     r.SelLength = 1000;
     EXPECT_EQ(r.SelLength(), 15);
-    EXPECT_EQ(error_number([&] { r.SelLength = -1; }), 380);
-    EXPECT_EQ(error_number([&] { r.SetSelAlignment(3); }), 380);
+    EXPECT_EQ(error_of([&] { r.SelLength = -1; }), 380);
+    EXPECT_EQ(error_of([&] { r.SetSelAlignment(3); }), 380);
     // Characters, not bytes.
     r.SetText("d\xC3\xA9j\xC3\xA0");
     select(r, 1, 2);
@@ -214,7 +208,7 @@ TEST(Rtf, ReadsWhatWordProcessorsWrite) {
     EXPECT_NE(written.find("Garamond Pr\\'e9cis;"), std::string::npos);
     EXPECT_EQ(read_rtf(written, CharFormat{}).chars.at(0).format.font, "Garamond Pr\xC3\xA9" "cis");
 
-    EXPECT_EQ(error_number([] { read_rtf("just text", CharFormat{}); }), 5);
+    EXPECT_EQ(error_of([] { read_rtf("just text", CharFormat{}); }), 5);
 
     // Damaged documents read what they can and never run past their end.
     struct Damaged {
@@ -264,8 +258,8 @@ TEST(RichTextBox, SaveAndLoadFiles) {
     back.LoadFile(dir / "plain.txt");
     EXPECT_EQ(back.Text(), "Notes\r\nline two");
 
-    EXPECT_EQ(error_number([&] { back.LoadFile(dir / "missing.rtf"); }), 53);
-    EXPECT_NE(error_number([&] { r.SaveFile(dir / "no such folder" / "x.rtf"); }), 0);
+    EXPECT_EQ(error_of([&] { back.LoadFile(dir / "missing.rtf"); }), 53);
+    EXPECT_NE(error_of([&] { r.SaveFile(dir / "no such folder" / "x.rtf"); }), 0);
     EXPECT_EQ(back.Text(), "Notes\r\nline two");  // a failed load keeps the content
     fs::remove_all(dir);
 }
