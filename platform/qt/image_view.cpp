@@ -2,27 +2,13 @@
 
 #include <QPainter>
 
+#include "platform/qt/painted_widget.h"
 #include "platform/qt/qt_convert.h"
 
 namespace platform::qt {
 
-namespace {
-class ImageWidget : public QWidget {
-public:
-    using QWidget::QWidget;
-    ImageView* view = nullptr;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!view) return;
-        QPainter p(this);
-        view->paint(p);
-    }
-};
-}  // namespace
-
-ImageView::ImageView(platform::ui::Image& model, QWidget* parent) : ControlView(model, new ImageWidget(parent)), image_(model) {
-    static_cast<ImageWidget*>(widget())->view = this;
+ImageView::ImageView(platform::ui::Image& model, QWidget* parent) : ControlView(model, new PaintedWidget<ImageView>(parent, false)), image_(model) {
+    static_cast<PaintedWidget<ImageView>*>(widget())->view = this;
 }
 
 void ImageView::paint(QPainter& p) {

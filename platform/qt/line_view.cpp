@@ -2,27 +2,13 @@
 
 #include <QPainter>
 
+#include "platform/qt/painted_widget.h"
 #include "platform/qt/qt_convert.h"
 
 namespace platform::qt {
 
-namespace {
-class LineWidget : public QWidget {
-public:
-    explicit LineWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
-    LineView* view = nullptr;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!view) return;
-        QPainter p(this);
-        view->paint(p);
-    }
-};
-}  // namespace
-
-LineView::LineView(platform::ui::Line& model, QWidget* parent) : ControlView(model, new LineWidget(parent)), line_(model) {
-    static_cast<LineWidget*>(widget())->view = this;
+LineView::LineView(platform::ui::Line& model, QWidget* parent) : ControlView(model, new PaintedWidget<LineView>(parent, true)), line_(model) {
+    static_cast<PaintedWidget<LineView>*>(widget())->view = this;
 }
 
 void LineView::apply_geometry() {

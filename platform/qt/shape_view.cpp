@@ -2,28 +2,14 @@
 
 #include <QPainter>
 
+#include "platform/qt/painted_widget.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/surface_painter.h"
 
 namespace platform::qt {
 
-namespace {
-class ShapeWidget : public QWidget {
-public:
-    explicit ShapeWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
-    ShapeView* view = nullptr;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!view) return;
-        QPainter p(this);
-        view->paint(p);
-    }
-};
-}  // namespace
-
-ShapeView::ShapeView(platform::ui::Shape& model, QWidget* parent) : ControlView(model, new ShapeWidget(parent)), shape_(model) {
-    static_cast<ShapeWidget*>(widget())->view = this;
+ShapeView::ShapeView(platform::ui::Shape& model, QWidget* parent) : ControlView(model, new PaintedWidget<ShapeView>(parent, true)), shape_(model) {
+    static_cast<PaintedWidget<ShapeView>*>(widget())->view = this;
 }
 
 void ShapeView::paint(QPainter& p) {
