@@ -76,23 +76,13 @@ void QtPrintService::paint_page(QPainter& p, const ui::PrintedPage& page, double
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         const QPointF a = at(op.tx1, op.ty1), b = at(op.tx2, op.ty2);
+        if (paint_figure(p, op, a, b, op.tradius * k)) continue;
         switch (op.kind) {
-        case ui::DrawKind::Line: p.drawLine(a, b); break;
+        case ui::DrawKind::Line:
         case ui::DrawKind::Box:
-            p.setBrush(fill_brush(op.fill_style, op.fill_colour));
-            p.drawRect(QRectF(a, b).normalized());
-            break;
         case ui::DrawKind::FilledBox:
-            p.setBrush(to_qcolor(op.colour));
-            p.drawRect(QRectF(a, b).normalized());
-            break;
+        case ui::DrawKind::Circle: break;
         case ui::DrawKind::PSet: p.drawPoint(a); break;
-        case ui::DrawKind::Circle: {
-            p.setBrush(fill_brush(op.fill_style, op.fill_colour));
-            const double r = op.tradius * k;
-            p.drawEllipse(a, r, r);
-            break;
-        }
         case ui::DrawKind::Text: {
             QFont f(qstr(op.font.name));
             f.setPointSizeF(op.font.size);

@@ -47,6 +47,27 @@ QBrush fill_brush(int16_t fill_style, ui::Colour colour) {
     }
 }
 
+bool paint_figure(QPainter& p, const ui::DrawOp& op, QPointF a, QPointF b, double radius) {
+    switch (op.kind) {
+    case ui::DrawKind::Line: p.drawLine(a, b); return true;
+    case ui::DrawKind::Box:
+        p.setBrush(fill_brush(op.fill_style, op.fill_colour));
+        p.drawRect(QRectF(a, b).normalized());
+        return true;
+    case ui::DrawKind::FilledBox:
+        p.setBrush(QBrush(to_qcolor(op.colour)));
+        p.drawRect(QRectF(a, b).normalized());
+        return true;
+    case ui::DrawKind::Circle:
+        p.setBrush(fill_brush(op.fill_style, op.fill_colour));
+        p.drawEllipse(a, radius, radius);
+        return true;
+    case ui::DrawKind::PSet:
+    case ui::DrawKind::Text: break;
+    }
+    return false;
+}
+
 void SurfacePainter::paint_op(QPainter& p, const ui::DrawOp& op) {
     const QColor colour = to_qcolor(op.colour);
     QPen pen(colour, op.width, pen_style(op.draw_style), Qt::SquareCap, Qt::MiterJoin);
@@ -54,16 +75,12 @@ void SurfacePainter::paint_op(QPainter& p, const ui::DrawOp& op) {
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     const QPointF a = px(op.tx1, op.ty1), b = px(op.tx2, op.ty2);
+    if (paint_figure(p, op, a, b, op.tradius / ui::kTwipsPerPixel)) return;
     switch (op.kind) {
-    case ui::DrawKind::Line: p.drawLine(a, b); break;
+    case ui::DrawKind::Line:
     case ui::DrawKind::Box:
-        p.setBrush(fill_brush(op.fill_style, op.fill_colour));
-        p.drawRect(QRectF(a, b).normalized());
-        break;
     case ui::DrawKind::FilledBox:
-        p.setBrush(QBrush(colour));
-        p.drawRect(QRectF(a, b).normalized());
-        break;
+    case ui::DrawKind::Circle: break;
     case ui::DrawKind::PSet:
         if (op.width <= 1) {
             p.drawPoint(a);
@@ -73,12 +90,6 @@ void SurfacePainter::paint_op(QPainter& p, const ui::DrawOp& op) {
             p.drawEllipse(a, op.width / 2.0, op.width / 2.0);
         }
         break;
-    case ui::DrawKind::Circle: {
-        const double r = op.tradius / ui::kTwipsPerPixel;
-        p.setBrush(fill_brush(op.fill_style, op.fill_colour));
-        p.drawEllipse(a, r, r);
-        break;
-    }
     case ui::DrawKind::Text: {
         const QFont f = to_qfont(op.font);
         p.setFont(f);

@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QImage>
+#include <QPointF>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,10 @@ namespace platform::qt {
 
 // The brush of a fill style (0 solid, 1 transparent, 2..7 hatches).
 QBrush fill_brush(int16_t fill_style, platform::ui::Colour colour);
+
+// Draws a line, box or circle with the pen already set: a and b are the op's points and
+// radius its radius in device pixels. False for the kinds each painter draws its own way.
+bool paint_figure(QPainter& p, const platform::ui::DrawOp& op, QPointF a, QPointF b, double radius);
 
 class SurfacePainter {
 public:
