@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,6 +16,7 @@
 #include "platform/basic/error.h"
 #include "platform/qt/qt_print_service.h"
 #include "platform/qt/qt_tray_service.h"
+#include "platform/qt/surface_painter.h"
 #include "platform/qt/tests/qt_app.h"
 #include "platform/ui/fake_event_loop.h"
 #include "platform/ui/handler_guard.h"
@@ -58,6 +61,63 @@ struct PdfFolder {
     PdfFolder() { fs::create_directories(path); }
     ~PdfFolder() { fs::remove_all(path); }
 };
+
+// Lines, boxes and circles come out the same on a surface and on a printed page: a page
+// without margins at 96 dots per inch has the surface's 15 twips to the pixel.
+TEST(QtPrintService, FiguresPaintAsOnADrawingSurface) {
+    qt_app();
+    auto op = [](ui::DrawKind kind, float x1, float y1, float x2, float y2, ui::Colour colour) {
+        ui::DrawOp o;
+        o.kind = kind;
+        o.tx1 = x1 * 15, o.ty1 = y1 * 15, o.tx2 = x2 * 15, o.ty2 = y2 * 15;
+        o.colour = colour;
+        o.width = 3;
+        return o;
+    };
+    const ui::Colour red = ui::RGB(255, 0, 0), blue = ui::RGB(0, 0, 255), black = ui::RGB(0, 0, 0);
+    ui::PrintedPage page;
+    page.metrics.left_margin = page.metrics.top_margin = 0;
+    page.ops.push_back(op(ui::DrawKind::FilledBox, 1, 1, 10, 10, red));
+    page.ops.push_back(op(ui::DrawKind::Box, 35, 12, 20, 2, black));  // corners either way round
+    page.ops.back().fill_style = ui::fillstyle::Solid;
+    page.ops.back().fill_colour = blue;
+    page.ops.push_back(op(ui::DrawKind::Box, 2, 20, 12, 35, black));
+    page.ops.push_back(op(ui::DrawKind::Line, 0, 38, 39, 38, blue));
+    page.ops.push_back(op(ui::DrawKind::Circle, 27, 27, 0, 0, black));
+    page.ops.back().tradius = 6 * 15;
+    page.ops.back().fill_style = ui::fillstyle::Solid;
+    page.ops.back().fill_colour = red;
+
+    auto painted = [&](bool printed) {
+        QImage img(40, 40, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        if (printed)
+            QtPrintService::paint_page(p, page, 96);
+        else
+            for (const ui::DrawOp& o : page.ops) SurfacePainter::paint_op(p, o);
+        return img;
+    };
+    struct Spot {
+        int x, y;
+        QColor colour;
+    };
+    const std::vector<Spot> spots = {
+        {5, 5, Qt::red},      // filled box: its own colour
+        {27, 7, Qt::blue},    // box: its fill colour inside
+        {20, 7, Qt::black},   // and its border
+        {7, 27, Qt::white},   // transparent box: empty inside
+        {2, 27, Qt::black},   // with a border
+        {20, 38, Qt::blue},   // line
+        {27, 27, Qt::red},    // circle: filled
+        {34, 34, Qt::white},  // its box's corner untouched
+    };
+    for (bool printed : {false, true}) {
+        const QImage img = painted(printed);
+        for (const Spot& s : spots)
+            EXPECT_EQ(img.pixelColor(s.x, s.y), s.colour) << (printed ? "page " : "surface ") << s.x << "," << s.y;
+    }
+}
 
 TEST(QtPrintService, WithoutAPrinterTheReportAndGraphPagesGoToAPdf) {
     qt_app();
