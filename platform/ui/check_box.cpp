@@ -1,6 +1,5 @@
 #include "platform/ui/check_box.h"
 
-#include "platform/basic/error.h"
 #include "platform/ui/handler_guard.h"
 
 namespace platform::ui {
@@ -10,9 +9,7 @@ CheckBox::CheckBox(std::string name, int16_t index)
       Caption(*this, "Caption", name),
       Value(*this, "Value", checkvalue::Unchecked),
       Alignment(*this, "Alignment", 0) {
-    Value.on_check([](int16_t& v) {
-        if (v < 0 || v > 2) platform::basic::raise(platform::basic::err::InvalidPropertyValue);
-    });
+    Value.on_check(range_check(0, 2));
     int16_t last = Value();
     Value.on_after([this, last]() mutable {
         if (Value() == last) return;

@@ -14,9 +14,7 @@ ComboBox::ComboBox(std::string name, int16_t index)
       Text(*this, "Text", name) {
     BackColor.store(syscolour::WindowBackground);
     ForeColor.store(syscolour::WindowText);
-    Style.on_check([](int16_t& v) {
-        if (v < 0 || v > 2) platform::basic::raise(platform::basic::err::InvalidPropertyValue);
-    });
+    Style.on_check(range_check(0, 2));
     Style.on_after([this] {
         if (Style() == combostyle::DropdownList) Text.store(List(ListIndex()));
     });

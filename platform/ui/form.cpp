@@ -42,13 +42,9 @@ Form::Form(std::string name)
     Visible.store(false);
     Width.store(4800);
     Height.store(3600);
-    BorderStyle.on_check([](int16_t& v) {
-        if (v < 0 || v > 5) platform::basic::raise(platform::basic::err::InvalidPropertyValue);
-    });
+    BorderStyle.on_check(range_check(0, 5));
     BorderStyle.on_after([this] { surface_resized(); });
-    WindowState.on_check([](int16_t& v) {
-        if (v < 0 || v > 2) platform::basic::raise(platform::basic::err::InvalidPropertyValue);
-    });
+    WindowState.on_check(range_check(0, 2));
     auto resized = [this] {
         surface_resized();
         Resize();

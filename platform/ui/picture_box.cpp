@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/basic/error.h"
-
 namespace platform::ui {
 
 PictureBox::PictureBox(std::string name, int16_t index)
@@ -12,9 +10,7 @@ PictureBox::PictureBox(std::string name, int16_t index)
       BorderStyle(*this, "BorderStyle", borderstyle::FixedSingle),
       Picture(*this, "Picture", std::string()),
       AutoSize(*this, "AutoSize", false) {
-    BorderStyle.on_check([](int16_t& v) {
-        if (v < 0 || v > 1) platform::basic::raise(platform::basic::err::InvalidPropertyValue);
-    });
+    BorderStyle.on_check(range_check(0, 1));
     auto resized = [this] {
         surface_resized();
         Resize();

@@ -88,4 +88,11 @@ private:
     After after_;
 };
 
+// The check of a property whose values run from lo to hi: anything else raises 380.
+inline Prop<int16_t>::Check range_check(int lo, int hi) {
+    return [lo, hi](int16_t& v) {
+        if (v < lo || v > hi) platform::basic::raise(platform::basic::err::InvalidPropertyValue);
+    };
+}
+
 }  // namespace platform::ui

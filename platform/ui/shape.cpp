@@ -1,16 +1,6 @@
 #include "platform/ui/shape.h"
 
-#include "platform/basic/error.h"
-
 namespace platform::ui {
-
-namespace {
-auto range_check(int lo, int hi) {
-    return [lo, hi](int16_t& v) {
-        if (v < lo || v > hi) platform::basic::raise(platform::basic::err::InvalidPropertyValue);
-    };
-}
-}  // namespace
 
 Shape::Shape(std::string name, int16_t index)
     : VisualControl(std::move(name), index),
