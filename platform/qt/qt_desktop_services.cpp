@@ -16,24 +16,17 @@ namespace platform::qt {
 
 namespace ui = platform::ui;
 
-namespace {
-template <class View, class Model>
-ViewMaker maker() {
-    return [](ui::Control& m, QWidget* parent) -> ControlView* { return new View(static_cast<Model&>(m), parent); };
-}
-}  // namespace
-
 void register_rich_views() {
-    register_view("FlexGrid", maker<FlexGridView, ui::FlexGrid>());
-    register_view("TreeView", maker<TreeViewView, ui::TreeView>());
-    register_view("RichTextBox", maker<RichTextBoxView, ui::RichTextBox>());
-    register_view("Toolbar", maker<ToolbarView, ui::Toolbar>());
-    register_view("Slider", maker<SliderView, ui::Slider>());
-    register_view("TabStrip", maker<TabStripView, ui::TabStrip>());
-    register_view("ProgressBar", maker<ProgressBarView, ui::ProgressBar>());
-    register_view("FileListBox", maker<FileListBoxView, ui::FileListBox>());
-    register_view("Movie", maker<MovieView, ui::Movie>());
-    register_view("WebBrowser", maker<WebBrowserView, ui::WebBrowser>());
+    register_view("FlexGrid", view_maker<FlexGridView, ui::FlexGrid>());
+    register_view("TreeView", view_maker<TreeViewView, ui::TreeView>());
+    register_view("RichTextBox", view_maker<RichTextBoxView, ui::RichTextBox>());
+    register_view("Toolbar", view_maker<ToolbarView, ui::Toolbar>());
+    register_view("Slider", view_maker<SliderView, ui::Slider>());
+    register_view("TabStrip", view_maker<TabStripView, ui::TabStrip>());
+    register_view("ProgressBar", view_maker<ProgressBarView, ui::ProgressBar>());
+    register_view("FileListBox", view_maker<FileListBoxView, ui::FileListBox>());
+    register_view("Movie", view_maker<MovieView, ui::Movie>());
+    register_view("WebBrowser", view_maker<WebBrowserView, ui::WebBrowser>());
 }
 
 QtDesktopServices::QtDesktopServices() {

@@ -23,26 +23,21 @@ namespace ui = platform::ui;
 
 namespace {
 
-template <class View, class Model>
-ViewMaker maker() {
-    return [](ui::Control& m, QWidget* parent) -> ControlView* { return new View(static_cast<Model&>(m), parent); };
-}
-
 std::map<std::string, ViewMaker>& makers() {
     static std::map<std::string, ViewMaker> m = {
-        {"Label", maker<LabelView, ui::Label>()},
-        {"CommandButton", maker<CommandButtonView, ui::CommandButton>()},
-        {"CheckBox", maker<CheckBoxView, ui::CheckBox>()},
-        {"OptionButton", maker<OptionButtonView, ui::OptionButton>()},
-        {"TextBox", maker<TextBoxView, ui::TextBox>()},
-        {"ListBox", maker<ListBoxView, ui::ListBox>()},
-        {"ComboBox", maker<ComboBoxView, ui::ComboBox>()},
-        {"Frame", maker<FrameView, ui::Frame>()},
-        {"PictureBox", maker<PictureBoxView, ui::PictureBox>()},
-        {"Shape", maker<ShapeView, ui::Shape>()},
-        {"Image", maker<ImageView, ui::Image>()},
-        {"Line", maker<LineView, ui::Line>()},
-        {"HScrollBar", maker<HScrollBarView, ui::HScrollBar>()},
+        {"Label", view_maker<LabelView, ui::Label>()},
+        {"CommandButton", view_maker<CommandButtonView, ui::CommandButton>()},
+        {"CheckBox", view_maker<CheckBoxView, ui::CheckBox>()},
+        {"OptionButton", view_maker<OptionButtonView, ui::OptionButton>()},
+        {"TextBox", view_maker<TextBoxView, ui::TextBox>()},
+        {"ListBox", view_maker<ListBoxView, ui::ListBox>()},
+        {"ComboBox", view_maker<ComboBoxView, ui::ComboBox>()},
+        {"Frame", view_maker<FrameView, ui::Frame>()},
+        {"PictureBox", view_maker<PictureBoxView, ui::PictureBox>()},
+        {"Shape", view_maker<ShapeView, ui::Shape>()},
+        {"Image", view_maker<ImageView, ui::Image>()},
+        {"Line", view_maker<LineView, ui::Line>()},
+        {"HScrollBar", view_maker<HScrollBarView, ui::HScrollBar>()},
     };
     return m;
 }

@@ -20,6 +20,12 @@ class ControlView;
 // kind with no maker gets a plain container view (back colour, drawing, parts).
 using ViewMaker = std::function<ControlView*(platform::ui::Control& model, QWidget* parent)>;
 
+// The maker of a view class over its model class.
+template <class View, class Model>
+ViewMaker view_maker() {
+    return [](platform::ui::Control& m, QWidget* parent) -> ControlView* { return new View(static_cast<Model&>(m), parent); };
+}
+
 void register_view(const std::string& kind, ViewMaker maker);
 ControlView* make_view(platform::ui::Control& model, QWidget* parent);
 
