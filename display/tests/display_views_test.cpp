@@ -2,7 +2,6 @@
 // checked at a few pixels that only the right drawing gives; the graphs printed to a PDF.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -17,6 +16,7 @@
 #include "localisation/ez2_mod.h"
 #include "platform/qt/offscreen.h"
 #include "platform/qt/qt_print_service.h"
+#include "platform/qt/tests/run_command.h"
 #include "platform/ui/fake_event_loop.h"
 #include "platform/ui/form.h"
 #include "platform/ui/printer.h"
@@ -238,16 +238,7 @@ TEST_F(DisplayViewsTest, GraphDrawsItsLevelsAndTraceInTheBand) {
     EXPECT_GE(shades.size(), 3u);
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
+using platform::qt::testing::run;
 
 TEST_F(DisplayViewsTest, GraphsPrintThroughTheQtServiceToALandscapePdf) {
     const fs::path dir = fs::temp_directory_path() / ("display_print_" + std::to_string(::getpid()));

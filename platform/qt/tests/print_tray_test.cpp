@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -18,6 +17,7 @@
 #include "platform/qt/qt_tray_service.h"
 #include "platform/qt/surface_painter.h"
 #include "platform/qt/tests/qt_app.h"
+#include "platform/qt/tests/run_command.h"
 #include "platform/ui/fake_event_loop.h"
 #include "platform/ui/handler_guard.h"
 #include "platform/ui/printer.h"
@@ -30,17 +30,7 @@ namespace {
 namespace ui = platform::ui;
 namespace fs = std::filesystem;
 using testing::qt_app;
-
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
+using testing::run;
 
 struct PageSize {
     double w = 0, h = 0;
