@@ -49,6 +49,20 @@ QPageLayout layout_of(const ui::PrintedPage& page) {
 }
 
 [[noreturn]] void printer_error(const std::string& why) { platform::basic::raise(ui::err::PrinterError, why); }
+
+// Paints every page of the job on a device the painter has begun on, each page laid out
+// in its own orientation, and ends the painter.
+template <class Device>
+void paint_pages(QPainter& p, Device& device, const ui::PrintJob& job) {
+    for (std::size_t i = 0; i < job.pages.size(); ++i) {
+        if (i > 0) {
+            device.setPageLayout(layout_of(job.pages[i]));
+            device.newPage();
+        }
+        QtPrintService::paint_page(p, job.pages[i], device.resolution());
+    }
+    p.end();
+}
 }  // namespace
 
 QtPrintService::QtPrintService(Target target) : target_(target) {}
@@ -110,14 +124,7 @@ ui::PrintOutcome QtPrintService::print_printer(const ui::PrintJob& job) {
     printer.setPageLayout(layout_of(job.pages[0]));
     QPainter p;
     if (!p.begin(&printer)) printer_error("The printer " + sstr(printer.printerName()) + " cannot print");
-    for (std::size_t i = 0; i < job.pages.size(); ++i) {
-        if (i > 0) {
-            printer.setPageLayout(layout_of(job.pages[i]));
-            printer.newPage();
-        }
-        paint_page(p, job.pages[i], printer.resolution());
-    }
-    p.end();
+    paint_pages(p, printer, job);
     ui::PrintOutcome out;
     out.on_printer = true;
     out.device = sstr(printer.printerName());
@@ -139,14 +146,7 @@ ui::PrintOutcome QtPrintService::print_pdf(const ui::PrintJob& job) {
         pdf.setPageLayout(layout_of(job.pages[0]));
         QPainter p;
         if (!p.begin(&pdf)) platform::basic::raise(platform::basic::err::PathNotFound, "Cannot write " + temp.string());
-        for (std::size_t i = 0; i < job.pages.size(); ++i) {
-            if (i > 0) {
-                pdf.setPageLayout(layout_of(job.pages[i]));
-                pdf.newPage();
-            }
-            paint_page(p, job.pages[i], pdf.resolution());
-        }
-        p.end();
+        paint_pages(p, pdf, job);
     }
     std::error_code ec;
     fs::rename(temp, target, ec);
