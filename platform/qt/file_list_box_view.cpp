@@ -29,9 +29,7 @@ FileListBoxView::FileListBoxView(ui::FileListBox& model, QWidget* parent)
 void FileListBoxView::apply() {
     const bool was = applying_;
     applying_ = true;
-    QPalette pal = q_->palette();
-    pal.setColor(QPalette::Base, to_qcolor(files_.BackColor()));
-    q_->setPalette(pal);
+    set_field_colour(*q_, files_.BackColor());
     q_->clear();
     for (int32_t i = 0; i < files_.ListCount(); ++i) q_->addItem(qstr(files_.List(i)));
     q_->setCurrentRow(files_.ListIndex());

@@ -60,9 +60,7 @@ void FlexGridView::apply_current() {
 }
 
 void FlexGridView::apply() {
-    QPalette pal = q_->palette();
-    pal.setColor(QPalette::Base, to_qcolor(grid_.BackColor()));
-    q_->setPalette(pal);
+    set_field_colour(*q_, grid_.BackColor());
     apply_cells();
 }
 

@@ -36,9 +36,7 @@ void ListBoxView::apply_selection() {
 }
 
 void ListBoxView::apply() {
-    QPalette pal = q_->palette();
-    pal.setColor(QPalette::Base, to_qcolor(list_.BackColor()));
-    q_->setPalette(pal);
+    set_field_colour(*q_, list_.BackColor());
     apply_items();
 }
 

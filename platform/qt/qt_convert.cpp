@@ -1,5 +1,7 @@
 #include "platform/qt/qt_convert.h"
 
+#include <QPalette>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -104,5 +106,11 @@ QString without_access_mark(const std::string& caption) {
 }
 
 QString with_access_mark(const std::string& caption) { return qstr(caption); }
+
+void set_field_colour(QWidget& w, platform::ui::Colour c) {
+    QPalette pal = w.palette();
+    pal.setColor(QPalette::Base, to_qcolor(c));
+    w.setPalette(pal);
+}
 
 }  // namespace platform::qt

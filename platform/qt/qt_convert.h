@@ -13,10 +13,13 @@
 
 class QMouseEvent;
 class QKeyEvent;
+class QWidget;
 
 namespace platform::qt {
 
 QColor to_qcolor(platform::ui::Colour c);
+// The back colour of an entry field (text, list, grid): what the palette calls Base.
+void set_field_colour(QWidget& w, platform::ui::Colour c);
 platform::ui::Colour from_qcolor(const QColor& c);
 // Pixel sizes at 15 twips (96 per inch), so text looks the same on every screen.
 QFont to_qfont(const platform::ui::FontSpec& f);

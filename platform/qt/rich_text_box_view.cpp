@@ -183,9 +183,7 @@ void RichTextBoxView::apply_selection() {
 }
 
 void RichTextBoxView::apply() {
-    QPalette pal = q_->palette();
-    pal.setColor(QPalette::Base, to_qcolor(box_.BackColor()));
-    q_->setPalette(pal);
+    set_field_colour(*q_, box_.BackColor());
     q_->setReadOnly(box_.Locked());
     q_->setLineWrapMode(box_.MultiLine() ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     apply_text();

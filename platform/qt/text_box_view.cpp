@@ -70,9 +70,7 @@ void TextBoxView::apply_selection() {
 
 void TextBoxView::apply() {
     apply_text();
-    QPalette pal = widget()->palette();
-    pal.setColor(QPalette::Base, to_qcolor(box_.BackColor()));
-    widget()->setPalette(pal);
+    set_field_colour(*widget(), box_.BackColor());
     Qt::Alignment h = box_.Alignment() == 1 ? Qt::AlignRight : box_.Alignment() == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
     if (line_) {
         line_->setReadOnly(box_.Locked());

@@ -61,9 +61,7 @@ void TreeViewView::rebuild() {
 }
 
 void TreeViewView::apply() {
-    QPalette pal = q_->palette();
-    pal.setColor(QPalette::Base, to_qcolor(tree_.BackColor()));
-    q_->setPalette(pal);
+    set_field_colour(*q_, tree_.BackColor());
     rebuild();
 }
 
