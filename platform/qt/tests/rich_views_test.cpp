@@ -27,11 +27,13 @@
 #include "platform/ui/fake_event_loop.h"
 #include "platform/ui/file_list_box.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/list_box.h"
 #include "platform/ui/movie.h"
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/rich_text_box.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/tab_strip.h"
+#include "platform/ui/text_box.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/web.h"
@@ -76,6 +78,20 @@ protected:
     ui::FakeEventLoop loop;
     ui::Form form{"FR_Rich"};
 };
+
+TEST_F(RichViewsTest, EntryFieldsShowTheirBackColourAndFollowIt) {
+    std::vector<ui::VisualControl*> fields = {&form.add<ui::TextBox>("Text1"), &form.add<ui::ListBox>("List1"),
+                                              &form.add<ui::FileListBox>("File1"), &form.add<ui::FlexGrid>("Grid1"),
+                                              &form.add<ui::TreeView>("Tree1"), &form.add<ui::RichTextBox>("Rich1")};
+    for (ui::VisualControl* c : fields) c->BackColor = ui::RGB(255, 255, 0);
+    show();
+    for (ui::VisualControl* c : fields) {
+        QWidget* w = FormView::attach(form).child_view(*c)->widget();
+        EXPECT_EQ(w->palette().color(QPalette::Base), QColor(255, 255, 0)) << c->Name();
+        c->BackColor = ui::RGB(0, 128, 255);
+        EXPECT_EQ(w->palette().color(QPalette::Base), QColor(0, 128, 255)) << c->Name();
+    }
+}
 
 TEST_F(RichViewsTest, GridAndTreeShowTheirModelsAndClicksComeBack) {
     auto& grid = form.add<ui::FlexGrid>("Grid1");
