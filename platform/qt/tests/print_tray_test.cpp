@@ -52,6 +52,19 @@ struct PdfFolder {
     ~PdfFolder() { fs::remove_all(path); }
 };
 
+// Printing with no printer: the service writes PDFs into a folder of the test's own.
+struct PdfPrintTest : ::testing::Test {
+    PdfPrintTest() {
+        qt_app();
+        service.set_pdf_folder(dir.path);
+        ui::set_print_service(&service);
+    }
+    ~PdfPrintTest() override { ui::set_print_service(nullptr); }
+
+    PdfFolder dir;
+    QtPrintService service{QtPrintService::Target::Pdf};
+};
+
 // Lines, boxes and circles come out the same on a surface and on a printed page: a page
 // without margins at 96 dots per inch has the surface's 15 twips to the pixel.
 TEST(QtPrintService, FiguresPaintAsOnADrawingSurface) {
@@ -109,12 +122,7 @@ TEST(QtPrintService, FiguresPaintAsOnADrawingSurface) {
     }
 }
 
-TEST(QtPrintService, WithoutAPrinterTheReportAndGraphPagesGoToAPdf) {
-    qt_app();
-    PdfFolder dir;
-    QtPrintService service(QtPrintService::Target::Pdf);
-    service.set_pdf_folder(dir.path);
-    ui::set_print_service(&service);
+TEST_F(PdfPrintTest, WithoutAPrinterTheReportAndGraphPagesGoToAPdf) {
     {
         ui::Printer p;
         p.Orientation = ui::orientation::Portrait;
@@ -153,15 +161,9 @@ TEST(QtPrintService, WithoutAPrinterTheReportAndGraphPagesGoToAPdf) {
         EXPECT_NE(second.file, out.file);
         EXPECT_TRUE(fs::exists(out.file));
     }
-    ui::set_print_service(nullptr);
 }
 
-TEST(QtPrintService, RichTextSelectionPrintsAsItsOwnDocument) {
-    qt_app();
-    PdfFolder dir;
-    QtPrintService service(QtPrintService::Target::Pdf);
-    service.set_pdf_folder(dir.path);
-    ui::set_print_service(&service);
+TEST_F(PdfPrintTest, RichTextSelectionPrintsAsItsOwnDocument) {
     {
         ui::Printer p;
         ui::RichTextBox notes;
@@ -174,7 +176,6 @@ TEST(QtPrintService, RichTextSelectionPrintsAsItsOwnDocument) {
         EXPECT_NE(text.find("Asked about the car"), std::string::npos);
         EXPECT_EQ(text.find("calm"), std::string::npos);
     }
-    ui::set_print_service(nullptr);
 }
 
 TEST(QtTrayService, WithoutATrayTheActionsGoOnTheMainWindow) {
