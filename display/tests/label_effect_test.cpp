@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/basic/error.h"
+#include "platform/basic/tests/error_of.h"
 #include "platform/basic/random.h"
 #include "platform/component/property_bag.h"
 #include "platform/ui/fake_event_loop.h"
@@ -18,14 +19,7 @@ namespace {
 using platform::ui::DrawKind;
 using platform::ui::FakeEventLoop;
 
-int error_number(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::basic::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using platform::basic::testing::error_of;
 
 class LabelEffectTest : public ::testing::Test {
 protected:
@@ -280,12 +274,12 @@ TEST_F(LabelEffectTest, ACaptionSetEndsTheEffectButNotTheTimer) {
 
 TEST_F(LabelEffectTest, CurActionCannotBeSetAndARefusedIntervalReachesTheCaller) {
     strip.Show_Flash("a", 2, 100);
-    EXPECT_EQ(error_number([&] { strip.CurAction = "SCROLL"; }), 393);
+    EXPECT_EQ(error_of([&] { strip.CurAction = "SCROLL"; }), 393);
     strip.set_design_mode(true);
-    EXPECT_EQ(error_number([&] { strip.CurAction = ""; }), 382);
+    EXPECT_EQ(error_of([&] { strip.CurAction = ""; }), 382);
     strip.set_design_mode(false);
     EXPECT_EQ(strip.CurAction(), "FLASH");
-    EXPECT_EQ(error_number([&] { strip.Show_Shoot("a", 70000); }), 380);
+    EXPECT_EQ(error_of([&] { strip.Show_Shoot("a", 70000); }), 380);
 }
 
 TEST_F(LabelEffectTest, PropertiesReachTheirPartsAndPersistUnderTheirKeys) {

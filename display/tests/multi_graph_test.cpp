@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/basic/error.h"
+#include "platform/basic/tests/error_of.h"
 #include "platform/component/property_bag.h"
 #include "platform/ui/fake_print_service.h"
 #include "platform/ui/printer.h"
@@ -19,14 +20,7 @@ using platform::ui::DrawKind;
 using platform::ui::DrawOp;
 using platform::ui::RGB;
 
-int error_number(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::basic::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using platform::basic::testing::error_of;
 
 Variant v(int16_t x) { return Variant(x); }
 Variant d(double x) { return Variant(x); }
@@ -130,7 +124,7 @@ TEST_F(MultiGraphTest, ValuesMapFromTheScaleBottomToTheBandTop) {
     EXPECT_NEAR(piece.y2, 0, 1e-3);
 
     graph.SelGraph = 2;
-    EXPECT_EQ(error_number([&] { graph.BPlevel = d(1); }), 11);
+    EXPECT_EQ(error_of([&] { graph.BPlevel = d(1); }), 11);
 }
 
 TEST_F(MultiGraphTest, OnlyTheLastGraphCompletesASample) {
@@ -163,7 +157,7 @@ TEST_F(MultiGraphTest, OnlyTheLastGraphCompletesASample) {
     graph.NewVal = d(1);
     EXPECT_EQ(last_line(graph).width, 3);
     graph.set_design_mode(true);
-    EXPECT_EQ(error_number([&] { graph.Mark = 0; }), 382);
+    EXPECT_EQ(error_of([&] { graph.Mark = 0; }), 382);
 }
 
 TEST_F(MultiGraphTest, TheViewFollowsTheNewestSample) {
@@ -238,7 +232,7 @@ TEST_F(MultiGraphTest, ExportRoundsToSixteenBitsAndGivesTheCount) {
     feed(graph, {40000, 1});
     Variant kept{int16_t{9}};
     VariantArray fresh(VarType::Integer, {{0, 2001}, {0, 7}});
-    EXPECT_EQ(error_number([&] { graph.getGraphsData(fresh, kept); }), 6);
+    EXPECT_EQ(error_of([&] { graph.getGraphsData(fresh, kept); }), 6);
     EXPECT_EQ(fresh.get({2, 2}), v(40));
     EXPECT_EQ(kept, v(9));
 }
@@ -284,11 +278,11 @@ TEST_F(MultiGraphTest, ResetAndMaxSegmentsShapeTheStore) {
     EXPECT_EQ(graph.GraphProps(2, 2), v(300));
     EXPECT_EQ(graph.MaxVal(), v(10));
     graph.SelGraph = 16;
-    EXPECT_EQ(error_number([&] { graph.MaxVal = v(99); }), 9);
+    EXPECT_EQ(error_of([&] { graph.MaxVal = v(99); }), 9);
     EXPECT_EQ(graph.MaxVal(), v(99));
-    EXPECT_EQ(error_number([&] { graph.NoGraphs = 0; }), 11);
+    EXPECT_EQ(error_of([&] { graph.NoGraphs = 0; }), 11);
     graph.NoGraphs = 3;
-    EXPECT_EQ(error_number([&] { graph.SetTitles({"a", "b"}); }), 9);
+    EXPECT_EQ(error_of([&] { graph.SetTitles({"a", "b"}); }), 9);
     EXPECT_EQ(graph.GraphTitles()[1], "b");
 
     graph.MaxSegments = v(0);
