@@ -6,13 +6,18 @@ namespace platform::ui {
 
 using platform::basic::raise;
 
+int32_t add_position(bool key_taken, int32_t index, int32_t count) {
+    if (key_taken) raise(platform::basic::err::KeyNotUnique, "Key is not unique in collection");
+    if (index == -1) index = count + 1;
+    if (index < 1 || index > count + 1) raise(err::IndexOutOfBounds, "Index out of bounds");
+    return index;
+}
+
 ImageList::ImageList(std::string name, int16_t index)
     : Control(std::move(name), index), ImageWidth(*this, "ImageWidth", 16), ImageHeight(*this, "ImageHeight", 16) {}
 
 ListImage ImageList::Add(const std::string& key, const std::string& picture, Colour tile, int32_t index) {
-    if (!key.empty() && find(key)) raise(platform::basic::err::KeyNotUnique, "Key is not unique in collection");
-    if (index == -1) index = Count() + 1;
-    if (index < 1 || index > Count() + 1) raise(err::IndexOutOfBounds, "Index out of bounds");
+    index = add_position(!key.empty() && find(key), index, Count());
     ListImage img;
     img.Key = key;
     img.Picture = picture;

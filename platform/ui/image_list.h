@@ -16,6 +16,10 @@ constexpr int32_t IndexOutOfBounds = 35600;
 constexpr int32_t ElementNotFound = 35601;
 }  // namespace err
 
+// Where Add puts a new member of a keyed collection of count members: at index (1-based,
+// -1 the end). A key already taken raises 35602, a place outside 1..count + 1 raises 35600.
+int32_t add_position(bool key_taken, int32_t index, int32_t count);
+
 struct ListImage {
     int32_t Index = 0;  // 1-based
     std::string Key;

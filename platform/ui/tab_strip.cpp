@@ -16,12 +16,8 @@ TabStrip::TabStrip(std::string name, int16_t index) : VisualControl(std::move(na
 }
 
 Tab& TabStrip::Add(const std::string& key, const std::string& caption, int32_t index) {
-    if (!key.empty()) {
-        for (const auto& t : tabs_)
-            if (t->Key == key) raise(platform::basic::err::KeyNotUnique, "Key is not unique in collection");
-    }
-    if (index == -1) index = Count() + 1;
-    if (index < 1 || index > Count() + 1) raise(err::IndexOutOfBounds, "Index out of bounds");
+    const bool taken = !key.empty() && std::any_of(tabs_.begin(), tabs_.end(), [&](const auto& t) { return t->Key == key; });
+    index = add_position(taken, index, Count());
     auto t = std::make_unique<Tab>();
     t->Key = key;
     t->Caption = caption;

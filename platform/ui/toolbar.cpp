@@ -17,12 +17,8 @@ Toolbar::Toolbar(std::string name, int16_t index) : VisualControl(std::move(name
 ToolButton& Toolbar::Add(const std::string& key, const std::string& caption, int16_t style, const std::string& image,
                          int32_t index) {
     if (style < tbrstyle::Default || style > tbrstyle::Placeholder) raise(platform::basic::err::InvalidPropertyValue);
-    if (!key.empty()) {
-        for (const auto& b : buttons_)
-            if (b->Key == key) raise(platform::basic::err::KeyNotUnique, "Key is not unique in collection");
-    }
-    if (index == -1) index = Count() + 1;
-    if (index < 1 || index > Count() + 1) raise(err::IndexOutOfBounds, "Index out of bounds");
+    const bool taken = !key.empty() && std::any_of(buttons_.begin(), buttons_.end(), [&](const auto& b) { return b->Key == key; });
+    index = add_position(taken, index, Count());
     auto b = std::make_unique<ToolButton>();
     b->Key = key;
     b->Caption = caption;

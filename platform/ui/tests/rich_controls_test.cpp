@@ -25,6 +25,40 @@ namespace fs = std::filesystem;
 
 using platform::basic::testing::error_of;
 
+// Image lists, toolbars and tab strips admit a new member the same way.
+TEST(KeyedCollections, AddRefusesATakenKeyAndAPlaceOutsideTheList) {
+    ImageList il;
+    Toolbar tb;
+    TabStrip ts;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&, int32_t)> add;
+        std::function<std::string(int32_t)> key_at;
+    };
+    const std::vector<Case> cases = {
+        {"image list", [&](const std::string& k, int32_t i) { il.Add(k, "", 0x808080, i); },
+         [&](int32_t i) { return std::string(il.Item(i).Key); }},
+        {"toolbar", [&](const std::string& k, int32_t i) { tb.Add(k, "", tbrstyle::Default, "", i); },
+         [&](int32_t i) { return std::string(tb.Item(i).Key); }},
+        {"tab strip", [&](const std::string& k, int32_t i) { ts.Add(k, "", i); },
+         [&](int32_t i) { return std::string(ts.Item(i).Key); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.add("A", -1);
+        c.add("", -1);  // no key: never taken
+        c.add("", -1);
+        c.add("B", 1);
+        EXPECT_EQ(c.key_at(1), "B");
+        EXPECT_EQ(c.key_at(2), "A");
+        EXPECT_EQ(error_of([&] { c.add("A", -1); }), 35602);
+        EXPECT_EQ(error_of([&] { c.add("C", 0); }), 35600);
+        EXPECT_EQ(error_of([&] { c.add("C", 6); }), 35600);
+        c.add("C", 5);  // one past the end
+        EXPECT_EQ(c.key_at(5), "C");
+    }
+}
+
 TEST(Toolbar, ButtonClickCarriesTheButtonByKey) {
     Toolbar tb;
     ImageList icons("imlToolbarIcons");
