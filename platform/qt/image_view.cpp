@@ -7,7 +7,8 @@
 
 namespace platform::qt {
 
-ImageView::ImageView(platform::ui::Image& model, QWidget* parent) : ControlView(model, new PaintedWidget<ImageView>(parent, false)), image_(model) {
+ImageView::ImageView(platform::ui::Image& model, QWidget* parent)
+    : ControlView(model, new PaintedWidget<ImageView>(parent, false)), image_(model) {
     static_cast<PaintedWidget<ImageView>*>(widget())->view = this;
 }
 

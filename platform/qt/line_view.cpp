@@ -7,7 +7,8 @@
 
 namespace platform::qt {
 
-LineView::LineView(platform::ui::Line& model, QWidget* parent) : ControlView(model, new PaintedWidget<LineView>(parent, true)), line_(model) {
+LineView::LineView(platform::ui::Line& model, QWidget* parent)
+    : ControlView(model, new PaintedWidget<LineView>(parent, true)), line_(model) {
     static_cast<PaintedWidget<LineView>*>(widget())->view = this;
 }
 

@@ -8,7 +8,8 @@
 
 namespace platform::qt {
 
-ShapeView::ShapeView(platform::ui::Shape& model, QWidget* parent) : ControlView(model, new PaintedWidget<ShapeView>(parent, true)), shape_(model) {
+ShapeView::ShapeView(platform::ui::Shape& model, QWidget* parent)
+    : ControlView(model, new PaintedWidget<ShapeView>(parent, true)), shape_(model) {
     static_cast<PaintedWidget<ShapeView>*>(widget())->view = this;
 }
 

@@ -17,7 +17,8 @@ Toolbar::Toolbar(std::string name, int16_t index) : VisualControl(std::move(name
 ToolButton& Toolbar::Add(const std::string& key, const std::string& caption, int16_t style, const std::string& image,
                          int32_t index) {
     if (style < tbrstyle::Default || style > tbrstyle::Placeholder) raise(platform::basic::err::InvalidPropertyValue);
-    const bool taken = !key.empty() && std::any_of(buttons_.begin(), buttons_.end(), [&](const auto& b) { return b->Key == key; });
+    const bool taken =
+        !key.empty() && std::any_of(buttons_.begin(), buttons_.end(), [&](const auto& b) { return b->Key == key; });
     index = add_position(taken, index, Count());
     auto b = std::make_unique<ToolButton>();
     b->Key = key;
