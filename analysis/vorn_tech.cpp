@@ -7,7 +7,7 @@
 #include "analysis/analysis_shared.h"
 #include "analysis/thorns_jumps.h"
 #include "libs/qv_aglobal/qv_aglobal_binding.h"
-#include "mainwindow/state/main_state.h"
+#include "programstate/main_state.h"
 #include "platform/component/bound_function.h"
 #include "platform/basic/error.h"
 #include "platform/basic/rounding.h"
@@ -191,7 +191,7 @@ void VornTech::AnalyzeLayer(int32_t Layer, double spt, double spj, double jq, do
         if (pct(p) < 50.0) pct(p) = 50.0;
 
     const double SPT = pct(0), SPJ = pct(1), JQ = pct(2), SOS = pct(4);
-    const auto& t = mainwindow::state().thresholds;
+    const auto& t = programstate::state().thresholds;
     const int64_t high_less_30 = static_cast<int64_t>(t.T_High) - 30;  // 32-bit in the rule
     const bool high_less_30_fits = high_less_30 >= std::numeric_limits<int32_t>::min();
 

@@ -4,8 +4,8 @@
 
 #include "live/duowav_capture.h"
 #include "live/trace.h"
-#include "mainwindow/state/main_state.h"
-#include "mainwindow/state/main_window_controls.h"
+#include "programstate/main_state.h"
+#include "programstate/main_window_controls.h"
 #include "platform/basic/resume_next.h"
 #include "platform/component/property_bag.h"
 #include "platform/ui/event_loop.h"
@@ -70,7 +70,7 @@ LineMon::LineMon(std::unique_ptr<WaveIn> duowav)
     LBL_BufSent.Visible = false;
     Picture1.BackColor = RGB(255, 255, 255);
     Check3.Click.connect([] {
-        auto& rev = mainwindow::state().SysSet.RevPolarity;
+        auto& rev = programstate::state().SysSet.RevPolarity;
         rev = static_cast<int16_t>(~rev);
     });
     duowav_->WaveInBufferReady.connect([this](int32_t bytes) { buffer_ready(bytes); });
@@ -256,7 +256,7 @@ void LineMon::show_levels(bool left, bool right) {
 }
 
 void LineMon::buffer_ready(int32_t BytesRecorded) {
-    auto& main = mainwindow::state();
+    auto& main = programstate::state();
     trace_line("Buffer recieved ");
     const std::vector<uint8_t> buf = duowav_->WaveInGetBuffer();
     if (main.InputMuted == -1) {
@@ -266,7 +266,7 @@ void LineMon::buffer_ready(int32_t BytesRecorded) {
     ResumeNext rn;
     if (main.LockDecision == -1) {
         rn.step([&] {
-            auto& window = mainwindow::FR_K4Vmain();
+            auto& window = programstate::FR_K4Vmain();
             const bool red = window.LBL_MSGx_ForeColor(0) == RGB(255, 0, 0);
             window.set_LBL_MSGx_ForeColor(0, red ? RGB(255, 255, 255) : RGB(255, 0, 0));
         });
@@ -309,9 +309,9 @@ void LineMon::buffer_ready(int32_t BytesRecorded) {
 
     if (levels_.vote(scan)) {
         rn.step([&] { Check3.Value = static_cast<int16_t>(checked(Check3) ? 0 : 1); });
-        rn.step([&] { mainwindow::FR_K4Vmain().SaveSysSet(); });
+        rn.step([&] { programstate::FR_K4Vmain().SaveSysSet(); });
         rn.step([&] {
-            auto& window = mainwindow::FR_K4Vmain();
+            auto& window = programstate::FR_K4Vmain();
             window.set_Caption(window.Caption() + "*");
         });
         return;

@@ -6,8 +6,8 @@
 #include "libs/qv_online/qv_online_binding.h"
 #include "live/duowav_capture.h"
 #include "live/trace.h"
-#include "mainwindow/state/main_state.h"
-#include "mainwindow/state/main_window_controls.h"
+#include "programstate/main_state.h"
+#include "programstate/main_window_controls.h"
 #include "platform/basic/number_text.h"
 #include "platform/basic/resume_next.h"
 #include "platform/basic/rounding.h"
@@ -46,7 +46,7 @@ bool checked(const platform::ui::CheckBox& c) { return c.Value() == 1; }
 int32_t cell_number(const std::string& text) { return platform::basic::clng(platform::basic::val(text)); }
 
 Thresholds current_thresholds() {
-    const auto& t = mainwindow::state().thresholds;
+    const auto& t = programstate::state().thresholds;
     Thresholds out;
     out.T_Excite = t.T_Excite, out.T_High = t.T_High, out.T_Confuse = t.T_Confuse;
     out.T_Extreme = t.T_Extreme, out.T_Inacc = t.T_Inacc, out.T_False = t.T_False;
@@ -409,7 +409,7 @@ void VelOnlineCompb::BufferReady8(int32_t& BufSize, std::vector<uint8_t>& BufDat
                                   int32_t& MaxVolume) {
     const int32_t n = BufSize;
     const bool tester = platform::basic::equals(SideFlag, Variant(int16_t{1})) &&
-                        !mainwindow::FR_K4Vmain().MNU_SELmic_Checked();
+                        !programstate::FR_K4Vmain().MNU_SELmic_Checked();
     if (tester) {
         Label3.Caption = "Tester! ";
         trace_line(">>> LineMon Tester Rej! ");
@@ -423,7 +423,7 @@ void VelOnlineCompb::BufferReady8(int32_t& BufSize, std::vector<uint8_t>& BufDat
     Label3.Caption = "Subject";
     Label2.Caption = "Left:" + std::to_string(n) + " Smps";
 
-    if (mainwindow::state().SysSet.TestMode != 0) {
+    if (programstate::state().SysSet.TestMode != 0) {
         trace_line(">>> LineMon No Risk Test Rej! ");
         Variant o[6] = {int16_t{1}, int16_t{1}, int16_t{1}, int16_t{1}, int16_t{1}, int16_t{1}};
         Variant side = SideFlag, msgx(int16_t{-3});

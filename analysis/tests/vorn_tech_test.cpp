@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/analysis_shared.h"
-#include "mainwindow/state/main_state.h"
+#include "programstate/main_state.h"
 #include "platform/basic/error.h"
 #include "platform/basic/tests/error_of.h"
 #include "platform/basic/program_folder.h"
@@ -43,7 +43,7 @@ class VornTechTest : public ::testing::Test {
 protected:
     void SetUp() override {
         shared().reset();
-        mainwindow::state().reset();
+        programstate::state().reset();
     }
     VornTech vt;
 };
@@ -164,7 +164,7 @@ TEST_F(VornTechTest, BaselineIsTheRoundedSumOverSixInWholeNumbersExceptSos) {
 TEST_F(VornTechTest, FirstScoredCallOfAnUncalibratedLayerIsOutSmartAndAdapts) {
     const double a[6] = {100, 10, 12, 8, 0.5, 6};
     calibrate(vt, a, a);
-    auto& t = mainwindow::state().thresholds;
+    auto& t = programstate::state().thresholds;
     t.T_Excite = t.T_High = t.T_Confuse = t.T_Extreme = t.T_Inacc = t.T_False = -1000;  // every rule holds
     Variant m;
     vt.AnalyzeLayer(0, 80, 40, 16, 8, 0.5, 4, 0, m);
@@ -232,7 +232,7 @@ TEST_F(VornScoreTest, ZeroBaselineKeepsThePreviousPercentage) {
 }
 
 TEST_F(VornScoreTest, LastRuleThatHoldsWins) {
-    auto& t = mainwindow::state().thresholds;
+    auto& t = programstate::state().thresholds;
     t = {};
     t.T_Excite = t.T_High = t.T_Confuse = t.T_Extreme = t.T_Inacc = t.T_False = 1000;
     baseline({40, 30, 20, 5, 1, 5});
@@ -313,7 +313,7 @@ namespace {
 // The library form runs every layer through the scan library loaded by name.
 TEST(VornLibraryScanTest, CalibratesEveryLayerThroughTheLibraryAndRefusesNonBytes) {
     shared().reset();
-    mainwindow::state().reset();
+    programstate::state().reset();
     // The library is found in the program's folder; the loader's own search cannot be relied
     // on (under the address sanitizer it never sees the test's run path).
     const char* bin = std::getenv("QV_BIN_DIR");

@@ -12,8 +12,8 @@
 #include "controls/duowav/duo_wav_messages.h"
 #include "live/duowav_capture.h"
 #include "live/vel_online_compb.h"
-#include "mainwindow/state/fake_main_window.h"
-#include "mainwindow/state/main_state.h"
+#include "programstate/fake_main_window.h"
+#include "programstate/main_state.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sim/sim_audio.h"
 #include "platform/basic/program_folder.h"
@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
     platform::audio::set_audio_system(&card);
     int messages = 0;
     controls::duowav::set_message_box([&](const std::string&, const std::string&) { ++messages; });
-    mainwindow::FakeMainWindow window;
-    mainwindow::set_main_window(&window);
+    programstate::FakeMainWindow window;
+    programstate::set_main_window(&window);
 
     auto timed = std::make_unique<TimedWaveIn>(live::make_duowav_capture());
     TimedWaveIn& capture = *timed;
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         std::printf("per buffer (499 ms of sound): median %.3f ms, max %.3f ms\n", median, worst);
         if (messages) std::printf("capture control messages: %d\n", messages);
     }
-    mainwindow::set_main_window(nullptr);
+    programstate::set_main_window(nullptr);
     platform::audio::set_audio_system(nullptr);
     platform::ui::set_event_loop(nullptr);
     std::error_code ec;

@@ -153,7 +153,7 @@ TEST_F(LineMonTest, ReversedPolarityReadsTheTesterOneFrameLate) {
         {-1, 1, "0/0  20/0"},    // physical left of frame 1 is the tester of frame 0
     };
     for (const auto& c : cases) {
-        mainwindow::state().SysSet.RevPolarity = c.rev;
+        programstate::state().SysSet.RevPolarity = c.rev;
         auto frames = silent_frames();
         frames[c.frame].first = 2560;
         wave().fill(stereo(frames));
@@ -190,10 +190,10 @@ TEST_F(LineMonTest, PolaritySwitchOnTheFourthLouderRightBuffer) {
     frames[0].second = 0, frames[1].second = 128, frames[2].second = 256;  // three rises on the right
     for (int i = 0; i < 3; ++i) wave().fill(stereo(frames));
     EXPECT_EQ(calls_detected, 3);
-    EXPECT_EQ(mainwindow::state().SysSet.RevPolarity, 0);
+    EXPECT_EQ(programstate::state().SysSet.RevPolarity, 0);
     wave().fill(stereo(frames));
     EXPECT_EQ(calls_detected, 3);  // the switching buffer ends early
-    EXPECT_EQ(mainwindow::state().SysSet.RevPolarity, -1);
+    EXPECT_EQ(programstate::state().SysSet.RevPolarity, -1);
     EXPECT_EQ(mon->Check3.Value(), 1);
     EXPECT_EQ(window.saved.size(), 1u);
     EXPECT_EQ(window.caption, "Main*");
@@ -207,7 +207,7 @@ TEST_F(LineMonTest, PolaritySwitchOnTheFourthLouderRightBuffer) {
     window.save_error = 75;
     for (int i = 0; i < 4; ++i) wave().fill(stereo(swapped));
     EXPECT_EQ(window.caption, "Main**");
-    EXPECT_EQ(mainwindow::state().SysSet.RevPolarity, 0);
+    EXPECT_EQ(programstate::state().SysSet.RevPolarity, 0);
 
     // A constant buffer is no line activity.
     const int before = calls_detected;
@@ -226,9 +226,9 @@ TEST_F(LineMonTest, IdleWatch) {
 
     mon->STARTnoREC();
     for (int i = 0; i < 49; ++i) wave().fill(constant(0, 0));
-    mainwindow::state().InputMuted = -1;
+    programstate::state().InputMuted = -1;
     for (int i = 0; i < 10; ++i) wave().fill(constant(0, 0));
-    mainwindow::state().InputMuted = 0;
+    programstate::state().InputMuted = 0;
     EXPECT_TRUE(idles.empty());
     EXPECT_EQ(tested.size(), 49u);
     for (int i = 0; i < 51; ++i) wave().fill(constant(0, 0));
@@ -270,11 +270,11 @@ TEST_F(LineMonTest, DeliversSegmentsAcrossBuffers) {
 }
 
 TEST_F(LineMonTest, DebugTraceLines) {
-    mainwindow::state().DebugLog = -1;
+    programstate::state().DebugLog = -1;
     wave().fill(constant(0, 0));
-    mainwindow::state().InputMuted = -1;
+    programstate::state().InputMuted = -1;
     wave().fill(constant(0, 0));
-    const auto& lines = mainwindow::state().Fr_DBG.List1().items();
+    const auto& lines = programstate::state().Fr_DBG.List1().items();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("Buffer recieved (", 0), 0u);
     EXPECT_EQ(lines[0].back(), ')');
@@ -282,7 +282,7 @@ TEST_F(LineMonTest, DebugTraceLines) {
 }
 
 TEST_F(LineMonTest, LockDecisionBlinksTheMainCaption) {
-    mainwindow::state().LockDecision = -1;
+    programstate::state().LockDecision = -1;
     wave().fill(constant(0, 0));
     EXPECT_EQ(window.LBL_MSGx_ForeColor(0), platform::ui::RGB(255, 0, 0));
     wave().fill(constant(0, 0));

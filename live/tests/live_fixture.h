@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "live/tests/fake_wave_in.h"
-#include "mainwindow/state/fake_main_window.h"
-#include "mainwindow/state/main_state.h"
+#include "programstate/fake_main_window.h"
+#include "programstate/main_state.h"
 #include "platform/ui/fake_event_loop.h"
 
 namespace live::testing {
@@ -17,15 +17,15 @@ namespace live::testing {
 class LiveFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        mainwindow::state().reset();
+        programstate::state().reset();
         platform::ui::set_event_loop(&loop);
-        mainwindow::set_main_window(&window);
+        programstate::set_main_window(&window);
     }
     // Runs once the component under test is gone.
     void TearDown() override {
-        mainwindow::set_main_window(nullptr);
+        programstate::set_main_window(nullptr);
         platform::ui::set_event_loop(nullptr);
-        mainwindow::state().reset();
+        programstate::state().reset();
     }
     std::unique_ptr<FakeWaveIn> make_wave() {
         auto wave = std::make_unique<FakeWaveIn>();
@@ -35,7 +35,7 @@ protected:
     FakeWaveIn& wave() { return *wave_; }
 
     platform::ui::FakeEventLoop loop;
-    mainwindow::FakeMainWindow window;
+    programstate::FakeMainWindow window;
 
 private:
     FakeWaveIn* wave_ = nullptr;

@@ -14,8 +14,8 @@
 #include "controls/duowav/duo_wav_messages.h"
 #include "live/duowav_capture.h"
 #include "live/vel_online_compb.h"
-#include "mainwindow/state/fake_main_window.h"
-#include "mainwindow/state/main_state.h"
+#include "programstate/fake_main_window.h"
+#include "programstate/main_state.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sim/sim_audio.h"
 #include "platform/basic/program_folder.h"
@@ -76,13 +76,13 @@ protected:
         controls::duowav::set_message_box([this](const std::string& text, const std::string&) {
             messages.push_back(text);
         });
-        mainwindow::state().reset();
-        mainwindow::set_main_window(&window);
+        programstate::state().reset();
+        programstate::set_main_window(&window);
     }
     void TearDown() override {
         comp.reset();
-        mainwindow::set_main_window(nullptr);
-        mainwindow::state().reset();
+        programstate::set_main_window(nullptr);
+        programstate::state().reset();
         controls::duowav::set_message_box(nullptr);
         platform::audio::set_audio_system(nullptr);
         platform::ui::set_event_loop(nullptr);
@@ -191,7 +191,7 @@ protected:
     fs::path dir;
     platform::ui::FakeEventLoop loop;
     platform::audio::sim::SimAudioSystem card{loop};
-    mainwindow::FakeMainWindow window;
+    programstate::FakeMainWindow window;
     std::unique_ptr<VelOnlineCompb> comp;
     std::vector<Event> events;
     std::vector<std::string> errors, messages;
@@ -221,12 +221,12 @@ TEST_F(LiveRoadTest, ReversedWiringWithReversedPolarity) {
     events.clear();
     const fs::path call = dir / "swapped.wav";
     write_swapped(source_dir() / "live/fixtures/call.wav", call);
-    mainwindow::state().SysSet.RevPolarity = -1;
+    programstate::state().SysSet.RevPolarity = -1;
     run_call(call);
     check_sequence();
     check_recording(call);
     check_closed();
-    EXPECT_EQ(mainwindow::state().SysSet.RevPolarity, -1);  // no switch back
+    EXPECT_EQ(programstate::state().SysSet.RevPolarity, -1);  // no switch back
     // The one-frame lag of the tester's channel changes no cut and no decision here.
     EXPECT_EQ(sides_and_codes(), normal);
 }

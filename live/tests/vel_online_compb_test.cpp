@@ -224,7 +224,7 @@ TEST_F(OnlineTest, TesterAndLoveSegmentsAreAnsweredAtOnce) {
     EXPECT_EQ(t.data.size(), 3001u);
     EXPECT_EQ(comp->Label3.Caption(), "Tester! ");
 
-    mainwindow::state().SysSet.TestMode = 1;
+    programstate::state().SysSet.TestMode = 1;
     comp->LineMon1.BufferTested.connect([](int32_t&) {});
     int32_t bytes = 22000;
     comp->LineMon1.BufferTested(bytes);
@@ -376,10 +376,10 @@ TEST_F(OnlineTest, ScoredSegmentTraceAndVornLabels) {
     EXPECT_EQ(comp->Lbl_DMSG[3].Caption(), "");
 
     for (int i = 0; i < 6; ++i) deliver(voiced(8000, 120 + 20 * i), 0);
-    mainwindow::state().DebugLog = -1;
+    programstate::state().DebugLog = -1;
     deliver(voiced(8000, 150), 0);
     std::vector<std::string> lines;
-    for (const auto& line : mainwindow::state().Fr_DBG.List1().items()) {
+    for (const auto& line : programstate::state().Fr_DBG.List1().items()) {
         ASSERT_EQ(line.back(), ')');
         lines.push_back(line.substr(0, line.rfind('(')));
     }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace mainwindow {
+namespace programstate {
 
 class TraceList {
 public:
@@ -53,4 +53,4 @@ private:
     bool visible_ = false;
 };
 
-}  // namespace mainwindow
+}  // namespace programstate

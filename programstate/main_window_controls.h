@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace mainwindow {
+namespace programstate {
 
 class MainWindowControls {
 public:
@@ -27,4 +27,4 @@ MainWindowControls& FR_K4Vmain();
 void set_main_window(MainWindowControls* window);
 bool has_main_window();
 
-}  // namespace mainwindow
+}  // namespace programstate

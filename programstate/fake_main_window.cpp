@@ -1,9 +1,9 @@
-#include "mainwindow/state/fake_main_window.h"
+#include "programstate/fake_main_window.h"
 
-#include "mainwindow/state/main_state.h"
+#include "programstate/main_state.h"
 #include "platform/basic/error.h"
 
-namespace mainwindow {
+namespace programstate {
 
 int32_t FakeMainWindow::LBL_MSGx_ForeColor(int32_t index) const {
     auto it = msgx_fore_color.find(index);
@@ -15,4 +15,4 @@ void FakeMainWindow::SaveSysSet() {
     saved.push_back(state().SysSet);
 }
 
-}  // namespace mainwindow
+}  // namespace programstate

@@ -1,8 +1,8 @@
-#include "mainwindow/state/main_window_controls.h"
+#include "programstate/main_window_controls.h"
 
 #include "platform/basic/error.h"
 
-namespace mainwindow {
+namespace programstate {
 
 namespace {
 MainWindowControls* g_window = nullptr;
@@ -17,4 +17,4 @@ void set_main_window(MainWindowControls* window) { g_window = window; }
 
 bool has_main_window() { return g_window != nullptr; }
 
-}  // namespace mainwindow
+}  // namespace programstate

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/state/thresholds.h"
+#include "programstate/thresholds.h"
 
-namespace mainwindow {
+namespace programstate {
 
 inline constexpr const char* kThresholdsFileName = "TVXthr.ini";
 
@@ -25,4 +25,4 @@ ThresholdsLoad load_thresholds(const std::filesystem::path& folder);
 // The file text for a set of thresholds, as load_thresholds writes it.
 std::string thresholds_file_text(const Thresholds& t);
 
-}  // namespace mainwindow
+}  // namespace programstate

@@ -1,11 +1,11 @@
-#include "mainwindow/state/main_state.h"
+#include "programstate/main_state.h"
 
 #include <gtest/gtest.h>
 
-#include "mainwindow/state/fake_main_window.h"
+#include "programstate/fake_main_window.h"
 #include "platform/basic/error.h"
 
-namespace mainwindow {
+namespace programstate {
 namespace {
 
 using platform::basic::Error;
@@ -77,4 +77,4 @@ TEST(MainWindowControlsTest, NoWindowRaisesAndTheFakeRecordsSavesAndFailures) {
 }
 
 }  // namespace
-}  // namespace mainwindow
+}  // namespace programstate

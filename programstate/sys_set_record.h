@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace mainwindow {
+namespace programstate {
 
 struct SysSetRecord {
     int32_t TestMode = 0;     // 0 RISK, any other value LOVE
@@ -18,4 +18,4 @@ struct SysSetRecord {
     std::string Reserved3;
 };
 
-}  // namespace mainwindow
+}  // namespace programstate

@@ -1,4 +1,4 @@
-#include "mainwindow/state/thresholds_file.h"
+#include "programstate/thresholds_file.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "mainwindow/state/main_state.h"
+#include "programstate/main_state.h"
 
-namespace mainwindow {
+namespace programstate {
 namespace {
 
 class ThresholdsFileTest : public ::testing::Test {
@@ -87,4 +87,4 @@ TEST_F(ThresholdsFileTest, MissingFolderGivesDefaultsAndSaysSo) {
 }
 
 }  // namespace
-}  // namespace mainwindow
+}  // namespace programstate

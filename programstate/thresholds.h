@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace mainwindow {
+namespace programstate {
 
 struct Thresholds {
     // Chosen defaults: a fifth above the baseline is excitement or confusion, three fifths
@@ -26,4 +26,4 @@ struct Thresholds {
     int32_t T_False = kDefaultFalse;
 };
 
-}  // namespace mainwindow
+}  // namespace programstate

@@ -1,4 +1,4 @@
-#include "mainwindow/state/thresholds_file.h"
+#include "programstate/thresholds_file.h"
 
 #include <array>
 #include <cerrno>
@@ -9,9 +9,9 @@
 #include <system_error>
 #include <cctype>
 
-#include "mainwindow/state/main_state.h"
+#include "programstate/main_state.h"
 
-namespace mainwindow {
+namespace programstate {
 
 namespace {
 
@@ -151,4 +151,4 @@ ThresholdsLoad load_thresholds(const std::filesystem::path& folder) {
     return result;
 }
 
-}  // namespace mainwindow
+}  // namespace programstate

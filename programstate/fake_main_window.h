@@ -4,10 +4,10 @@
 #include <map>
 #include <vector>
 
-#include "mainwindow/state/main_window_controls.h"
-#include "mainwindow/state/sys_set_record.h"
+#include "programstate/main_window_controls.h"
+#include "programstate/sys_set_record.h"
 
-namespace mainwindow {
+namespace programstate {
 
 class FakeMainWindow : public MainWindowControls {
 public:
@@ -25,4 +25,4 @@ public:
     void SaveSysSet() override;
 };
 
-}  // namespace mainwindow
+}  // namespace programstate

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "mainwindow/state/debug_trace.h"
-#include "mainwindow/state/sys_set_record.h"
-#include "mainwindow/state/thresholds.h"
+#include "programstate/debug_trace.h"
+#include "programstate/sys_set_record.h"
+#include "programstate/thresholds.h"
 
-namespace mainwindow {
+namespace programstate {
 
 struct MainState {
     SysSetRecord SysSet;
@@ -25,4 +25,4 @@ struct MainState {
 
 MainState& state();
 
-}  // namespace mainwindow
+}  // namespace programstate
