@@ -10,6 +10,7 @@
 #include <cctype>
 
 #include "programstate/main_state.h"
+#include "programstate/name_value_file.h"
 
 namespace programstate {
 
@@ -29,53 +30,6 @@ constexpr std::array<Entry, 6> kEntries{{
     {"T_False", &Thresholds::T_False},
 }};
 
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t\r");
-    return s.substr(b, e - b + 1);
-}
-
-bool same_name(const std::string& a, const char* b) {
-    if (a.size() != std::strlen(b)) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Writes beside the target and renames over it, so a failed write leaves no half file.
-bool write_whole(const std::filesystem::path& path, const std::string& text, std::string& error) {
-    auto tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = std::strerror(errno);
-            return false;
-        }
-        out << text;
-        out.flush();
-        if (!out) {
-            error = "write failed";
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        error = ec.message();
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string thresholds_file_text(const Thresholds& t) {
@@ -90,39 +44,33 @@ ThresholdsLoad load_thresholds(const std::filesystem::path& folder) {
     Thresholds t;  // defaults
     const auto path = folder / kThresholdsFileName;
 
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec)) {
-            result.problems.push_back(std::string(kThresholdsFileName) + " cannot be read; the default thresholds are used.");
+    const NameValueFile file = read_name_value_file(path);
+    if (!file.exists) {
+        std::string error;
+        if (write_whole_text(path, thresholds_file_text(t), error)) {
+            result.created = true;
         } else {
-            std::string error;
-            if (write_whole(path, thresholds_file_text(t), error)) {
-                result.created = true;
-            } else {
-                result.problems.push_back(std::string(kThresholdsFileName) + " could not be written (" + error +
-                                          "); the default thresholds are used.");
-            }
+            result.problems.push_back(std::string(kThresholdsFileName) + " could not be written (" + error +
+                                      "); the default thresholds are used.");
         }
+        state().thresholds = t;
+        return result;
+    }
+    if (!file.readable) {
+        result.problems.push_back(std::string(kThresholdsFileName) + " cannot be read; the default thresholds are used.");
         state().thresholds = t;
         return result;
     }
 
     std::array<bool, kEntries.size()> seen{};
-    std::string line;
-    int line_no = 0;
-    while (std::getline(in, line)) {
-        ++line_no;
-        const std::string text = trim(line);
-        if (text.empty() || text[0] == ';' || text[0] == '#') continue;
-        const auto where = std::string(kThresholdsFileName) + " line " + std::to_string(line_no) + ": ";
-        const auto eq = text.find('=');
-        if (eq == std::string::npos) {
-            result.problems.push_back(where + "not of the form name=value; ignored.");
+    for (const NameValueLine& entry : file.entries) {
+        if (!entry.well_formed) {
+            result.problems.push_back(malformed_line_problem(kThresholdsFileName, entry.line));
             continue;
         }
-        const std::string name = trim(text.substr(0, eq));
-        const std::string value = trim(text.substr(eq + 1));
+        const auto where = line_place(kThresholdsFileName, entry.line);
+        const std::string& name = entry.name;
+        const std::string& value = entry.value;
         size_t k = 0;
         while (k < kEntries.size() && !same_name(name, kEntries[k].name)) ++k;
         if (k == kEntries.size()) {

@@ -1,0 +1,200 @@
+// FR_K4Vmain's controls, built in code from the window's layout: the front panel over the
+// whole client area, the decision strip with its eleven lamps, the source and mode pictures,
+// the wave picture, the LOVE panel, the display panels Pic_Disp(0..3) and the panels
+// Pic_PNL(2, 4, 5, 7) that overlap in one display area, the caption strip, the hidden action
+// buttons and text menu, and the menus. Only the model: the handlers live in mainwindow/,
+// and the test run writes into these controls. Places and sizes are twips.
+#pragma once
+
+#include "display/gui.h"
+#include "display/label_effect.h"
+#include "display/multi_graph.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/command_button.h"
+#include "platform/ui/common_dialog.h"
+#include "platform/ui/control_array.h"
+#include "platform/ui/file_list_box.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/form.h"
+#include "platform/ui/image.h"
+#include "platform/ui/image_list.h"
+#include "platform/ui/label.h"
+#include "platform/ui/line.h"
+#include "platform/ui/list_box.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/movie.h"
+#include "platform/ui/picture_box.h"
+#include "platform/ui/resize_control.h"
+#include "platform/ui/rich_text_box.h"
+#include "platform/ui/shape.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/toolbar.h"
+#include "platform/ui/tree_view.h"
+
+namespace mainwindow {
+
+namespace ui = platform::ui;
+
+class MainForm : public ui::Form {
+public:
+    static constexpr const char* kDesignCaption = "Tavrix PRO!";
+    static constexpr float kWidth = 11430;
+    static constexpr float kHeight = 7875;
+    // Lamps of the decision strip.
+    static constexpr int16_t kLamps = 11;
+    static constexpr int16_t kMiddleLamp = 5;
+
+    MainForm();
+    ~MainForm() override;
+
+    // The action button Command<number>, 1..14; error 340 for any other number.
+    ui::CommandButton& Command(int16_t number) const;
+
+    // On the window.
+    display::GUI& GUI1;
+    display::LabelEffect& LabelEffect1;
+    ui::PictureBox& Picture1;  // the decision strip
+    ui::PictureBox& Picture2;  // the source and mode pictures
+    ui::PictureBox& PIC_WAVE;  // the wave of each scored segment
+    ui::ControlArray<ui::PictureBox> Pnl_Love{*this, "Pnl_Love"};
+    ui::ControlArray<ui::PictureBox> Pic_Disp{*this, "Pic_Disp"};
+    ui::ControlArray<ui::PictureBox> Pic_PNL{*this, "Pic_PNL"};
+    ui::CommandButton& Command1;
+    ui::CommandButton& Command2;
+    ui::CommandButton& Command3;
+    ui::CommandButton& Command4;
+    ui::CommandButton& Command5;
+    ui::CommandButton& Command6;
+    ui::CommandButton& Command7;
+    ui::CommandButton& Command8;
+    ui::CommandButton& Command9;
+    ui::CommandButton& Command10;
+    ui::ControlArray<ui::Label> Label11{*this, "Label11"};  // the hidden text menu
+    ui::ControlArray<ui::Image> Image4{*this, "Image4"};
+    ui::CommonDialog& CMDLG1;
+    ui::ImageList& imlToolbarIcons;
+    ui::Timer& Timer1;  // the lamp sweep
+
+    // The decision strip and the Vorn captions.
+    ui::ControlArray<ui::Label> LBL_MSGx{*this, "LBL_MSGx"};
+    ui::ControlArray<ui::Shape> Shape1{*this, "Shape1"};
+
+    // Source and mode.
+    ui::Image& IMGmode;
+    ui::Image& IMGsource;
+
+    // The wave picture.
+    ui::Label& LBL_MUTE;
+
+    // The LOVE panel.
+    ui::Movie& Flash1;
+    ui::Label& Lbl_LOve;
+    ui::ControlArray<ui::PictureBox> Picture5{*this, "Picture5"};
+    ui::ControlArray<ui::Shape> Shape3{*this, "Shape3"};
+
+    // Pic_Disp(0), the bars.
+    ui::ControlArray<ui::PictureBox> Picture3{*this, "Picture3"};
+    ui::ControlArray<ui::Shape> Shape2{*this, "Shape2"};
+    ui::ControlArray<ui::Label> Lbl_Bar_Val{*this, "Lbl_Bar_Val"};
+    ui::ControlArray<ui::Label> Label14{*this, "Label14"};
+    ui::ControlArray<ui::Line> Line1{*this, "Line1"};
+
+    // Pic_Disp(1), graphs and parameters.
+    display::MultiGraph& MultiGraph1;
+    ui::ControlArray<ui::Label> Label2{*this, "Label2"};
+    ui::Label& Label7;
+    ui::PictureBox& Picture4;
+    ui::ControlArray<ui::Label> Label16{*this, "Label16"};
+    ui::Label& Label17;
+    ui::PictureBox& Pic_Vorn;
+    ui::Label& Label4;
+
+    // Pic_Disp(2), the issues.
+    ui::FileListBox& File1;
+    ui::TextBox& Text4;
+    ui::ControlArray<ui::Label> LBL_BTN_NOTES{*this, "LBL_BTN_NOTES"};
+    ui::FlexGrid& Grid_IssuesTest;
+    ui::TextBox& Text2;
+    ui::ControlArray<ui::Label> Label15{*this, "Label15"};
+    ui::CommandButton& Command14;
+    ui::PictureBox& PNL_IssuesFin;
+    ui::FlexGrid& Grid_Issues;
+    ui::ListBox& List1;
+
+    // Pic_Disp(3), the notes.
+    ui::Toolbar& Toolbar1;
+    ui::TextBox& Text3;
+    ui::RichTextBox& RTB_ONnotes;
+
+    // Pic_PNL(2), the report.
+    ui::RichTextBox& RTB1;
+    ui::Label& Label3;
+    ui::Label& LBL_DateTime;
+    ui::ControlArray<ui::Image> Image2{*this, "Image2"};
+    ui::Label& Label8;
+    ui::Label& Label10;
+    ui::ListBox& List2;
+
+    // Pic_PNL(4), the test database.
+    ui::ImageList& ImageList1;
+    ui::TreeView& TreeView1;
+    ui::Label& Label1;
+    ui::CommandButton& Command13;
+
+    // Pic_PNL(5), the save panel.
+    ui::ComboBox& Combo1;
+    ui::ControlArray<ui::TextBox> Text1{*this, "Text1"};
+    ui::RichTextBox& RTB_Notes_Final;
+    ui::CommandButton& Command11;
+    ui::CommandButton& Command12;
+    ui::CheckBox& Check1;
+    ui::Label& Label5;
+    ui::ControlArray<ui::Label> Label6{*this, "Label6"};
+
+    // Pic_PNL(7), the message editor.
+    ui::FlexGrid& Grid1;
+    ui::TextBox& Txt_NewMsg;
+    ui::Label& Label12;
+    ui::Label& Label13;
+
+    // The menus.
+    ui::Menu& M_TestOp;
+    ui::Menu& M_SetSource;
+    ui::Menu& MNU_SELmic;
+    ui::Menu& MNU_SelPhone;
+    ui::Menu& MNU_MIXER;
+    ui::Menu& M_SetTestMode;
+    ui::Menu& MNU_RISK;
+    ui::Menu& MNU_LOVE;
+    ui::Menu& m1;
+    ui::Menu& MNU_END;
+    ui::Menu& M_TestFiles;
+    ui::Menu& MNU_SAVE;
+    ui::Menu& MNU_SHDB;
+    ui::Menu& MNU_KILL;
+    ui::Menu& M_ADV;
+    ui::Menu& MNU_LINEmon;
+    ui::Menu& m3;
+    ui::Menu& MNU_VORN;
+    ui::Menu& MNU_LOCKfalse;
+    ui::Menu& m4;
+    ui::Menu& MNU_RevPol;
+    ui::Menu& MNU_TECH;
+    ui::Menu& M_About;
+    ui::Menu& MNU_ABOUTk4v;
+    ui::Menu& MNU_PhoneCon;
+    ui::Menu& MNU_GOwww;
+
+    // Scales every control with the window; built last, over the finished layout.
+    ui::ReSize& ReSize1() { return *resize_; }
+
+    // Shows a panel of the display area in front of the others; the others stay as they are.
+    static void show_in_front(ui::VisualControl& panel);
+
+private:
+    ui::ReSize* resize_ = nullptr;
+};
+
+}  // namespace mainwindow
