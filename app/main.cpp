@@ -1,25 +1,73 @@
-// TavrixPro: starts Qt, installs the Qt services and shows the first window.
+// TavrixPro: starts Qt and the desktop services, chooses the sound card, registers the
+// component libraries, then plays the splash, which brings up the main window. The program
+// ends when the main window's unload says so.
 #include <QApplication>
 
-#include "app/first_window.h"
+#include <filesystem>
+#include <memory>
+
+#include "mainwindow/component_registration.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/sound_card.h"
+#include "mainwindow/splash.h"
+#include "mixer/mixer_window.h"
+#include "platform/audio/audio_system.h"
+#include "platform/basic/error.h"
+#include "platform/basic/program_folder.h"
 #include "platform/qt/qt_desktop_services.h"
 #include "platform/qt/qt_services.h"
+#include "platform/ui/event_loop.h"
 #include "platform/ui/message_box.h"
+#include "programstate/program_settings.h"
+
+namespace {
+
+std::filesystem::path executable_folder() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("TavrixPro");
-    // The program ends when its forms say so, not when a window happens to close.
+    // The program ends when its windows say so, not when a window happens to close.
     QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::QtServices services;
     // Printing, the tray, the web opener and the views of the rich controls.
     platform::qt::QtDesktopServices desktop;
     platform::ui::set_application_title("TavrixPro");
 
-    app::FirstWindow window;
-    window.form.Unload.connect([](int16_t& cancel) {
-        if (cancel == 0) QCoreApplication::quit();
-    });
-    window.form.Show();
-    return QApplication::exec();
+    const std::filesystem::path install = executable_folder();
+    mainwindow::MainWindowSetup setup;
+    setup.install_folder = install;
+    setup.version = {QV_VERSION_MAJOR, QV_VERSION_MINOR, QV_VERSION_PATCH};
+    setup.end_process = [] { QCoreApplication::quit(); };
+
+    std::filesystem::path folder;
+    try {
+        folder = platform::basic::program_folder();
+    } catch (const platform::basic::Error& e) {
+        platform::ui::MsgBox(std::string("TavrixPro cannot work without a folder of its own: ") + e.what(),
+                             platform::ui::msgbox::Critical);
+        return 1;
+    }
+    const programstate::ProgramSettingsLoad settings = programstate::load_program_settings(folder);
+    for (const std::string& p : settings.problems) setup.startup_notes.push_back(p);
+
+    mainwindow::SoundCard card = mainwindow::choose_sound_card(settings.settings, install, platform::ui::event_loop(),
+                                                               mainwindow::alsa_card_maker(platform::ui::event_loop()));
+    platform::audio::set_audio_system(card.system.get());
+    setup.startup_notes.insert(setup.startup_notes.begin(), card.note);
+    for (const std::string& p : mainwindow::register_components(install)) setup.startup_notes.push_back(p);
+
+    mainwindow::MainWindow window(std::move(setup));
+    mainwindow::Splash splash([&] { window.form.Hide(); }, [&] { window.form.Show(); });
+    splash.Show();
+    const int result = QApplication::exec();
+
+    platform::audio::set_audio_system(nullptr);
+    mixer::reset_fr_mmixer();
+    return result;
 }

@@ -31,17 +31,38 @@ std::filesystem::path FrEzloc::table_path(const std::filesystem::path& program_f
     return own;
 }
 
+std::filesystem::path& installed_folder_override() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+std::filesystem::path installed_table_folder() {
+    if (!installed_folder_override().empty()) return installed_folder_override();
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
+void set_installed_table_folder(const std::filesystem::path& folder) { installed_folder_override() = folder; }
+
 void FrEzloc::Form_Load() {
+    const std::filesystem::path installed = installed_table_folder() / "TVP_LOCAL.loc";
+    std::filesystem::path path = installed;
     std::string failure;
     try {
-        std::error_code ec;
-        const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-        failure = EZloc1.LoadLocalFile(table_path(platform::basic::program_folder(), exe).string());
+        path = table_path(platform::basic::program_folder(), installed_table_folder());
+        failure = EZloc1.LoadLocalFile(path.string());
     } catch (const platform::basic::Error& e) {
         // No program folder at all: the same report as an unreadable file.
         failure = e.what();
     }
-    if (!failure.empty()) platform::ui::MsgBox("ERROR:" + failure, platform::ui::msgbox::OKOnly);
+    if (failure.empty()) return;
+    platform::ui::MsgBox("ERROR:" + failure, platform::ui::msgbox::OKOnly);
+    // The program folder's table failed: the default table beside the program instead.
+    std::error_code ec;
+    if (path != installed && std::filesystem::exists(installed, ec)) {
+        const std::string again = EZloc1.LoadLocalFile(installed.string());
+        if (!again.empty()) platform::ui::MsgBox("ERROR:" + again, platform::ui::msgbox::OKOnly);
+    }
 }
 
 FrEzloc& FR_EZLOC() {

@@ -1,6 +1,7 @@
 // FR_EZLOC, the hidden window that hosts the one localisation component. The first reference
 // creates it hidden, and its load reads TVP_LOCAL.loc from the program's folder; a failure is
-// shown once in an "ERROR:" box and start-up goes on with every text empty.
+// shown in an "ERROR:" box and the default table installed beside the program is read
+// instead, so the window still has its texts. Texts stay empty only when both fail.
 #pragma once
 
 #include <filesystem>
@@ -27,6 +28,10 @@ public:
 private:
     void Form_Load();
 };
+
+// The folder of the default table: the executable's folder unless set (tests).
+std::filesystem::path installed_table_folder();
+void set_installed_table_folder(const std::filesystem::path& folder);
 
 // The window, created and loaded on first use; every caller looks texts up through
 // FR_EZLOC().EZloc1.

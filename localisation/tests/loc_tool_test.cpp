@@ -305,11 +305,39 @@ TEST_F(LocToolTest, LoadAndSaveButtonsReportTheirOutcome) {
 
 class FrEzlocTest : public LocToolTest {
 protected:
+    void SetUp() override {
+        LocToolTest::SetUp();
+        fs::create_directories(dir_ / "installed");
+        set_installed_table_folder(dir_ / "installed");
+    }
     void TearDown() override {
         reset_fr_ezloc();
+        set_installed_table_folder({});
         LocToolTest::TearDown();
     }
 };
+
+TEST_F(FrEzlocTest, ADamagedTableInTheProgramsFolderFallsBackToTheInstalledOne) {
+    auto installed = std::make_unique<Ez2Mod>();
+    installed->LocTable[33].ShownText = "Start Test!";
+    ASSERT_EQ(save_loc_file(dir_ / "installed" / "TVP_LOCAL.loc", *installed), "");
+    // The program folder's own table, cut short in its header.
+    ASSERT_EQ(save_loc_file(dir_ / "TVP_LOCAL.loc", *installed), "");
+    fs::resize_file(dir_ / "TVP_LOCAL.loc", 5);
+
+    FrEzloc& w = FR_EZLOC();
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_TRUE(boxes_.last().prompt.starts_with("ERROR:")) << boxes_.last().prompt;
+    EXPECT_EQ(w.EZloc1.SFind(33), "Start Test!");
+
+    // Both unreadable: each says so and the texts stay empty.
+    reset_fr_ezloc();
+    ez2_mod().reset();
+    fs::resize_file(dir_ / "installed" / "TVP_LOCAL.loc", 5);
+    FR_EZLOC();
+    EXPECT_EQ(boxes_.shown().size(), 3u);
+    EXPECT_EQ(FR_EZLOC().EZloc1.SFind(33), "");
+}
 
 TEST_F(FrEzlocTest, TheFirstReferenceLoadsTheFileOfTheProgramsFolder) {
     auto tables = std::make_unique<Ez2Mod>();

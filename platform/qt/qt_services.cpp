@@ -1,10 +1,13 @@
 #include "platform/qt/qt_services.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "platform/qt/form_view.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/ui/text_metrics.h"
+#include "platform/ui/window_placement.h"
 
 namespace platform::qt {
 
@@ -21,6 +24,10 @@ QtServices::QtServices() {
     platform::ui::set_message_box_service(&message_box_);
     platform::ui::set_common_dialog_service(&dialogs_);
     install_qt_text_measurer();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        platform::ui::set_screen_size({to_twips(area.width()), to_twips(area.height())});
+    }
     showing_ = platform::ui::Form::Showing().connect_scoped([](platform::ui::Form& f) { FormView::attach(f); });
 }
 

@@ -1,5 +1,5 @@
 // Window placement: a window kept above all others, and moved to a place on the screen
-// without changing its size. The form's view follows TopMost, Left and Top.
+// without changing its size, or centred on the screen. The form's view follows TopMost, Left and Top.
 #pragma once
 
 #include "platform/ui/form.h"
@@ -10,5 +10,16 @@ namespace platform::ui {
 void set_always_on_top(Form& form, bool on_top);
 // Puts the window's top-left corner at (x, y) twips on the screen; the size stays.
 void place_window(Form& form, float x_twips, float y_twips);
+
+// The size of the screen's work area in twips. Until the toolkit says, 1024 x 768 pixels.
+struct ScreenSize {
+    float width = 1024 * kTwipsPerPixel;
+    float height = 768 * kTwipsPerPixel;
+};
+ScreenSize screen_size();
+void set_screen_size(ScreenSize size);
+// Puts the window in the middle of the screen (a window larger than the screen at its
+// top left).
+void centre_on_screen(Form& form);
 
 }  // namespace platform::ui

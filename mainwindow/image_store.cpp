@@ -1,0 +1,32 @@
+#include "mainwindow/image_store.h"
+
+namespace mainwindow {
+
+ImageStore::ImageStore() : Form("Formb") {
+    Caption = "Formb";
+    for (int16_t i = 0; i < 2; ++i) {
+        IMGinp.add(i).Move(120 + 600 * i, 120, 480, 480);
+        ImgMOD.add(i).Move(120 + 600 * i, 720, 480, 480);
+    }
+}
+
+std::vector<std::string> ImageStore::load_pictures(const std::filesystem::path& folder) {
+    std::vector<std::string> missing;
+    auto give = [&](platform::ui::Image& image, const char* file) {
+        const auto path = folder / file;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) {
+            image.Picture = path.string();
+        } else {
+            image.Picture = std::string();
+            missing.push_back(file);
+        }
+    };
+    for (int16_t i = 0; i < 2; ++i) {
+        give(IMGinp(i), kSourceFiles[i]);
+        give(ImgMOD(i), kModeFiles[i]);
+    }
+    return missing;
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,238 @@
+#include "mainwindow/main_window.h"
+
+#include <iostream>
+
+#include "localisation/fr_ezloc.h"
+#include "mainwindow/localize_form.h"
+#include "mainwindow/sys_set_file.h"
+#include "mixer/mixer_window.h"
+#include "platform/basic/error.h"
+#include "platform/basic/program_folder.h"
+#include "platform/basic/resume_next.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/window_placement.h"
+#include "programstate/main_state.h"
+#include "programstate/thresholds_file.h"
+
+namespace mainwindow {
+
+namespace {
+
+using platform::basic::ResumeNext;
+
+std::string text_of(int32_t number) {
+    try {
+        return localisation::FR_EZLOC().EZloc1.SFind(number);
+    } catch (const platform::basic::Error&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+std::string caption_with_build(const std::string& caption, const ProgramVersion& v) {
+    return caption + "  (Build:" + std::to_string(v.major) + "." + std::to_string(v.minor) + "." +
+           std::to_string(v.revision) + ")";
+}
+
+MainWindow::MainWindow(MainWindowSetup setup)
+    : setup_(std::move(setup)), report_timer_(form.add<ui::Timer>("ReportTimer")) {
+    report_timer_.Interval = 250;
+    report_timer_.Enabled = false;
+    report_timer_.Tick.connect([this] { show_next_report(); });
+    form.Load.connect([this] { Form_Load(); });
+    form.Unload.connect([this](int16_t& cancel) { Form_Unload(cancel); });
+    form.MNU_END.Click.connect([this] { MNU_END_Click(); });
+    form.MNU_MIXER.Click.connect([this] { MNU_MIXER_Click(); });
+    programstate::set_main_window(this);
+}
+
+MainWindow::~MainWindow() {
+    if (programstate::has_main_window() && &programstate::FR_K4Vmain() == this) programstate::set_main_window(nullptr);
+}
+
+void MainWindow::Form_Load() {
+    ui::centre_on_screen(form);
+    // B1-B3: the strip dissolves in dashes, the texts go in, the report writes in white.
+    form.LabelEffect1.Show_Disolve("---", 40);
+    LocalizeForm();
+    form.RTB1.SetSelColor(0x00FFFFFF);
+    // B4-B6: the database, the settings record and the thresholds.
+    LoadTestDatabase();
+    read_settings_record();
+    {
+        const programstate::ThresholdsLoad t = programstate::load_thresholds(platform::basic::program_folder());
+        for (const std::string& p : t.problems) report(p);
+    }
+    // B7-B8: the mixer window chooses its implementation; the line input becomes the source.
+    {
+        ResumeNext rn;
+        rn.step([] { mixer::FR_MMixer().Hide(); });
+        if (rn.last_error() != 0) report("The sound mixer could not be opened: " + rn.last_error_text());
+        if (!mixer::FR_MMixer().load_failure().empty())
+            report("The sound mixer could not be set up: " + mixer::FR_MMixer().load_failure());
+    }
+    select_line_input();
+    // B9: the text menu and the menus become usable.
+    for (int16_t i : {0, 1, 2, 3, 4, 5, 6, 9}) form.Label11(i).Enabled = true;
+    for (ui::Menu* m : {&form.M_ADV, &form.M_TestFiles, &form.M_TestOp}) m->Enabled = true;
+    // B10: the front panel's note goes and the panel is ready.
+    form.GUI1.EULANoteVisible(false, "");
+    form.GUI1.Gotoframe(0);
+    // B11-B13: the image store, the message table, the tools window.
+    Set_Images();
+    Set_DefaultMsgs();
+    // B14-B15.
+    ui::DoEvents();
+    form.LabelEffect1.Show_Disolve(text_of(70), 40);
+    // B16: pressing PHONE and RISK comes with the test run.
+    // B17-B18: polarity and Vorn analysis from the settings record.
+    const programstate::SysSetRecord& sys = programstate::state().SysSet;
+    pref_left_key_ = sys.RevPolarity == -1 ? 0 : 1;
+    form.MNU_RevPol.Checked = sys.RevPolarity == -1;
+    if (sys.VornOn == -1) {
+        form.MNU_VORN.Checked = true;
+        form.Label11(7).Enabled = true;
+    }
+    // B19: the online component's initialisation comes with the tools window.
+    // B20: the build number.
+    form.Caption = caption_with_build(form.Caption(), setup_.version);
+    for (const std::string& note : setup_.startup_notes) report(note);
+}
+
+void MainWindow::LocalizeForm() { mainwindow::LocalizeForm(form); }
+
+void MainWindow::read_settings_record() {
+    SysSetRead r;
+    try {
+        r = read_sys_set(platform::basic::program_folder());
+    } catch (const platform::basic::Error& e) {
+        r.outcome = SysSetRead::Outcome::Damaged;
+        r.problem = e.what();
+    }
+    programstate::state().SysSet = r.record;
+    if (r.outcome == SysSetRead::Outcome::Damaged)
+        report(std::string(kSysSetFileName) + " could not be read (" + r.problem +
+               "); the default settings are used and the next save rewrites it.");
+}
+
+void MainWindow::select_line_input() {
+    ResumeNext rn;
+    mixer::MixerWindow& m = mixer::FR_MMixer();
+    if (m.MMixer1().Visible()) {
+        rn.step([&] {
+            int32_t v = 100;
+            m.MMixer1().SetLineInVol(v);
+        });
+    } else {
+        rn.step([&] {
+            int32_t v = 99;
+            m.MixerBase1().Set_LINEinputLevel(v);
+        });
+        rn.step([&] {
+            int32_t v = 0;
+            m.MixerBase1().Set_MICselect(v);
+        });
+        rn.step([&] {
+            int32_t v = 1;
+            m.MixerBase1().Set_LINEselect(v);
+        });
+    }
+    if (rn.last_error() != 0) report("The line input could not be selected as recording source: " + rn.last_error_text());
+}
+
+void MainWindow::SaveSysSet() {
+    try {
+        write_sys_set(platform::basic::program_folder(), programstate::state().SysSet);
+    } catch (const platform::basic::Error& e) {
+        report(std::string(kSysSetFileName) + " could not be saved (" + e.what() +
+               "); the setting holds until the program ends.");
+        throw;
+    }
+}
+
+void MainWindow::Set_Images() {
+    if (!formb_) formb_ = std::make_unique<ImageStore>();
+    formb_->Hide();
+    const std::vector<std::string> missing = formb_->load_pictures(setup_.install_folder);
+    if (!missing.empty()) {
+        std::string names;
+        for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
+        report("Pictures missing beside the program: " + names + ".");
+    }
+}
+
+void MainWindow::LoadTestDatabase() {
+    // The test database comes with its own window code; until then the tree stays empty.
+}
+
+void MainWindow::Set_DefaultMsgs() {
+    // The message table's defaults come with the test run.
+}
+
+void MainWindow::Form_Unload(int16_t&) {
+    // Every step runs even when one before it fails, so the mixer is always put back.
+    ResumeNext rn;
+    rn.step([&] { form.ReSize1().Enabled = false; });
+    rn.step([] { ui::DoEvents(); });
+    rn.step([] { ui::DoEvents(); });
+    rn.step([&] {
+        if (formb_) formb_->unload();
+    });
+    rn.step([] { ui::DoEvents(); });
+    rn.step([] { mixer::FR_MMixer().Caption = mixer::MixerWindow::kRestoreCaption; });
+    rn.step([] { mixer::FR_MMixer().unload(); });
+    if (rn.last_error() != 0) std::cerr << "TavrixPro: while closing: " << rn.last_error_text() << '\n';
+    if (setup_.end_process) setup_.end_process();
+}
+
+void MainWindow::MNU_END_Click() { show_closing_window(); }
+
+void MainWindow::MNU_MIXER_Click() { mixer::FR_MMixer().Show(); }
+
+void MainWindow::show_closing_window() {
+    ui::DoEvents();
+    if (!unloader_) {
+        unloader_ = std::make_unique<ClosingWindow>([this] { form.unload(); }, setup_.end_process);
+        ui::centre_on_screen(*unloader_);
+    }
+    unloader_->Show();
+    form.Visible = false;
+}
+
+int32_t MainWindow::LBL_MSGx_ForeColor(int32_t index) const {
+    return form.LBL_MSGx(static_cast<int16_t>(index)).ForeColor();
+}
+
+void MainWindow::set_LBL_MSGx_ForeColor(int32_t index, int32_t color) {
+    form.LBL_MSGx(static_cast<int16_t>(index)).ForeColor = color;
+}
+
+void MainWindow::report(const std::string& text) {
+    std::cerr << "TavrixPro: " << text << '\n';
+    reports_.push_back(text);
+    waiting_reports_.push_back(text);
+    show_next_report();
+}
+
+void MainWindow::show_next_report() {
+    if (waiting_reports_.empty()) {
+        report_timer_.Enabled = false;
+        return;
+    }
+    std::string action;
+    try {
+        action = form.LabelEffect1.CurAction();
+    } catch (const platform::basic::Error&) {
+    }
+    if (!action.empty()) {
+        report_timer_.Enabled = true;  // look again when the strip may be idle
+        return;
+    }
+    const std::string text = waiting_reports_.front();
+    waiting_reports_.pop_front();
+    form.LabelEffect1.Show_Shoot(text, 45);
+    report_timer_.Enabled = !waiting_reports_.empty();
+}
+
+}  // namespace mainwindow

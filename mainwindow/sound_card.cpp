@@ -1,0 +1,71 @@
+#include "mainwindow/sound_card.h"
+
+#include "platform/audio/alsa/alsa_audio.h"
+#include "platform/audio/null/null_audio.h"
+#include "platform/audio/sim/sim_audio.h"
+#include "platform/audio/sim/sim_source.h"
+
+namespace mainwindow {
+
+namespace {
+
+using programstate::SoundCardChoice;
+
+SoundCard simulated(const programstate::ProgramSettings& settings, const std::filesystem::path& install_folder,
+                    platform::ui::EventLoop& loop, const std::string& why) {
+    const std::filesystem::path recording =
+        settings.demo_recording.empty() ? install_folder / kDemoCallFileName : std::filesystem::path(settings.demo_recording);
+    auto sim = std::make_unique<platform::audio::sim::SimAudioSystem>(loop);
+    SoundCard card;
+    card.simulated = true;
+    auto source = std::make_shared<platform::audio::sim::WaveFileSource>(recording.string(), true);
+    if (source->ok()) {
+        sim->set_source(std::move(source));
+        card.note = why + "The demo call " + recording.filename().string() + " plays on the line input instead.";
+    } else {
+        // The line stays silent: a test still runs, it only hears nothing.
+        card.note = why + "The recording " + recording.string() +
+                    " cannot be played (not an 8- or 16-bit PCM WAVE file); the line input is silent.";
+    }
+    card.system = std::move(sim);
+    return card;
+}
+
+}  // namespace
+
+RealCardMaker alsa_card_maker(platform::ui::EventLoop& loop) {
+    return [&loop](const std::string& device, bool& opens) -> std::unique_ptr<platform::audio::AudioSystem> {
+        auto card = std::make_unique<platform::audio::alsa::AlsaAudioSystem>(loop, device);
+        opens = card->capture_available();
+        return card;
+    };
+}
+
+SoundCard choose_sound_card(const programstate::ProgramSettings& settings, const std::filesystem::path& install_folder,
+                            platform::ui::EventLoop& loop, const RealCardMaker& make_real) {
+    switch (settings.sound_card) {
+    case SoundCardChoice::Sim: return simulated(settings, install_folder, loop, "The simulated line input is chosen. ");
+    case SoundCardChoice::Null: {
+        SoundCard card;
+        card.system = std::make_unique<platform::audio::null::NullAudioSystem>(loop);
+        card.note = "No sound card is used: the line input is silent.";
+        return card;
+    }
+    case SoundCardChoice::Alsa:
+    case SoundCardChoice::Auto: break;
+    }
+    bool opens = false;
+    std::unique_ptr<platform::audio::AudioSystem> real = make_real(settings.capture_device, opens);
+    if (opens || settings.sound_card == SoundCardChoice::Alsa) {
+        SoundCard card;
+        card.system = std::move(real);
+        card.note = opens ? "Sound card: capture device \"" + settings.capture_device + "\"."
+                          : "The capture device \"" + settings.capture_device +
+                                "\" cannot be opened; a test will report it when it starts.";
+        return card;
+    }
+    return simulated(settings, install_folder, loop,
+                     "No sound card capture device \"" + settings.capture_device + "\" could be opened. ");
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "mainwindow/sys_set_file.h"
+#include "mainwindow/tests/main_window_fixture.h"
+#include "platform/basic/error.h"
+#include "platform/records/file_replace.h"
+
+namespace mainwindow {
+namespace {
+
+using Calls = std::vector<std::string>;
+using test::MainWindowFixture;
+
+bool has_report(const MainWindow& w, const std::string& part) {
+    for (const std::string& r : w.reports())
+        if (r.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST(CaptionWithBuildTest, NumbersArePlainDecimals) {
+    EXPECT_EQ(caption_with_build("Tavrix PRO!", {4, 2, 17}), "Tavrix PRO!  (Build:4.2.17)");
+}
+
+class MainWindowTest : public MainWindowFixture {};
+
+TEST_F(MainWindowTest, WithoutSettingsFileTheLoadStartsPlainAndCreatesNoFile) {
+    MainWindow& w = load();
+    EXPECT_FALSE(w.form.Visible());
+    EXPECT_FALSE(w.form.MNU_RevPol.Checked());
+    EXPECT_FALSE(w.form.MNU_VORN.Checked());
+    EXPECT_FALSE(w.form.Label11(7).Enabled());
+    EXPECT_EQ(w.preferred_side_key(), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "TVX.INI"));
+    EXPECT_EQ(w.form.Caption(), "Tavrix PRO!  (Build:1.0.0)");
+    for (int16_t i : {0, 1, 2, 3, 4, 5, 6, 9}) EXPECT_TRUE(w.form.Label11(i).Enabled()) << i;
+    for (int16_t i : {8, 10, 11, 12}) EXPECT_FALSE(w.form.Label11(i).Enabled()) << i;
+    EXPECT_TRUE(w.form.M_TestOp.Enabled());
+    EXPECT_EQ(w.form.GUI1.PanelState(), display::panelstate::Ready);
+    EXPECT_TRUE(w.reports().empty()) << w.reports().front();
+    // The mixer window chose the simple mixer and the line input became the source.
+    EXPECT_EQ(mixer_.calls, (Calls{"init", "MutaeAll", "SetLineInVol(100)"}));
+    EXPECT_TRUE(w.Formb()->loaded());
+    EXPECT_FALSE(w.Formb()->Visible());
+    EXPECT_FALSE(w.Formb()->IMGinp(1).Picture().empty());
+}
+
+TEST_F(MainWindowTest, ReversedPolarityAndVornFromTheSettingsFileCheckTheirMenus) {
+    programstate::SysSetRecord r;
+    r.TestMode = 1;
+    r.RevPolarity = -1;
+    r.VornOn = -1;
+    write_sys_set(dir_.path(), r);
+    MainWindow& w = load();
+    EXPECT_TRUE(w.form.MNU_RevPol.Checked());
+    EXPECT_TRUE(w.form.MNU_VORN.Checked());
+    EXPECT_TRUE(w.form.Label11(7).Enabled());
+    EXPECT_EQ(w.preferred_side_key(), 0);
+}
+
+TEST_F(MainWindowTest, FailingStepsAreToldAndTheLoadGoesOnWithDefaults) {
+    platform::records::replace_file(dir_.path() / "TVX.INI", std::vector<uint8_t>{1, 2, 3});
+    mixer_.failing = {"SetLineInVol"};
+    MainWindowSetup s = setup();
+    s.install_folder = dir_.path() / "no pictures here";
+    MainWindow& w = load(s);
+    EXPECT_TRUE(has_report(w, "TVX.INI could not be read"));
+    EXPECT_TRUE(has_report(w, "line input could not be selected"));
+    EXPECT_TRUE(has_report(w, "Pictures missing"));
+    EXPECT_EQ(programstate::state().SysSet.TestMode, 0);
+    EXPECT_EQ(w.form.Caption(), "Tavrix PRO!  (Build:1.0.0)");  // the load got to its end
+    EXPECT_EQ(std::filesystem::file_size(dir_.path() / "TVX.INI"), 3u);  // not touched until a save
+
+    // The next save rewrites it whole.
+    programstate::state().SysSet.VornOn = -1;
+    w.SaveSysSet();
+    EXPECT_EQ(read_sys_set(dir_.path()).record.VornOn, -1);
+}
+
+TEST_F(MainWindowTest, AFailedSaveIsToldKeepsTheSettingAndRaises) {
+    MainWindow& w = load();
+    std::filesystem::create_directories(dir_.path() / "TVX.INI" / "in the way");
+    programstate::state().SysSet.RevPolarity = -1;
+    bool raised = false;
+    try {
+        w.SaveSysSet();
+    } catch (const platform::basic::Error&) {
+        raised = true;
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_TRUE(has_report(w, "TVX.INI could not be saved"));
+    EXPECT_EQ(programstate::state().SysSet.RevPolarity, -1);
+    // The strip shows it as soon as the start-up dissolves are over.
+    loop_.advance(20000);
+    EXPECT_EQ(w.form.LabelEffect1.CurAction(), "");
+}
+
+TEST_F(MainWindowTest, ExitShowsTheClosingWindowWhichUnloadsOnItsSecondTickAndTheMixerIsRestored) {
+    MainWindow& w = load();
+    localisation::ez2_mod().LocTable[301].ShownText.clear();  // also without its text
+    w.form.Show();
+    w.form.MNU_END.Click();
+    ASSERT_NE(w.FR_UNLOADER(), nullptr);
+    EXPECT_TRUE(w.FR_UNLOADER()->Visible());
+    EXPECT_FALSE(w.form.Visible());
+    EXPECT_EQ(w.FR_UNLOADER()->Label1.Caption(), "");
+    loop_.advance(1000);
+    EXPECT_TRUE(w.form.loaded());
+    EXPECT_EQ(ended_, 0);
+    loop_.advance(1000);
+    EXPECT_FALSE(w.form.loaded());
+    EXPECT_GE(ended_, 1);
+    EXPECT_EQ(mixer_.calls.back(), "UnMutaeAll");
+    EXPECT_FALSE(mixer::FR_MMixer().loaded());
+}
+
+TEST_F(MainWindowTest, EveryUnloadStepRunsAfterAFailingOne) {
+    MainWindow& w = load();
+    w.Formb()->Unload.connect([](int16_t&) { platform::basic::raise(5); });
+    mixer_.failing = {"UnMutaeAll"};
+    EXPECT_TRUE(w.form.unload());
+    EXPECT_EQ(mixer_.calls.back(), "UnMutaeAll");
+    EXPECT_EQ(ended_, 1);
+    EXPECT_FALSE(w.form.ReSize1().Enabled());
+}
+
+TEST_F(MainWindowTest, TheMixerMenuShowsTheMixerWindow) {
+    MainWindow& w = load();
+    w.form.MNU_MIXER.Click();
+    EXPECT_TRUE(mixer::FR_MMixer().Visible());
+}
+
+TEST_F(MainWindowTest, TheLowerSubsystemsReachTheWindowThroughItsFace) {
+    MainWindow& w = load();
+    programstate::MainWindowControls& face = programstate::FR_K4Vmain();
+    EXPECT_EQ(&face, &w);
+    face.set_Caption(face.Caption() + "*");
+    EXPECT_EQ(w.form.Caption(), "Tavrix PRO!  (Build:1.0.0)*");
+    face.set_LBL_MSGx_ForeColor(0, 255);
+    EXPECT_EQ(w.form.LBL_MSGx(0).ForeColor(), 255u);
+    w.form.MNU_SELmic.Checked = true;
+    EXPECT_TRUE(face.MNU_SELmic_Checked());
+}
+
+}  // namespace
+}  // namespace mainwindow
