@@ -3,6 +3,7 @@
 // ends when the main window's unload says so.
 #include <QApplication>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
                                                                mainwindow::alsa_card_maker(platform::ui::event_loop()));
     platform::audio::set_audio_system(card.system.get());
     setup.startup_notes.insert(setup.startup_notes.begin(), card.note);
+    if (!card.detail.empty()) std::fprintf(stderr, "TavrixPro: %s\n", card.detail.c_str());
     for (const std::string& p : mainwindow::register_components(install)) setup.startup_notes.push_back(p);
 
     mainwindow::MainWindow window(std::move(setup));

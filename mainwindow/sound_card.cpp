@@ -12,7 +12,7 @@ namespace {
 using programstate::SoundCardChoice;
 
 SoundCard simulated(const programstate::ProgramSettings& settings, const std::filesystem::path& install_folder,
-                    platform::ui::EventLoop& loop, const std::string& why) {
+                    platform::ui::EventLoop& loop, const std::string& why, const std::string& detail) {
     const std::filesystem::path recording =
         settings.demo_recording.empty() ? install_folder / kDemoCallFileName : std::filesystem::path(settings.demo_recording);
     auto sim = std::make_unique<platform::audio::sim::SimAudioSystem>(loop);
@@ -21,11 +21,12 @@ SoundCard simulated(const programstate::ProgramSettings& settings, const std::fi
     auto source = std::make_shared<platform::audio::sim::WaveFileSource>(recording.string(), true);
     if (source->ok()) {
         sim->set_source(std::move(source));
-        card.note = why + "The demo call " + recording.filename().string() + " plays on the line input instead.";
+        card.note = why + "the demo call plays on the line.";
+        card.detail = detail + " The line input plays " + recording.string() + " in a loop.";
     } else {
         // The line stays silent: a test still runs, it only hears nothing.
-        card.note = why + "The recording " + recording.string() +
-                    " cannot be played (not an 8- or 16-bit PCM WAVE file); the line input is silent.";
+        card.note = why + "the demo call cannot be played; the line is silent.";
+        card.detail = detail + " " + recording.string() + " is not an 8- or 16-bit PCM WAVE file.";
     }
     card.system = std::move(sim);
     return card;
@@ -44,7 +45,7 @@ RealCardMaker alsa_card_maker(platform::ui::EventLoop& loop) {
 SoundCard choose_sound_card(const programstate::ProgramSettings& settings, const std::filesystem::path& install_folder,
                             platform::ui::EventLoop& loop, const RealCardMaker& make_real) {
     switch (settings.sound_card) {
-    case SoundCardChoice::Sim: return simulated(settings, install_folder, loop, "The simulated line input is chosen. ");
+    case SoundCardChoice::Sim: return simulated(settings, install_folder, loop, "Simulated line input: ", "Sound card: sim.");
     case SoundCardChoice::Null: {
         SoundCard card;
         card.system = std::make_unique<platform::audio::null::NullAudioSystem>(loop);
@@ -59,13 +60,13 @@ SoundCard choose_sound_card(const programstate::ProgramSettings& settings, const
     if (opens || settings.sound_card == SoundCardChoice::Alsa) {
         SoundCard card;
         card.system = std::move(real);
-        card.note = opens ? "Sound card: capture device \"" + settings.capture_device + "\"."
-                          : "The capture device \"" + settings.capture_device +
-                                "\" cannot be opened; a test will report it when it starts.";
+        card.note = opens ? "Sound card: " + settings.capture_device + "."
+                          : "The sound card does not open; a test will say so when it starts.";
+        card.detail = "Capture device \"" + settings.capture_device + (opens ? "\" opens." : "\" does not open.");
         return card;
     }
-    return simulated(settings, install_folder, loop,
-                     "No sound card capture device \"" + settings.capture_device + "\" could be opened. ");
+    return simulated(settings, install_folder, loop, "No sound card found: ",
+                     "The capture device \"" + settings.capture_device + "\" does not open.");
 }
 
 }  // namespace mainwindow

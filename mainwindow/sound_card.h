@@ -19,7 +19,8 @@ inline constexpr const char* kDemoCallFileName = "demo_call.wav";
 struct SoundCard {
     std::unique_ptr<platform::audio::AudioSystem> system;
     bool simulated = false;  // the simulated line input (its mixer is the simulated one too)
-    std::string note;
+    std::string note;    // short enough for the status line
+    std::string detail;  // the device and the reason, for the error stream
 };
 
 // Makes the real card's system for a capture device; tests give a stand-in.

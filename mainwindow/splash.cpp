@@ -95,8 +95,8 @@ std::vector<ui::DrawOp> intro_frame(const ui::Movie& movie, float w, float h) {
     const int shown = std::max(2, int(points * std::min(1.0f, float(frame + 1) / 24.0f)));
     for (int i = 1; i < shown; ++i) {
         auto y_at = [&](int k) {
-            const float swing = (0.18f - 0.12f * t) * h;
-            return h * 0.68f + swing * std::sin(k * 0.9f + frame * 0.35f) * std::sin(k * 0.21f);
+            const float swing = (0.10f - 0.06f * t) * h;
+            return h * 0.60f + swing * std::sin(k * 0.9f + frame * 0.35f) * std::sin(k * 0.21f);
         };
         ui::DrawOp seg;
         seg.kind = ui::DrawKind::Line;

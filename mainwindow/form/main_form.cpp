@@ -37,6 +37,11 @@ ui::Label& transparent(ui::Label& l, ui::Colour fore) {
 
 }  // namespace
 
+namespace {
+// Title, frame and menu bar around the inside of the window, in twips.
+constexpr float chrome_height() { return 2 * ui::Form::kFrameTwips + ui::Form::kTitleTwips + ui::Form::kMenuBarTwips; }
+}  // namespace
+
 MainForm::MainForm()
     : Form("FR_K4Vmain"),
       GUI1(add<display::GUI>("GUI1")),
@@ -129,7 +134,7 @@ MainForm::MainForm()
     BorderStyle = 1;
     MaxButton = false;
     Width = kWidth;
-    Height = kHeight;
+    Height = kPanelHeight + (chrome_height());
 
     // The front panel covers the client area; the caption strip lies over its foot.
     GUI1.Move(-90, 0, 11505, 7905);
@@ -153,10 +158,13 @@ MainForm::MainForm()
         {2010, 615, 0x0000FF00}, {2640, 555, 0x0000FF00}, {3210, 405, 0x0000FF00}, {3630, 345, 0x00008000},
         {3990, 255, 0x00008000}, {4260, 435, 0x000080FF}, {4710, 255, 0x00000080}, {4980, 345, 0x00000080},
         {5340, 405, 0x000000FF}, {5760, 555, 0x000000FF}, {6330, 615, 0x000000FF}};
+    // The row keeps its lamps' widths and gaps, centred in the strip under the caption; the
+    // strip is made tall enough to hold it.
+    constexpr float kRowLeft = 2010, kRowWidth = 6330 + 615 - 2010, kRowTop = 555;
+    Picture1.Height = kRowTop + 315 + 15;
     for (int16_t i = 0; i < kLamps; ++i) {
         ui::Shape& lamp = Shape1.add(i, Picture1);
-        // The lamp row lies at top 600 of the window's strip: below the caption line.
-        lamp.Move(kLampPlaces[i].left - Picture1.Left(), 600 - Picture1.Top(), kLampPlaces[i].width, 315);
+        lamp.Move(kLampPlaces[i].left - kRowLeft + (Picture1.Width() - kRowWidth) / 2, kRowTop, kLampPlaces[i].width, 315);
         lamp.BorderColor = kWhite;
         lamp.BorderStyle = 6;
         lamp.FillStyle = 0;

@@ -41,7 +41,10 @@ class MainForm : public ui::Form {
 public:
     static constexpr const char* kDesignCaption = "Tavrix PRO!";
     static constexpr float kWidth = 11430;
-    static constexpr float kHeight = 7875;
+    // The design height, 7875, counts a thinner title and menu bar than this desktop's; the
+    // window is made tall enough that its inside holds the whole front panel, with the
+    // caption strip at its foot.
+    static constexpr float kPanelHeight = 7905;
     // Lamps of the decision strip.
     static constexpr int16_t kLamps = 11;
     static constexpr int16_t kMiddleLamp = 5;

@@ -35,9 +35,9 @@ TEST_F(SoundCardTest, TheChoiceFollowsTheSettingAndWhetherCaptureOpens) {
         const char* note_part;
     };
     for (const Case c : {Case{SoundCardChoice::Auto, true, "null", false, "Sound card"},
-                         Case{SoundCardChoice::Auto, false, "sim", true, "demo call demo_call.wav plays"},
-                         Case{SoundCardChoice::Alsa, false, "null", false, "cannot be opened"},
-                         Case{SoundCardChoice::Sim, true, "sim", true, "simulated line input is chosen"},
+                         Case{SoundCardChoice::Auto, false, "sim", true, "No sound card found: the demo call plays"},
+                         Case{SoundCardChoice::Alsa, false, "null", false, "does not open"},
+                         Case{SoundCardChoice::Sim, true, "sim", true, "Simulated line input: the demo call plays"},
                          Case{SoundCardChoice::Null, true, "null", false, "No sound card"}}) {
         programstate::ProgramSettings s;
         s.sound_card = c.choice;
@@ -62,7 +62,8 @@ TEST_F(SoundCardTest, TheSimulatedLinePlaysTheChosenRecordingOrSaysWhyNot) {
 
     s.demo_recording = "/no/such/call.wav";
     card = choose_sound_card(s, test::bin_dir(), loop_, real(false));
-    EXPECT_NE(card.note.find("/no/such/call.wav cannot be played"), std::string::npos) << card.note;
+    EXPECT_NE(card.note.find("cannot be played"), std::string::npos) << card.note;
+    EXPECT_NE(card.detail.find("/no/such/call.wav"), std::string::npos) << card.detail;
     EXPECT_EQ(dynamic_cast<platform::audio::sim::SimAudioSystem*>(card.system.get())->source(), nullptr);
 }
 
