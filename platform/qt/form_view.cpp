@@ -106,9 +106,14 @@ void FormView::rebuild_menus() {
         return;
     }
     if (!menu_bar_) {
-        // The bar takes the height its items need (a bar held lower folds every item away
-        // behind its overflow button); the window grows by it, so the inside keeps its size.
         menu_bar_ = new QMenuBar(widget());
+        // Items keep to the bar's height; taller ones would all be folded away behind the
+        // bar's overflow button.
+        menu_bar_->setStyleSheet(
+            "QMenuBar { background: palette(window); }"
+            "QMenuBar::item { background: transparent; padding: 1px 7px; }"
+            "QMenuBar::item:selected { background: palette(highlight); color: palette(highlighted-text); }");
+        menu_bar_->setFixedHeight(kMenuBarPx);
         static_cast<QVBoxLayout*>(widget()->layout())->setMenuBar(menu_bar_);
     }
     menu_bar_->clear();
@@ -168,13 +173,9 @@ void FormView::apply_menu(ui::Menu& menu) {
     a->setShortcut(QKeySequence(qstr(menu.Shortcut())));
 }
 
-int FormView::menu_bar_height() const {
-    return menu_bar_ ? std::max(kMenuBarPx, menu_bar_->sizeHint().height()) : kMenuBarPx;
-}
-
 QSize FormView::window_size_for_model() const {
     const int w = to_px(form_.client_width());
-    const int h = to_px(form_.client_height()) + (form_.has_menus() ? menu_bar_height() : 0);
+    const int h = to_px(form_.client_height()) + (form_.has_menus() ? kMenuBarPx : 0);
     return {std::max(1, w), std::max(1, h)};
 }
 
@@ -242,7 +243,7 @@ QPointF FormView::model_point(const QPointF& p) const { return p - QPointF(clien
 
 void FormView::user_resized(QSize window) {
     if (applying_ || model_gone()) return;
-    const QSize c(window.width(), window.height() - (menu_bar_ && menu_bar_->isVisible() ? menu_bar_height() : 0));
+    const QSize c(window.width(), window.height() - (menu_bar_ && menu_bar_->isVisible() ? kMenuBarPx : 0));
     if (window == window_size_for_model()) return;  // the size the model asked for
     applying_ = true;
     const float chrome_w = form_.Width() - form_.client_width();

@@ -31,7 +31,6 @@ public:
 
     // The window's frame size in pixels for a form of the given outer size in twips.
     QSize window_size_for_model() const;
-    int menu_bar_height() const;
 
 protected:
     void changed(const std::string& name) override;
