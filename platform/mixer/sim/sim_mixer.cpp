@@ -212,7 +212,11 @@ int64_t SimMixerCard::control_id(uint32_t d, int32_t source, uint32_t type) cons
 SimMixerCard& SimMixerSystem::add_card(SimVariant variant) {
     const std::string product =
         cards_.empty() ? "Simulated Mixer" : "Simulated Mixer " + std::to_string(cards_.size() + 1);
-    cards_.push_back(std::make_unique<SimMixerCard>(sim_layout(variant, product)));
+    return add_card(sim_layout(variant, product));
+}
+
+SimMixerCard& SimMixerSystem::add_card(MixerLayout layout) {
+    cards_.push_back(std::make_unique<SimMixerCard>(std::move(layout)));
     return *cards_.back();
 }
 

@@ -84,6 +84,8 @@ public:
 
     // Adds a device; the second and later are named "Simulated Mixer <n>".
     SimMixerCard& add_card(SimVariant variant = SimVariant::Standard);
+    // Adds a device of a layout of the caller's (finished with finish_layout).
+    SimMixerCard& add_card(MixerLayout layout);
     SimMixerCard& card(uint32_t index) { return *cards_.at(index); }
 
     std::string name() const override { return "sim"; }
