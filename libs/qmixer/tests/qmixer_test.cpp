@@ -86,13 +86,16 @@ TEST_F(Qmixer, RefusedRequestsWriteNothing) {
     s.add_card();
     pm::set_mixer_system(&s);
     const auto before = s.card(0).state();
+    // A percent outside 0..100 is refused before the device is even opened.
+    const uint32_t queries = s.card(0).queries();
+    EXPECT_EQ(qmixerDestVolume(1, 101), -1);
+    EXPECT_EQ(qmixerDestVolume(1, -1), -1);
+    EXPECT_EQ(qmixerSrcVolume(0, 3, 101), -1);
+    EXPECT_EQ(s.card(0).queries(), queries);
     const struct {
         const char* what;
         int32_t result;
     } cases[] = {
-        {"percent 101", qmixerDestVolume(1, 101)},
-        {"percent -1", qmixerDestVolume(1, -1)},
-        {"source percent 101", qmixerSrcVolume(0, 3, 101)},
         {"destination kind 2", qmixerDestVolume(2, 50)},
         {"destination kind -1", qmixerDestMute(-1, 1)},
         {"source kind 11", qmixerSrcVolume(0, 11, 50)},

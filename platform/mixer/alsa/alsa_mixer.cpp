@@ -131,8 +131,9 @@ MixerResult AlsaMixerCard::read(const MixerControl& c, std::vector<int32_t>& val
     if (it == mapped_.bindings.end() || !session_) return mr::InvalidControl;
     const Binding& b = it->second;
     snd_mixer_handle_events(session_->mixer.handle);
-    snd_mixer_elem_t* elem = session_->find(facts_.elements.at(b.element));
-    if (!elem) return mr::NoDriver;
+    // A switch selector reads the elements of its items; every other control reads its own.
+    snd_mixer_elem_t* elem = b.kind == BindingKind::SwitchSelector ? nullptr : session_->find(facts_.elements.at(b.element));
+    if (!elem && b.kind != BindingKind::SwitchSelector) return mr::NoDriver;
     values.clear();
     switch (b.kind) {
     case BindingKind::PlaybackVolume:
@@ -179,8 +180,8 @@ MixerResult AlsaMixerCard::write(const MixerControl& c, const std::vector<int32_
     const auto it = mapped_.bindings.find(c.dwControlID);
     if (it == mapped_.bindings.end() || !session_) return mr::InvalidControl;
     const Binding& b = it->second;
-    snd_mixer_elem_t* elem = session_->find(facts_.elements.at(b.element));
-    if (!elem) return mr::NoDriver;
+    snd_mixer_elem_t* elem = b.kind == BindingKind::SwitchSelector ? nullptr : session_->find(facts_.elements.at(b.element));
+    if (!elem && b.kind != BindingKind::SwitchSelector) return mr::NoDriver;
     int rc = 0;
     switch (b.kind) {
     case BindingKind::PlaybackVolume:
