@@ -94,7 +94,7 @@ TEST_F(Dump, ListsEveryControlAndEveryLine) {
     EXPECT_NE(log().find("      Line 39: Input 40 (UNDEFINED)\r\n"), std::string::npos);
 }
 
-TEST_F(Dump, UnwritableProgramFolderWritesNothingAndQueriesNothing) {
+TEST_F(Dump, ProgramFolderThatIsNoFolderWritesNothingAndQueriesNothing) {
     SimMixerSystem s(SimVariant::Standard);
     pm::set_mixer_system(&s);
     const uint32_t queries = s.card(0).queries();
@@ -103,9 +103,13 @@ TEST_F(Dump, UnwritableProgramFolderWritesNothingAndQueriesNothing) {
     platform::basic::set_program_folder(scratch.path() / "file" / "sub");
     EXPECT_EQ(qmixerDebug(), -1);
     EXPECT_EQ(s.card(0).queries(), queries);
+}
 
+TEST_F(Dump, ReadOnlyProgramFolderWritesNothingAndQueriesNothing) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
-    platform::basic::set_program_folder(program());
+    SimMixerSystem s(SimVariant::Standard);
+    pm::set_mixer_system(&s);
+    const uint32_t queries = s.card(0).queries();
     fs::permissions(program(), fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(qmixerDebug(), -1);
     EXPECT_EQ(s.card(0).queries(), queries);
