@@ -1,0 +1,18 @@
+// The mixer that goes with the sound card the program chose: the real card's mixer with the
+// real card, the simulated card's with the simulated line input. The caller keeps the system
+// and installs it with set_mixer_system.
+#pragma once
+
+#include <memory>
+
+#include "platform/mixer/mixer_system.h"
+
+namespace platform::mixer {
+
+enum class MixerChoice { Simulated, Real };
+
+// Real: the ALSA cards (none on a machine without a sound card). Simulated: one standard
+// simulated card.
+std::unique_ptr<MixerSystem> make_mixer_system(MixerChoice choice);
+
+}  // namespace platform::mixer
