@@ -150,6 +150,44 @@ TEST_F(FrontPanelViewTest, EndedPanelShowsTheHeadInPlaceOfTheLogo) {
     EXPECT_EQ(count(img, picture5, RGB(125, 142, 202), 30), 0);
 }
 
+// A point of an emblem's 100 x 100 drawing grid, in twips on the form.
+struct EmblemPoint {
+    float x, y;
+};
+EmblemPoint on_emblem(const Rect& emblem, float u, float v) {
+    return {10050 + emblem.left + u * emblem.width / 100, 180 + emblem.top + v * emblem.height / 100};
+}
+
+TEST_F(FrontPanelViewTest, EmblemsShowOpenRingsBesideTheHeadAndAnOrangeFolder) {
+    panel.Gotoframe(panelstate::Ended);
+    GrabbedImage img = grab("display_panel_head.png");
+    // Along the row through the rings' centre, right of the head: three separate arcs with
+    // the black of the box between them, not one filled disc.
+    const Rect head{90, 90, 945, 855};
+    const ui::Colour ring = RGB(233, 172, 112);
+    int arcs = 0, black = 0;
+    bool in_arc = false;
+    const EmblemPoint from = on_emblem(head, 65, 44), to = on_emblem(head, 95, 44);
+    const int row = int(from.y / ui::kTwipsPerPixel);
+    for (int x = int(from.x / ui::kTwipsPerPixel); x <= int(to.x / ui::kTwipsPerPixel); ++x) {
+        const bool on = near(img.at(x, row), ring, 30);
+        if (on && !in_arc) ++arcs;
+        in_arc = on;
+        if (img.at(x, row) == RGB(0, 0, 0)) ++black;
+    }
+    EXPECT_EQ(arcs, 3);
+    EXPECT_GT(black, 6);
+    const EmblemPoint face = on_emblem(head, 42, 40);
+    EXPECT_TRUE(near(img.at_twips(face.x, face.y), RGB(209, 122, 68), 30));
+
+    panel.Gotoframe(panelstate::Folder);
+    img = grab("display_panel_folder.png");
+    const Rect folder{60, 60, 1035, 885};
+    const EmblemPoint front = on_emblem(folder, 50, 60), sheet = on_emblem(folder, 60, 27);
+    EXPECT_EQ(img.at_twips(front.x, front.y), RGB(233, 172, 112));
+    EXPECT_EQ(img.at_twips(sheet.x, sheet.y), RGB(240, 240, 240));
+}
+
 TEST_F(DisplayViewsTest, LevelMeterLightsOnlyThePictureChosen) {
     size_form(Lights::kDesignWidth, Lights::kDesignHeight);
     auto& meter = form.add<Lights>("Lights1");
