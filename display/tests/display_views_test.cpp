@@ -128,8 +128,7 @@ TEST_F(FrontPanelViewTest, ReadyPanelShowsArtButtonsStripAndLogo) {
     EXPECT_EQ(img.at_twips(11000, 5000), RGB(18, 24, 40));  // the panel's face
     EXPECT_EQ(img.at_twips(1000, 6300), RGB(34, 44, 72));   // the command column
     EXPECT_EQ(img.at_twips(4890, 310), RGB(0, 0, 0));       // the indicator strip
-    const ui::Colour exit = img.at_twips(420 + 562, 7320 + 127);  // the style shades it lighter
-    EXPECT_TRUE(ui::red_of(exit) > 200 && ui::green_of(exit) < 150 && ui::blue_of(exit) < 150) << exit;
+    EXPECT_EQ(img.at_twips(420 + 562, 7320 + 127), RGB(255, 0, 0));  // the exit button, flat in its colour
     EXPECT_GT(count(img, {570, 450, 825, 795}, RGB(135, 194, 187), 40), 100);   // start button
     EXPECT_GT(count(img, picture5, RGB(125, 142, 202), 30), 10);                 // the logo's rings
     EXPECT_EQ(count(img, picture5, RGB(209, 122, 68), 30), 0);
@@ -148,6 +147,31 @@ TEST_F(FrontPanelViewTest, EndedPanelShowsTheHeadInPlaceOfTheLogo) {
     // The head's filled circle: centre 42, 40 of its 100 x 100 grid, inside Picture5.
     EXPECT_TRUE(near(img.at_twips(10050 + 90 + 0.42f * 945, 180 + 90 + 0.40f * 855), RGB(209, 122, 68), 30));
     EXPECT_EQ(count(img, picture5, RGB(125, 142, 202), 30), 0);
+}
+
+// The bands of rows inside r that hold any pixel of colour: one per line of text.
+int text_bands(const GrabbedImage& img, Rect r, ui::Colour colour) {
+    int bands = 0;
+    bool in_band = false;
+    for (float y = r.top; y < r.top + r.height; y += ui::kTwipsPerPixel) {
+        const bool ink = count(img, {r.left, y, r.width, ui::kTwipsPerPixel}, colour, 60) > 0;
+        if (ink && !in_band) ++bands;
+        in_band = ink;
+    }
+    return bands;
+}
+
+TEST_F(FrontPanelViewTest, StartButtonWrapsItsCaptionOnItsFlatFace) {
+    panel.Gotoframe(panelstate::Ended);
+    ASSERT_EQ(panel.Command2(0).Caption(), "NEW TEST");
+    const GrabbedImage img = grab("display_panel_new_test.png");
+    const Rect start{570, 450, 825, 795};
+    EXPECT_EQ(img.at_twips(start.left + 60, start.top + 60), RGB(135, 194, 187));
+    // "NEW" above "TEST", both clear of the button's sides.
+    const Rect inside{start.left + 45, start.top + 45, start.width - 90, start.height - 90};
+    EXPECT_EQ(text_bands(img, inside, RGB(0, 0, 0)), 2);
+    EXPECT_EQ(count(img, {start.left, start.top + 45, 45, start.height - 90}, RGB(0, 0, 0), 60), 0);
+    EXPECT_EQ(count(img, {start.left + start.width - 45, start.top + 45, 45, start.height - 90}, RGB(0, 0, 0), 60), 0);
 }
 
 // A point of an emblem's 100 x 100 drawing grid, in twips on the form.
