@@ -23,6 +23,7 @@
 #include "platform/ui/control_array.h"
 #include "platform/ui/h_scroll_bar.h"
 #include "platform/ui/label.h"
+#include "platform/ui/option_button.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/text_box.h"
@@ -235,6 +236,43 @@ TEST_F(FormViewTest, ButtonCaptionsWrapOnWordsInCentredLinesAndGraphicalFacesAre
             EXPECT_LE(std::abs(left - right), 2) << c.caption << ": " << left << " and " << right;
         }
     }
+}
+
+TEST_F(FormViewTest, CheckAndOptionMarksShowInTheirBoxWhateverTheForeColour) {
+    form.BackColor = ui::RGB(0, 0, 255);
+    auto& check = form.add<ui::CheckBox>("Check1");
+    auto& option = form.add<ui::OptionButton>("Option1");
+    for (ui::VisualControl* c : std::initializer_list<ui::VisualControl*>{&check, &option}) {
+        c->ForeColor = ui::RGB(255, 255, 255);
+        c->BackColor = ui::RGB(0, 0, 255);
+    }
+    check.Caption = "Use Vorn";
+    check.Move(150, 150, 1800, 300);  // 10,10 120x20 px
+    option.Caption = "LOVE";
+    option.Move(150, 750, 1800, 300);  // 10,50 120x20 px
+    show();
+    auto* client = FormView::attach(form).client();
+    // The mark is the only dark ink: the caption is white and the box's frame a shade of blue.
+    const QColor dark(20, 20, 20);
+    const QRect check_box(10, 10, 20, 20), option_box(10, 50, 20, 20);
+    EXPECT_EQ(count_near(client->grab().toImage(), check_box, dark), 0);
+    EXPECT_EQ(count_near(client->grab().toImage(), option_box, dark), 0);
+
+    check.Value = ui::checkvalue::Checked;
+    option.Value = true;
+    QCoreApplication::processEvents();
+    QImage img = client->grab().toImage();
+    img.save(QDir(QDir::tempPath()).filePath("form_marks.png"), "PNG");
+    EXPECT_GT(count_near(img, check_box, dark), 5);
+    EXPECT_GT(count_near(img, option_box, dark), 5);
+
+    // A fore colour set afterwards leaves the mark as it is.
+    check.ForeColor = ui::RGB(255, 255, 254);
+    option.ForeColor = ui::RGB(255, 255, 254);
+    QCoreApplication::processEvents();
+    img = client->grab().toImage();
+    EXPECT_GT(count_near(img, check_box, dark), 5);
+    EXPECT_GT(count_near(img, option_box, dark), 5);
 }
 
 TEST_F(FormViewTest, GraphicalControlsStayBehindWindowedOnes) {
