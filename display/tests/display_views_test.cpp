@@ -174,6 +174,46 @@ TEST_F(FrontPanelViewTest, StartButtonWrapsItsCaptionOnItsFlatFace) {
     EXPECT_EQ(count(img, {start.left + start.width - 45, start.top + 45, 45, start.height - 90}, RGB(0, 0, 0), 60), 0);
 }
 
+// The first and last column inside r that hold any pixel of colour, as twips from r's left
+// and right edges; -1 for both when there is none.
+std::pair<float, float> ink_margins(const GrabbedImage& img, Rect r, ui::Colour colour) {
+    int first = -1, last = -1;
+    const int x0 = int(r.left / ui::kTwipsPerPixel), x1 = int((r.left + r.width) / ui::kTwipsPerPixel);
+    for (int x = x0; x < x1; ++x)
+        if (count(img, {float(x) * ui::kTwipsPerPixel, r.top, ui::kTwipsPerPixel, r.height}, colour, 60) > 0) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    if (first < 0) return {-1, -1};
+    return {float(first - x0) * ui::kTwipsPerPixel, float(x1 - 1 - last) * ui::kTwipsPerPixel};
+}
+
+TEST_F(FrontPanelViewTest, ASmallerPanelScalesItsFontsSoCaptionsStillFit) {
+    const float f = 0.6f;
+    size_form(GUI::kDesignWidth * f, GUI::kDesignHeight * 0.7f);
+    panel.Move(0, 0, GUI::kDesignWidth * f, GUI::kDesignHeight * 0.7f);
+    const GrabbedImage img = grab("display_panel_small.png");
+    struct Caption {
+        const char* what;
+        const ui::VisualControl& part;
+        ui::Colour ink;
+        float edge;  // twips of frame round the caption's room
+    };
+    const Caption captions[] = {
+        {"Recording", panel.Label1(7), RGB(255, 255, 255), 0},
+        {"Source", panel.Label1(8), RGB(255, 255, 255), 0},
+        {"START TEST", panel.Command2(0), RGB(0, 0, 0), 45},
+    };
+    for (const Caption& c : captions) {
+        const auto p = c.part.place_twips();
+        const Rect room{p.left + c.edge, p.top + c.edge, p.width - 2 * c.edge, p.height - 2 * c.edge};
+        const auto [left, right] = ink_margins(img, room, c.ink);
+        EXPECT_GT(left, 0) << c.what;  // whole and centred, not cut at the sides
+        EXPECT_GT(right, 0) << c.what;
+        EXPECT_LE(std::abs(left - right), 2 * ui::kTwipsPerPixel) << c.what;
+    }
+}
+
 // A point of an emblem's 100 x 100 drawing grid, in twips on the form.
 struct EmblemPoint {
     float x, y;
