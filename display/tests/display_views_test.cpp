@@ -256,10 +256,11 @@ TEST_F(DisplayViewsTest, LevelMeterLightsOnlyThePictureChosen) {
     size_form(Lights::kDesignWidth, Lights::kDesignHeight);
     auto& meter = form.add<Lights>("Lights1");
     meter.Move(0, 0, Lights::kDesignWidth, Lights::kDesignHeight);
-    // Bars' middles: each box's bars start 20 twips in, 70 wide, 115 apart; they span 40..305.
-    const float first_bar = 60 + 20 + 35;                   // picture 14's first bar
-    const float centre_bar = 2310 + 20 + 35;                // picture 0's first bar
-    const float bright_bar = 60 + 20 + 20 * 115 + 35;       // picture 14's; a gap in picture 0
+    // Bars' middles: every picture's bars lie on one grid, 70 wide and 115 apart, with one in
+    // the middle of the centre segment at 2895; they span 40..305 down.
+    const float first_bar = 100 + 35;                       // picture 14's first bar
+    const float centre_bar = 2895;                          // picture 0's middle bar
+    const float bright_bar = 100 + 19 * 115 + 35;           // picture 14's; a gap in picture 0
     const float y = 30 + 172;
 
     meter.Gotoframe(0);  // the centre segment only, green
@@ -277,6 +278,32 @@ TEST_F(DisplayViewsTest, LevelMeterLightsOnlyThePictureChosen) {
     meter.Gotoframe(15);  // nothing
     img = grab("display_meter_none.png");
     EXPECT_EQ(img.at_twips(centre_bar, y), RGB(0, 0, 0));
+}
+
+TEST_F(DisplayViewsTest, LevelMeterBarsStandStillFromPictureToPicture) {
+    size_form(Lights::kDesignWidth, Lights::kDesignHeight);
+    auto& meter = form.add<Lights>("Lights1");
+    meter.Move(0, 0, Lights::kDesignWidth, Lights::kDesignHeight);
+    const int row = int((30 + 172) / ui::kTwipsPerPixel), columns = int(Lights::kDesignWidth / ui::kTwipsPerPixel);
+    auto lit_columns = [&](int picture) {
+        meter.Gotoframe(picture);
+        const GrabbedImage img = grab("display_meter_grid.png");
+        std::vector<bool> lit(std::size_t(columns), false);
+        for (int x = 0; x < columns; ++x) lit[std::size_t(x)] = img.at(x, row) != RGB(0, 0, 0);
+        return lit;
+    };
+    // Picture 14 lights every bar; any other picture lights some of the same bars.
+    const std::vector<bool> all = lit_columns(14);
+    for (int picture = 0; picture < 14; ++picture) {
+        const std::vector<bool> lit = lit_columns(picture);
+        int shown = 0, off_grid = 0;
+        for (int x = 0; x < columns; ++x) {
+            shown += lit[std::size_t(x)];
+            off_grid += lit[std::size_t(x)] && !all[std::size_t(x)];
+        }
+        EXPECT_GT(shown, 20) << picture;
+        EXPECT_EQ(off_grid, 0) << "picture " << picture;
+    }
 }
 
 // One graph from 0 to 100 with its base at 50 and thresholds at 30 and 70.
