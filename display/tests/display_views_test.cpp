@@ -367,6 +367,32 @@ TEST_F(DisplayViewsTest, GraphDrawsItsLevelsAndTraceInTheBand) {
     EXPECT_GE(shades.size(), 3u);
 }
 
+TEST_F(DisplayViewsTest, AClickInTheGraphsScrollTrackMovesAboutOneScreen) {
+    size_form(4860, 3600);
+    auto& graph = form.add<MultiGraph>("MultiGraph1");
+    graph.Move(0, 0, 4860, 3600);
+    configure_one(graph);
+    // High for the first 150 samples, low after; the view follows the newest, low ones.
+    for (int i = 0; i < 300; ++i) {
+        graph.SelGraph = int16_t{1};
+        graph.NewVal = Variant(i < 150 ? 80.0 : 20.0);
+    }
+    const int foil_left = kFrameBorderPx;  // the frame's inside; the plot scrolls under it
+    const int near_left = foil_left + 20;
+    GrabbedImage img = grab("display_graph_scrolled.png");
+    EXPECT_TRUE(colour_near_row(img, near_left, pixel_row(graph, 20), RGB(0, 0, 255)));
+    const int16_t newest = graph.HScroll1.Value();
+
+    // In the track left of the thumb, which stands at the right end.
+    const float track_x = kFrameBorderPx * ui::kTwipsPerPixel + graph.HScroll1.Left() + 600;
+    const float track_y = kFrameBorderPx * ui::kTwipsPerPixel + graph.HScroll1.Top() + graph.HScroll1.Height() / 2;
+    ASSERT_TRUE(platform::qt::click_form(form, track_x, track_y));
+    EXPECT_EQ(graph.HScroll1.Value(), newest - int(graph.VisibleSamples()));
+    // A screen back, the older high samples fill the frame's left part.
+    img = grab("display_graph_paged.png");
+    EXPECT_TRUE(colour_near_row(img, near_left, pixel_row(graph, 80), RGB(0, 0, 255)));
+}
+
 using platform::qt::testing::run;
 
 TEST_F(DisplayViewsTest, GraphsPrintThroughTheQtServiceToALandscapePdf) {
