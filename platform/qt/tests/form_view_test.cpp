@@ -200,14 +200,14 @@ TEST_F(FormViewTest, ButtonCaptionsWrapOnWordsInCentredLinesAndGraphicalFacesAre
         const char* caption;
         int16_t style;
         QRect px;  // the button on the form
-        std::size_t lines;
-        bool inside;  // every line fits between the edges
+        std::size_t fewest, most;  // lines, whichever sans-serif font stands in
+        bool inside;               // every line fits between the edges
     };
     const Case cases[] = {
-        {"Show Profile and Graphs", 0, {10, 10, 81, 45}, 3, true},
-        {"Show Profile and Graphs", 1, {110, 10, 81, 45}, 3, true},
-        {"NEW TEST", 1, {210, 10, 55, 53}, 2, true},
-        {"Supercalifragilistic", 0, {10, 100, 60, 30}, 1, false},  // never broken inside the word
+        {"Show Profile and Graphs", 0, {10, 10, 81, 45}, 2, 3, true},
+        {"Show Profile and Graphs", 1, {110, 10, 81, 45}, 2, 3, true},
+        {"NEW TEST", 1, {210, 10, 55, 53}, 2, 2, true},
+        {"Supercalifragilistic", 0, {10, 100, 60, 30}, 1, 1, false},  // never broken inside the word
     };
     for (const Case& c : cases) {
         auto& b = form.add<ui::CommandButton>("Command" + std::to_string(&c - cases));
@@ -223,7 +223,8 @@ TEST_F(FormViewTest, ButtonCaptionsWrapOnWordsInCentredLinesAndGraphicalFacesAre
     for (const Case& c : cases) {
         const QRect inner = c.px.adjusted(3, 3, -3, -3);  // past the bevel
         const auto lines = text_lines(img, inner);
-        EXPECT_EQ(lines.size(), c.lines) << c.caption << " style " << c.style;
+        EXPECT_GE(lines.size(), c.fewest) << c.caption << " style " << c.style;
+        EXPECT_LE(lines.size(), c.most) << c.caption << " style " << c.style;
         // A graphical button's face is its back colour itself, not a shade of it.
         if (c.style == 1) {
             EXPECT_EQ(at(img, c.px.left() + 3, c.px.top() + 3), QColor(135, 194, 187)) << c.caption;
