@@ -19,7 +19,9 @@ void Emblem::draw() {
     // Drawn on a 100 x 100 grid, so that the art fills the emblem at any size.
     Cls();
     Scale(0, 0, 100, 100);
-    FillStyle = platform::ui::fillstyle::Solid;
+    // Rings and frames are outlines; only a figure that is meant solid sets a fill.
+    FillStyle = platform::ui::fillstyle::Transparent;
+    DrawWidth = 1;
     switch (art_) {
     case Art::Logo:
         // Three rings around a voice trace.
@@ -35,12 +37,15 @@ void Emblem::draw() {
         }
         break;
     case Art::Head:
-        // A head in profile with the sound waves it gives out.
+        // A head in profile with the sound waves it gives out: the open rings first, so
+        // that the head covers their inner halves and only the arcs beside it show.
+        DrawWidth = 2;
+        for (float r : {10.0f, 18.0f, 26.0f}) Circle(64, 44, r, RGB(233, 172, 112));
+        DrawWidth = 1;
+        FillStyle = platform::ui::fillstyle::Solid;
         FillColor = RGB(209, 122, 68);
         Circle(42, 40, 22, RGB(226, 151, 75));
         Line(30, 58, 54, 92, RGB(209, 122, 68), BoxStyle::Filled);
-        DrawWidth = 2;
-        for (float r : {10.0f, 18.0f, 26.0f}) Circle(64, 44, r, RGB(233, 172, 112));
         break;
     case Art::Folder:
         // A file folder with a sheet showing over its edge.

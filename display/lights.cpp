@@ -1,5 +1,7 @@
 #include "display/lights.h"
 
+#include <cmath>
+
 namespace display {
 
 namespace {
@@ -14,8 +16,13 @@ constexpr Box kBoxes[Lights::kImages] = {
     {2310, 1725}, {2310, 2280}, {2310, 2850}, {2310, 3405}, {2310, 1170},
     {1755, 2295}, {1185, 3420}, {630, 4545}, {60, 5670},  {60, 5670},
 };
+// Every picture lights bars of one grid, so that the bars stand still when the picture
+// changes: 70 wide, 115 apart, one of them centred on the middle of the centre segment.
 constexpr float kBarPitch = 115;  // design twips from one lit bar to the next
+constexpr float kBarWidth = 70;
 constexpr float kCentre = 2895;   // middle of the centre segment
+constexpr float kGridLeft = 100;  // left edge of the grid's first bar: kCentre - 35 - 24 * 115
+constexpr float kInset = 20;      // at least this far inside a picture's box
 
 // Bars near the centre are green, further out amber, at the ends red.
 platform::ui::Colour bar_colour(float x) {
@@ -60,10 +67,11 @@ void Lights::draw_bars(int16_t i) {
     img.Cls();
     img.Scale(b.left, 0, b.left + b.width, h);
     const bool full = i == 14;  // the last picture lights every bar brightly
-    for (float x = b.left + 20; x + 70 <= b.left + b.width; x += kBarPitch) {
-        platform::ui::Colour c = bar_colour(x + 35);
+    const float first = kGridLeft + std::ceil((b.left + kInset - kGridLeft) / kBarPitch) * kBarPitch;
+    for (float x = first; x + kBarWidth <= b.left + b.width - kInset; x += kBarPitch) {
+        platform::ui::Colour c = bar_colour(x + kBarWidth / 2);
         if (full) c = RGB(255, 60, 40);
-        img.Line(x, 40, x + 70, h - 40, c, platform::ui::BoxStyle::Filled);
+        img.Line(x, 40, x + kBarWidth, h - 40, c, platform::ui::BoxStyle::Filled);
     }
 }
 

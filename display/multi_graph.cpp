@@ -128,6 +128,7 @@ MultiGraph::MultiGraph(std::string name)
                   if (per == 0) raise(err::DivisionByZero);
                   visible_samples_ = std::floor(double(Pic_Frame.Width()) / per);
                   HScroll1.Max = cint(std::max(0.0, cdbl(max_segments_) - visible_samples_));
+                  set_page(visible_samples_);
               }),
       NewVal([this] { return new_val_; },
              [this](const Variant& v) {
@@ -238,6 +239,15 @@ void MultiGraph::layout() {
     rn.step([&] { HScroll1.Top = Pic_foil.Height() + 10; });
     rn.step([&] { HScroll1.Width = Width() - 50; });
     rn.step([&] { Pic_foil.Width = float(cdbl(max_segments_) * cdbl(xfactor_)); });
+    rn.step([&] {
+        const double per = cdbl(xfactor_);
+        if (per > 0) set_page(std::floor(double(Pic_Frame.Width()) / per));
+    });
+}
+
+void MultiGraph::set_page(double samples) {
+    // A click in the scroll bar's track moves the plot by the frame's width in samples.
+    HScroll1.LargeChange = int16_t(std::clamp(samples, 1.0, 32767.0));
 }
 
 void MultiGraph::redim_store(int32_t graphs_upper) {

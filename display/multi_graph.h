@@ -99,6 +99,7 @@ public:
 private:
     void layout();
     void on_scroll(bool dragging);
+    void set_page(double samples);
     void auto_scroll();
     void set_graph_column(int column, const Variant& v);
     // A graph's setting; error 9 for a graph outside 0..15.

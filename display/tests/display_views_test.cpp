@@ -128,8 +128,7 @@ TEST_F(FrontPanelViewTest, ReadyPanelShowsArtButtonsStripAndLogo) {
     EXPECT_EQ(img.at_twips(11000, 5000), RGB(18, 24, 40));  // the panel's face
     EXPECT_EQ(img.at_twips(1000, 6300), RGB(34, 44, 72));   // the command column
     EXPECT_EQ(img.at_twips(4890, 310), RGB(0, 0, 0));       // the indicator strip
-    const ui::Colour exit = img.at_twips(420 + 562, 7320 + 127);  // the style shades it lighter
-    EXPECT_TRUE(ui::red_of(exit) > 200 && ui::green_of(exit) < 150 && ui::blue_of(exit) < 150) << exit;
+    EXPECT_EQ(img.at_twips(420 + 562, 7320 + 127), RGB(255, 0, 0));  // the exit button, flat in its colour
     EXPECT_GT(count(img, {570, 450, 825, 795}, RGB(135, 194, 187), 40), 100);   // start button
     EXPECT_GT(count(img, picture5, RGB(125, 142, 202), 30), 10);                 // the logo's rings
     EXPECT_EQ(count(img, picture5, RGB(209, 122, 68), 30), 0);
@@ -150,14 +149,118 @@ TEST_F(FrontPanelViewTest, EndedPanelShowsTheHeadInPlaceOfTheLogo) {
     EXPECT_EQ(count(img, picture5, RGB(125, 142, 202), 30), 0);
 }
 
+// The bands of rows inside r that hold any pixel of colour: one per line of text.
+int text_bands(const GrabbedImage& img, Rect r, ui::Colour colour) {
+    int bands = 0;
+    bool in_band = false;
+    for (float y = r.top; y < r.top + r.height; y += ui::kTwipsPerPixel) {
+        const bool ink = count(img, {r.left, y, r.width, ui::kTwipsPerPixel}, colour, 60) > 0;
+        if (ink && !in_band) ++bands;
+        in_band = ink;
+    }
+    return bands;
+}
+
+TEST_F(FrontPanelViewTest, StartButtonWrapsItsCaptionOnItsFlatFace) {
+    panel.Gotoframe(panelstate::Ended);
+    ASSERT_EQ(panel.Command2(0).Caption(), "NEW TEST");
+    const GrabbedImage img = grab("display_panel_new_test.png");
+    const Rect start{570, 450, 825, 795};
+    EXPECT_EQ(img.at_twips(start.left + 60, start.top + 60), RGB(135, 194, 187));
+    // "NEW" above "TEST", both clear of the button's sides.
+    const Rect inside{start.left + 45, start.top + 45, start.width - 90, start.height - 90};
+    EXPECT_EQ(text_bands(img, inside, RGB(0, 0, 0)), 2);
+    EXPECT_EQ(count(img, {start.left, start.top + 45, 45, start.height - 90}, RGB(0, 0, 0), 60), 0);
+    EXPECT_EQ(count(img, {start.left + start.width - 45, start.top + 45, 45, start.height - 90}, RGB(0, 0, 0), 60), 0);
+}
+
+// The first and last column inside r that hold any pixel of colour, as twips from r's left
+// and right edges; -1 for both when there is none.
+std::pair<float, float> ink_margins(const GrabbedImage& img, Rect r, ui::Colour colour) {
+    int first = -1, last = -1;
+    const int x0 = int(r.left / ui::kTwipsPerPixel), x1 = int((r.left + r.width) / ui::kTwipsPerPixel);
+    for (int x = x0; x < x1; ++x)
+        if (count(img, {float(x) * ui::kTwipsPerPixel, r.top, ui::kTwipsPerPixel, r.height}, colour, 60) > 0) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    if (first < 0) return {-1, -1};
+    return {float(first - x0) * ui::kTwipsPerPixel, float(x1 - 1 - last) * ui::kTwipsPerPixel};
+}
+
+TEST_F(FrontPanelViewTest, ASmallerPanelScalesItsFontsSoCaptionsStillFit) {
+    const float f = 0.6f;
+    size_form(GUI::kDesignWidth * f, GUI::kDesignHeight * 0.7f);
+    panel.Move(0, 0, GUI::kDesignWidth * f, GUI::kDesignHeight * 0.7f);
+    const GrabbedImage img = grab("display_panel_small.png");
+    struct Caption {
+        const char* what;
+        const ui::VisualControl& part;
+        ui::Colour ink;
+        float edge;  // twips of frame round the caption's room
+    };
+    const Caption captions[] = {
+        {"Recording", panel.Label1(7), RGB(255, 255, 255), 0},
+        {"Source", panel.Label1(8), RGB(255, 255, 255), 0},
+        {"START TEST", panel.Command2(0), RGB(0, 0, 0), 45},
+    };
+    for (const Caption& c : captions) {
+        const auto p = c.part.place_twips();
+        const Rect room{p.left + c.edge, p.top + c.edge, p.width - 2 * c.edge, p.height - 2 * c.edge};
+        const auto [left, right] = ink_margins(img, room, c.ink);
+        EXPECT_GT(left, 0) << c.what;  // whole and centred, not cut at the sides
+        EXPECT_GT(right, 0) << c.what;
+        EXPECT_LE(std::abs(left - right), 2 * ui::kTwipsPerPixel) << c.what;
+    }
+}
+
+// A point of an emblem's 100 x 100 drawing grid, in twips on the form.
+struct EmblemPoint {
+    float x, y;
+};
+EmblemPoint on_emblem(const Rect& emblem, float u, float v) {
+    return {10050 + emblem.left + u * emblem.width / 100, 180 + emblem.top + v * emblem.height / 100};
+}
+
+TEST_F(FrontPanelViewTest, EmblemsShowOpenRingsBesideTheHeadAndAnOrangeFolder) {
+    panel.Gotoframe(panelstate::Ended);
+    GrabbedImage img = grab("display_panel_head.png");
+    // Along the row through the rings' centre, right of the head: three separate arcs with
+    // the black of the box between them, not one filled disc.
+    const Rect head{90, 90, 945, 855};
+    const ui::Colour ring = RGB(233, 172, 112);
+    int arcs = 0, black = 0;
+    bool in_arc = false;
+    const EmblemPoint from = on_emblem(head, 65, 44), to = on_emblem(head, 95, 44);
+    const int row = int(from.y / ui::kTwipsPerPixel);
+    for (int x = int(from.x / ui::kTwipsPerPixel); x <= int(to.x / ui::kTwipsPerPixel); ++x) {
+        const bool on = near(img.at(x, row), ring, 30);
+        if (on && !in_arc) ++arcs;
+        in_arc = on;
+        if (img.at(x, row) == RGB(0, 0, 0)) ++black;
+    }
+    EXPECT_EQ(arcs, 3);
+    EXPECT_GT(black, 6);
+    const EmblemPoint face = on_emblem(head, 42, 40);
+    EXPECT_TRUE(near(img.at_twips(face.x, face.y), RGB(209, 122, 68), 30));
+
+    panel.Gotoframe(panelstate::Folder);
+    img = grab("display_panel_folder.png");
+    const Rect folder{60, 60, 1035, 885};
+    const EmblemPoint front = on_emblem(folder, 50, 60), sheet = on_emblem(folder, 60, 27);
+    EXPECT_EQ(img.at_twips(front.x, front.y), RGB(233, 172, 112));
+    EXPECT_EQ(img.at_twips(sheet.x, sheet.y), RGB(240, 240, 240));
+}
+
 TEST_F(DisplayViewsTest, LevelMeterLightsOnlyThePictureChosen) {
     size_form(Lights::kDesignWidth, Lights::kDesignHeight);
     auto& meter = form.add<Lights>("Lights1");
     meter.Move(0, 0, Lights::kDesignWidth, Lights::kDesignHeight);
-    // Bars' middles: each box's bars start 20 twips in, 70 wide, 115 apart; they span 40..305.
-    const float first_bar = 60 + 20 + 35;                   // picture 14's first bar
-    const float centre_bar = 2310 + 20 + 35;                // picture 0's first bar
-    const float bright_bar = 60 + 20 + 20 * 115 + 35;       // picture 14's; a gap in picture 0
+    // Bars' middles: every picture's bars lie on one grid, 70 wide and 115 apart, with one in
+    // the middle of the centre segment at 2895; they span 40..305 down.
+    const float first_bar = 100 + 35;                       // picture 14's first bar
+    const float centre_bar = 2895;                          // picture 0's middle bar
+    const float bright_bar = 100 + 19 * 115 + 35;           // picture 14's; a gap in picture 0
     const float y = 30 + 172;
 
     meter.Gotoframe(0);  // the centre segment only, green
@@ -175,6 +278,32 @@ TEST_F(DisplayViewsTest, LevelMeterLightsOnlyThePictureChosen) {
     meter.Gotoframe(15);  // nothing
     img = grab("display_meter_none.png");
     EXPECT_EQ(img.at_twips(centre_bar, y), RGB(0, 0, 0));
+}
+
+TEST_F(DisplayViewsTest, LevelMeterBarsStandStillFromPictureToPicture) {
+    size_form(Lights::kDesignWidth, Lights::kDesignHeight);
+    auto& meter = form.add<Lights>("Lights1");
+    meter.Move(0, 0, Lights::kDesignWidth, Lights::kDesignHeight);
+    const int row = int((30 + 172) / ui::kTwipsPerPixel), columns = int(Lights::kDesignWidth / ui::kTwipsPerPixel);
+    auto lit_columns = [&](int picture) {
+        meter.Gotoframe(picture);
+        const GrabbedImage img = grab("display_meter_grid.png");
+        std::vector<bool> lit(std::size_t(columns), false);
+        for (int x = 0; x < columns; ++x) lit[std::size_t(x)] = img.at(x, row) != RGB(0, 0, 0);
+        return lit;
+    };
+    // Picture 14 lights every bar; any other picture lights some of the same bars.
+    const std::vector<bool> all = lit_columns(14);
+    for (int picture = 0; picture < 14; ++picture) {
+        const std::vector<bool> lit = lit_columns(picture);
+        int shown = 0, off_grid = 0;
+        for (int x = 0; x < columns; ++x) {
+            shown += lit[std::size_t(x)];
+            off_grid += lit[std::size_t(x)] && !all[std::size_t(x)];
+        }
+        EXPECT_GT(shown, 20) << picture;
+        EXPECT_EQ(off_grid, 0) << "picture " << picture;
+    }
 }
 
 // One graph from 0 to 100 with its base at 50 and thresholds at 30 and 70.
@@ -236,6 +365,32 @@ TEST_F(DisplayViewsTest, GraphDrawsItsLevelsAndTraceInTheBand) {
     std::set<ui::Colour> shades;
     for (int x = kFrameBorderPx; x < int(graph.HScroll1.Width() / ui::kTwipsPerPixel); ++x) shades.insert(img.at(x, bar_row));
     EXPECT_GE(shades.size(), 3u);
+}
+
+TEST_F(DisplayViewsTest, AClickInTheGraphsScrollTrackMovesAboutOneScreen) {
+    size_form(4860, 3600);
+    auto& graph = form.add<MultiGraph>("MultiGraph1");
+    graph.Move(0, 0, 4860, 3600);
+    configure_one(graph);
+    // High for the first 150 samples, low after; the view follows the newest, low ones.
+    for (int i = 0; i < 300; ++i) {
+        graph.SelGraph = int16_t{1};
+        graph.NewVal = Variant(i < 150 ? 80.0 : 20.0);
+    }
+    const int foil_left = kFrameBorderPx;  // the frame's inside; the plot scrolls under it
+    const int near_left = foil_left + 20;
+    GrabbedImage img = grab("display_graph_scrolled.png");
+    EXPECT_TRUE(colour_near_row(img, near_left, pixel_row(graph, 20), RGB(0, 0, 255)));
+    const int16_t newest = graph.HScroll1.Value();
+
+    // In the track left of the thumb, which stands at the right end.
+    const float track_x = kFrameBorderPx * ui::kTwipsPerPixel + graph.HScroll1.Left() + 600;
+    const float track_y = kFrameBorderPx * ui::kTwipsPerPixel + graph.HScroll1.Top() + graph.HScroll1.Height() / 2;
+    ASSERT_TRUE(platform::qt::click_form(form, track_x, track_y));
+    EXPECT_EQ(graph.HScroll1.Value(), newest - int(graph.VisibleSamples()));
+    // A screen back, the older high samples fill the frame's left part.
+    img = grab("display_graph_paged.png");
+    EXPECT_TRUE(colour_near_row(img, near_left, pixel_row(graph, 80), RGB(0, 0, 255)));
 }
 
 using platform::qt::testing::run;

@@ -17,6 +17,7 @@ CheckBoxView::CheckBoxView(platform::ui::CheckBox& model, QWidget* parent)
 }
 
 void CheckBoxView::apply() {
+    set_mark_colours(*q_);
     q_->setText(with_access_mark(box_.Caption()));
     q_->setLayoutDirection(box_.Alignment() == 1 ? Qt::RightToLeft : Qt::LeftToRight);
     const int16_t v = box_.Value();
@@ -28,6 +29,7 @@ void CheckBoxView::changed(const std::string& name) {
         apply();
     else
         ControlView::changed(name);
+    if (name == "ForeColor" || name == "BackColor") set_mark_colours(*q_);
 }
 
 }  // namespace platform::qt

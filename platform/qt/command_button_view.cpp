@@ -1,30 +1,106 @@
 #include "platform/qt/command_button_view.h"
 
 #include <QIcon>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
 
 #include "platform/qt/qt_convert.h"
 
 namespace platform::qt {
 
+namespace {
+
+// A push button whose caption wraps on word boundaries in centred lines, as desktop
+// buttons do (a word wider than the button is not broken); a graphical one is painted
+// flat in its back colour with a plain raised or sunken edge, never shaded by the style.
+class ButtonWidget : public QPushButton {
+public:
+    explicit ButtonWidget(QWidget* parent) : QPushButton(parent) {}
+    bool graphical = false;
+    QColor face;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        const QString caption = opt.text;
+        const QIcon picture = opt.icon;
+        opt.text.clear();
+        opt.icon = QIcon();
+        if (graphical)
+            paint_flat(p);
+        else
+            style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);
+        // The caption keeps clear of the edge by the same margin in both styles.
+        QRect inside = rect().adjusted(4, 3, -4, -3);
+        if (isDown() && graphical) inside.translate(1, 1);
+        if (!picture.isNull()) {
+            // The picture above the caption, both centred.
+            const QSize size = iconSize();
+            const int text_h = caption.isEmpty() ? 0 : fontMetrics().height();
+            const int top = inside.top() + std::max(0, (inside.height() - size.height() - text_h) / 2);
+            const QRect at(inside.left() + (inside.width() - size.width()) / 2, top, size.width(), size.height());
+            picture.paint(&p, at, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+            if (!caption.isEmpty()) inside.setTop(at.bottom() + 1);
+        }
+        if (!caption.isEmpty())
+            style()->drawItemText(&p, inside, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, palette(),
+                                  isEnabled(), caption, QPalette::ButtonText);
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = rect().adjusted(4, 4, -4, -4);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+        }
+    }
+
+private:
+    void paint_flat(QPainter& p) const {
+        const QRect r = rect();
+        p.fillRect(r, face);
+        const bool sunken = isDown() || isChecked();
+        const QColor light(255, 255, 255), shadow(128, 128, 128), dark(64, 64, 64);
+        auto edge = [&](int inset, const QColor& top_left, const QColor& bottom_right) {
+            const QRect e = r.adjusted(inset, inset, -inset, -inset);
+            p.setPen(top_left);
+            p.drawLine(e.topLeft(), e.topRight());
+            p.drawLine(e.topLeft(), e.bottomLeft());
+            p.setPen(bottom_right);
+            p.drawLine(e.bottomLeft(), e.bottomRight());
+            p.drawLine(e.topRight(), e.bottomRight());
+        };
+        if (sunken) {
+            edge(0, dark, light);
+            edge(1, shadow, face);
+        } else {
+            edge(0, light, dark);
+            edge(1, face, shadow);
+        }
+    }
+};
+
+}  // namespace
+
 CommandButtonView::CommandButtonView(platform::ui::CommandButton& model, QWidget* parent)
-    : ControlView(model, new QPushButton(parent)), button_(model), q_(static_cast<QPushButton*>(widget())) {
+    : ControlView(model, new ButtonWidget(parent)), button_(model), q_(static_cast<QPushButton*>(widget())) {
     QObject::connect(q_, &QPushButton::clicked, this, [this] {
         if (!model_gone()) button_.user_click();
     });
 }
 
 void CommandButtonView::apply() {
+    auto* b = static_cast<ButtonWidget*>(q_);
     q_->setText(with_access_mark(button_.Caption()));
     q_->setDefault(button_.Default());
     q_->setIcon(button_.Picture().empty() ? QIcon() : QIcon(qstr(button_.Picture())));
     // Only a graphical button shows its own back colour.
-    q_->setAutoFillBackground(button_.Style() == 1);
-    if (button_.Style() == 1) {
-        QPalette pal = q_->palette();
-        pal.setColor(QPalette::Button, to_qcolor(button_.BackColor()));
-        q_->setPalette(pal);
-    }
+    b->graphical = button_.Style() == 1;
+    b->face = to_qcolor(button_.BackColor());
+    q_->update();
 }
 
 void CommandButtonView::changed(const std::string& name) {

@@ -1,4 +1,5 @@
-// View of a command button: a QPushButton whose click presses the model.
+// View of a command button: a push button whose click presses the model. It paints itself:
+// the caption wraps on words, and a graphical button shows its back colour flat.
 #pragma once
 
 #include "platform/qt/control_view.h"

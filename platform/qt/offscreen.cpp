@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <cmath>
 #include <cstdlib>
 
@@ -69,6 +70,22 @@ GrabbedImage grab_form(ui::Form& form) {
             px.push_back(ui::RGB(qRed(c), qGreen(c), qBlue(c)));
         }
     return GrabbedImage(img.width(), img.height(), std::move(px));
+}
+
+bool click_form(ui::Form& form, float x_twips, float y_twips) {
+    ensure_application();
+    QWidget* client = FormView::attach(form).client();
+    const QPoint at(int(std::floor(x_twips / ui::kTwipsPerPixel)), int(std::floor(y_twips / ui::kTwipsPerPixel)));
+    QWidget* target = client->childAt(at);
+    if (!target) target = client;
+    const QPointF local = target->mapFrom(client, QPointF(at));
+    const QPointF global = target->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
+    process_window_events();
+    return client->rect().contains(at);
 }
 
 }  // namespace platform::qt

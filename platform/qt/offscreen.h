@@ -47,4 +47,9 @@ private:
 // window: pixel 0, 0 is the top left of the form's client area.
 GrabbedImage grab_form(platform::ui::Form& form);
 
+// A left click (press and release) at a point of the form's inside, given in twips from
+// its top left, delivered to the widget under it as a person's click would be. The form
+// must have been shown. False when the point lies outside the form's inside.
+bool click_form(platform::ui::Form& form, float x_twips, float y_twips);
+
 }  // namespace platform::qt

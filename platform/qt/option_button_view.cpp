@@ -17,6 +17,7 @@ OptionButtonView::OptionButtonView(platform::ui::OptionButton& model, QWidget* p
 }
 
 void OptionButtonView::apply() {
+    set_mark_colours(*q_);
     q_->setText(with_access_mark(option_.Caption()));
     q_->setChecked(option_.Value());
 }
@@ -26,6 +27,7 @@ void OptionButtonView::changed(const std::string& name) {
         apply();
     else
         ControlView::changed(name);
+    if (name == "ForeColor" || name == "BackColor") set_mark_colours(*q_);
 }
 
 }  // namespace platform::qt

@@ -113,4 +113,11 @@ void set_field_colour(QWidget& w, platform::ui::Colour c) {
     w.setPalette(pal);
 }
 
+void set_mark_colours(QWidget& w) {
+    QPalette pal = w.palette();
+    pal.setColor(QPalette::Base, to_qcolor(platform::ui::syscolour::WindowBackground));
+    pal.setColor(QPalette::Text, to_qcolor(platform::ui::syscolour::WindowText));
+    w.setPalette(pal);
+}
+
 }  // namespace platform::qt

@@ -20,6 +20,9 @@ namespace platform::qt {
 QColor to_qcolor(platform::ui::Colour c);
 // The back colour of an entry field (text, list, grid): what the palette calls Base.
 void set_field_colour(QWidget& w, platform::ui::Colour c);
+// The box of a check box or option button: the window colour with the mark in window text,
+// as desktop boxes are drawn, so that the mark shows whatever the caption's fore colour.
+void set_mark_colours(QWidget& w);
 platform::ui::Colour from_qcolor(const QColor& c);
 // Pixel sizes at 15 twips (96 per inch), so text looks the same on every screen.
 QFont to_qfont(const platform::ui::FontSpec& f);

@@ -1,5 +1,6 @@
 #include "platform/qt/rich_text_box_view.h"
 
+#include <QEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -173,13 +174,24 @@ void RichTextBoxView::apply_text() {
     apply_selection();
 }
 
-void RichTextBoxView::apply_selection() {
+void RichTextBoxView::apply_selection() { apply_selection(q_->hasFocus()); }
+
+void RichTextBoxView::apply_selection(bool focused) {
+    // Without the focus the box shows no selection, as desktop rich-text boxes hide theirs;
+    // the model keeps it, and it shows again when the box gets the focus.
     applying_ = true;
     QTextCursor c(q_->document());
-    c.setPosition(to_qt(box_.SelStart()));
-    c.setPosition(to_qt(box_.SelStart() + box_.SelLength()), QTextCursor::KeepAnchor);
+    const int end = to_qt(box_.SelStart() + box_.SelLength());
+    if (focused) c.setPosition(to_qt(box_.SelStart()));
+    c.setPosition(end, focused ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     q_->setTextCursor(c);
     applying_ = false;
+}
+
+bool RichTextBoxView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == q_ && !model_gone() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        apply_selection(event->type() == QEvent::FocusIn);
+    return ControlView::eventFilter(watched, event);
 }
 
 void RichTextBoxView::apply() {

@@ -1,7 +1,7 @@
 // View of a rich-text box: a QTextEdit that shows the model's document (fonts, sizes,
 // colours, bold, italic, underline, paragraph alignment) and hands the user's edits and
 // selection back. Positions map between Qt's one-character paragraph breaks and the
-// model's CR LF.
+// model's CR LF. The selection shows only while the box has the focus.
 #pragma once
 
 #include "platform/qt/control_view.h"
@@ -25,10 +25,12 @@ protected:
     bool consumes_mouse() const override { return false; }
     void changed(const std::string& name) override;
     void apply() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void apply_text();
     void apply_selection();
+    void apply_selection(bool focused);
     int to_qt(int32_t model_pos) const;
     static int32_t to_model(const platform::ui::RichDocument& doc, int qt_pos);
     platform::ui::RichTextBox& box_;

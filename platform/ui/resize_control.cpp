@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 
 #include "platform/ui/draw_surface.h"
 
@@ -39,12 +40,13 @@ ReSize::~ReSize() = default;
 
 float ReSize::scale_x() const { return design_w_ > 0 ? container_.client_width() / design_w_ : 1.0f; }
 float ReSize::scale_y() const { return design_h_ > 0 ? container_.client_height() / design_h_ : 1.0f; }
+float ReSize::font_scale() const { return std::min(scale_x(), scale_y()); }
 
 void ReSize::capture() {
     design_.clear();
     links_.clear();
     pending_.clear();
-    last_sx_ = last_sy_ = 1;
+    last_sx_ = last_sy_ = last_font_ = 1;
     design_w_ = container_.client_width();
     design_h_ = container_.client_height();
     // Containers come before what they hold, so that scaling sizes a container first.
@@ -52,7 +54,7 @@ void ReSize::capture() {
         for (Control* c : parent.children()) {
             if (auto* v = dynamic_cast<VisualControl*>(c)) {
                 link(*v);
-                design_.push_back({v, v->place_twips()});
+                design_.push_back({v, v->place_twips(), v->FontSize()});
             }
             walk(*c);
         }
@@ -63,6 +65,9 @@ void ReSize::capture() {
 void ReSize::link(VisualControl& c) {
     std::vector<ScopedConnection> l;
     l.push_back(c.Destroying.connect_scoped([this, p = &c] { forget(p); }));
+    l.push_back(c.Changed.connect_scoped([this, p = &c](const char* what) {
+        if (!busy_ && std::string_view(what) == "FontSize") font_set(p);
+    }));
     l.push_back(c.ChildAdded.connect_scoped([this](Control& added) {
         if (auto* av = dynamic_cast<VisualControl*>(&added)) watch(*av);
     }));
@@ -81,7 +86,12 @@ void ReSize::take(VisualControl& c) {
     p.width /= last_sx_;
     p.top /= last_sy_;
     p.height /= last_sy_;
-    design_.push_back({&c, p});
+    design_.push_back({&c, p, c.FontSize() / last_font_});
+}
+
+void ReSize::font_set(VisualControl* c) {
+    for (Entry& e : design_)
+        if (e.control == c) e.font = c->FontSize() / last_font_;
 }
 
 // Called while the control is being destroyed: only its address may be used.
@@ -97,13 +107,16 @@ void ReSize::rescale() {
     busy_ = true;
     for (VisualControl* c : pending_) take(*c);
     pending_.clear();
-    const float sx = scale_x(), sy = scale_y();
+    const float sx = scale_x(), sy = scale_y(), sf = font_scale();
     for (const Entry& e : design_) {
         set_place(*e.control, VisualControl::Place{e.design.left * sx, e.design.top * sy, e.design.width * sx,
                                                    e.design.height * sy});
+        const float size = e.font * sf;
+        if (size > 0 && e.control->FontSize() != size) e.control->FontSize = size;
     }
     last_sx_ = sx;
     last_sy_ = sy;
+    if (sf > 0) last_font_ = sf;
     busy_ = false;
 }
 

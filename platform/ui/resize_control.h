@@ -1,8 +1,10 @@
-// Window-resize control: keeps the design rectangle of every control inside its container
-// and, whenever the container's inside changes size, places each control at its design
-// rectangle scaled by the container's size against its design size. Enabled false stops
-// the scaling; switching it on again scales to the present size. A control added later is
-// taken in, where it stands at the next scaling, as placed at the scale then in force.
+// Window-resize control: keeps the design rectangle and font size of every control inside
+// its container and, whenever the container's inside changes size, places each control at
+// its design rectangle scaled by the container's size against its design size, and sizes
+// its font by the smaller of the two factors, so that text still fits its control. Enabled
+// false stops the scaling; switching it on again scales to the present size. A control
+// added later is taken in, where it stands at the next scaling, as placed at the scale then
+// in force; a font size set by code counts likewise, as set at the font scale in force.
 #pragma once
 
 #include <map>
@@ -26,16 +28,20 @@ public:
 
     float scale_x() const;
     float scale_y() const;
+    // The factor of the font sizes: the smaller of the two.
+    float font_scale() const;
 
 private:
     struct Entry {
         VisualControl* control;
         VisualControl::Place design;  // twips in its container
+        float font;                   // design font size in points
     };
     void link(VisualControl& c);
     void watch(VisualControl& c);
     void take(VisualControl& c);
     void forget(VisualControl* c);
+    void font_set(VisualControl* c);
 
     VisualControl& container_;
     float design_w_ = 0, design_h_ = 0;
@@ -43,6 +49,7 @@ private:
     std::map<VisualControl*, std::vector<ScopedConnection>> links_;
     std::vector<VisualControl*> pending_;  // added since the last scaling
     float last_sx_ = 1, last_sy_ = 1;       // the scale last applied
+    float last_font_ = 1;                   // the font scale last applied
     ScopedConnection container_changed_;
     ScopedConnection container_added_;
     bool busy_ = false;

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QImage>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -22,6 +23,7 @@
 #include "platform/ui/control_array.h"
 #include "platform/ui/h_scroll_bar.h"
 #include "platform/ui/label.h"
+#include "platform/ui/option_button.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/text_box.h"
@@ -166,6 +168,112 @@ TEST_F(FormViewTest, DisabledLabelShowsGreyedTextWhateverItsForeColour) {
     lbl.Enabled = true;
     QCoreApplication::processEvents();
     EXPECT_GT(count_near(client->grab().toImage(), text, white), 10);
+}
+
+// The lines of dark text inside r, top to bottom: for each, the first and last column
+// that has any of its ink.
+std::vector<std::pair<int, int>> text_lines(const QImage& img, QRect r) {
+    std::vector<std::pair<int, int>> lines;
+    bool in_line = false;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        int first = -1, last = -1;
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            if (p.red() < 100 && p.green() < 100 && p.blue() < 100) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        if (first < 0) {
+            in_line = false;
+            continue;
+        }
+        if (!in_line) lines.push_back({first, last});
+        lines.back() = {std::min(lines.back().first, first), std::max(lines.back().second, last)};
+        in_line = true;
+    }
+    return lines;
+}
+
+TEST_F(FormViewTest, ButtonCaptionsWrapOnWordsInCentredLinesAndGraphicalFacesAreFlat) {
+    struct Case {
+        const char* caption;
+        int16_t style;
+        QRect px;  // the button on the form
+        std::size_t fewest, most;  // lines, whichever sans-serif font stands in
+        bool inside;               // every line fits between the edges
+    };
+    const Case cases[] = {
+        {"Show Profile and Graphs", 0, {10, 10, 81, 45}, 2, 3, true},
+        {"Show Profile and Graphs", 1, {110, 10, 81, 45}, 2, 3, true},
+        {"NEW TEST", 1, {210, 10, 55, 53}, 2, 2, true},
+        {"Supercalifragilistic", 0, {10, 100, 60, 30}, 1, 1, false},  // never broken inside the word
+    };
+    for (const Case& c : cases) {
+        auto& b = form.add<ui::CommandButton>("Command" + std::to_string(&c - cases));
+        b.Caption = c.caption;
+        b.Style = c.style;
+        b.FontBold = true;
+        if (c.style == 1) b.BackColor = ui::RGB(135, 194, 187);
+        b.Move(to_twips(c.px.x()), to_twips(c.px.y()), to_twips(c.px.width()), to_twips(c.px.height()));
+    }
+    show();
+    const QImage img = FormView::attach(form).client()->grab().toImage();
+    img.save(QDir(QDir::tempPath()).filePath("form_button_captions.png"), "PNG");
+    for (const Case& c : cases) {
+        const QRect inner = c.px.adjusted(3, 3, -3, -3);  // past the bevel
+        const auto lines = text_lines(img, inner);
+        EXPECT_GE(lines.size(), c.fewest) << c.caption << " style " << c.style;
+        EXPECT_LE(lines.size(), c.most) << c.caption << " style " << c.style;
+        // A graphical button's face is its back colour itself, not a shade of it.
+        if (c.style == 1) {
+            EXPECT_EQ(at(img, c.px.left() + 3, c.px.top() + 3), QColor(135, 194, 187)) << c.caption;
+        }
+        if (!c.inside) continue;
+        for (auto [first, last] : lines) {
+            const int left = first - c.px.left(), right = c.px.right() - last;
+            EXPECT_GT(left, 3) << c.caption;
+            EXPECT_GT(right, 3) << c.caption;
+            EXPECT_LE(std::abs(left - right), 2) << c.caption << ": " << left << " and " << right;
+        }
+    }
+}
+
+TEST_F(FormViewTest, CheckAndOptionMarksShowInTheirBoxWhateverTheForeColour) {
+    form.BackColor = ui::RGB(0, 0, 255);
+    auto& check = form.add<ui::CheckBox>("Check1");
+    auto& option = form.add<ui::OptionButton>("Option1");
+    for (ui::VisualControl* c : std::initializer_list<ui::VisualControl*>{&check, &option}) {
+        c->ForeColor = ui::RGB(255, 255, 255);
+        c->BackColor = ui::RGB(0, 0, 255);
+    }
+    check.Caption = "Use Vorn";
+    check.Move(150, 150, 1800, 300);  // 10,10 120x20 px
+    option.Caption = "LOVE";
+    option.Move(150, 750, 1800, 300);  // 10,50 120x20 px
+    show();
+    auto* client = FormView::attach(form).client();
+    // The mark is the only dark ink: the caption is white and the box's frame a shade of blue.
+    const QColor dark(20, 20, 20);
+    const QRect check_box(10, 10, 20, 20), option_box(10, 50, 20, 20);
+    EXPECT_EQ(count_near(client->grab().toImage(), check_box, dark), 0);
+    EXPECT_EQ(count_near(client->grab().toImage(), option_box, dark), 0);
+
+    check.Value = ui::checkvalue::Checked;
+    option.Value = true;
+    QCoreApplication::processEvents();
+    QImage img = client->grab().toImage();
+    img.save(QDir(QDir::tempPath()).filePath("form_marks.png"), "PNG");
+    EXPECT_GT(count_near(img, check_box, dark), 5);
+    EXPECT_GT(count_near(img, option_box, dark), 5);
+
+    // A fore colour set afterwards leaves the mark as it is.
+    check.ForeColor = ui::RGB(255, 255, 254);
+    option.ForeColor = ui::RGB(255, 255, 254);
+    QCoreApplication::processEvents();
+    img = client->grab().toImage();
+    EXPECT_GT(count_near(img, check_box, dark), 5);
+    EXPECT_GT(count_near(img, option_box, dark), 5);
 }
 
 TEST_F(FormViewTest, GraphicalControlsStayBehindWindowedOnes) {

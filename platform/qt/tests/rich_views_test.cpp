@@ -61,6 +61,13 @@ protected:
         QCoreApplication::processEvents();
         return v.widget();
     }
+    // Gives w the keyboard focus in its active window, as a click would.
+    static void focus(QWidget* w) {
+        w->window()->activateWindow();
+        w->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->hasFocus());
+    }
     template <class W>
     W* widget_of(ui::Control& c) {
         ControlView* v = FormView::attach(form).child_view(c);
@@ -177,8 +184,45 @@ TEST_F(RichViewsTest, RichTextBoxShowsFormatsAndTakesEditsBack) {
     EXPECT_GE(changes, 1);
     rtb.SelStart = 7;
     rtb.SelLength = 3;
+    focus(edit);  // the box shows its selection only while it has the focus
     EXPECT_EQ(edit->textCursor().selectedText(), "sec");
     grab_png("rich_views_rich_text.png");
+}
+
+// Pixels of the picture in the highlight colour of a focused selection.
+int highlighted(const QImage& img, const QColor& highlight) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) == highlight) ++n;
+    return n;
+}
+
+TEST_F(RichViewsTest, RichTextSelectionShowsOnlyWhileTheBoxHasTheFocus) {
+    auto& rtb = form.add<ui::RichTextBox>("RTB1");
+    rtb.Move(0, 0, 6000, 3000);
+    rtb.FontSize = 12;
+    rtb.SetText("Calibration ended\r\nProfile");
+    auto& other = form.add<ui::TextBox>("Text1");
+    other.Move(0, 3600, 3000, 300);
+    show();
+    auto* edit = widget_of<QTextEdit>(rtb);
+    ASSERT_NE(edit, nullptr);
+    const QColor highlight = edit->palette().color(QPalette::Active, QPalette::Highlight);
+    focus(widget_of<QWidget>(other));
+    rtb.SelStart = 0;
+    rtb.SelLength = 11;  // set in code while another control has the focus
+    EXPECT_EQ(highlighted(grab_png("rich_views_selection_hidden.png"), highlight), 0);
+    EXPECT_EQ(rtb.SelText(), "Calibration");
+
+    focus(edit);
+    EXPECT_GT(highlighted(grab_png("rich_views_selection_shown.png"), highlight), 100);
+    EXPECT_EQ(edit->textCursor().selectedText(), "Calibration");
+
+    focus(widget_of<QWidget>(other));  // losing the focus hides it again; the model keeps it
+    EXPECT_EQ(highlighted(grab_png("rich_views_selection_left.png"), highlight), 0);
+    EXPECT_EQ(rtb.SelStart(), 0);
+    EXPECT_EQ(rtb.SelLength(), 11);
 }
 
 TEST_F(RichViewsTest, ToolbarSliderTabsProgressFilesAndMovie) {

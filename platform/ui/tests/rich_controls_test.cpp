@@ -253,5 +253,37 @@ TEST(ReSize, ScalesDesignRectanglesWithTheContainerUntilSwitchedOff) {
     EXPECT_FLOAT_EQ(late.Left(), 1000);
 }
 
+TEST(ReSize, SizesFontsByTheSmallerFactor) {
+    PictureBox panel("GUI1");
+    panel.BorderStyle = borderstyle::None;
+    panel.Move(0, 0, 11490, 7980);
+    auto& strip = panel.add<PictureBox>("Picture3");
+    strip.BorderStyle = borderstyle::None;
+    strip.Move(1890, 210, 7305, 945);
+    auto& caption = strip.add<Label>("Label2");
+    caption.FontSize = 8.25f;
+    auto& button = panel.add<Label>("Label1");
+    button.FontSize = 12;
+    auto& rs = panel.add<ReSize>(panel);
+
+    panel.Width = 11490.0f / 2;  // half as wide, as high as before
+    EXPECT_FLOAT_EQ(button.FontSize(), 6);
+    EXPECT_FLOAT_EQ(caption.FontSize(), 4.125f);  // inside a scaled container: the same factor
+    panel.Height = 7980.0f * 0.4f;  // now the height is the smaller factor
+    EXPECT_FLOAT_EQ(button.FontSize(), 12 * 0.4f);
+    EXPECT_FLOAT_EQ(rs.font_scale(), 0.4f);
+
+    // A size set by code counts as set at the factor in force.
+    button.FontSize = 6;
+    panel.Width = 11490.0f;
+    panel.Height = 7980.0f;
+    EXPECT_FLOAT_EQ(button.FontSize(), 15);
+    EXPECT_FLOAT_EQ(caption.FontSize(), 8.25f);  // the design again, exactly
+
+    rs.Enabled = false;
+    panel.Width = 11490.0f / 3;
+    EXPECT_FLOAT_EQ(button.FontSize(), 15);
+}
+
 }  // namespace
 }  // namespace platform::ui
