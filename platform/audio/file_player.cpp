@@ -59,7 +59,8 @@ uint64_t FilePlayer::bytes_at(int32_t ms) const {
 
 int32_t FilePlayer::ms_at(uint64_t bytes) const {
     if (format_.avg_bytes_per_sec == 0) return 0;
-    return static_cast<int32_t>(bytes * 1000 / format_.avg_bytes_per_sec);
+    // To the nearest millisecond, so that a position set in milliseconds reads back as set.
+    return static_cast<int32_t>((bytes * 1000 + format_.avg_bytes_per_sec / 2) / format_.avg_bytes_per_sec);
 }
 
 int32_t FilePlayer::length_ms() const { return is_open() ? ms_at(data_size_) : 0; }

@@ -84,7 +84,7 @@ TEST_F(FilePlayerTest, PlaysARangeAndAPlayToTheSamePlaceOnlyMoves) {
     ASSERT_TRUE(player_.play(500, 1500));
     loop_.advance(5000);
     EXPECT_EQ(card_.playback().played, data(5512, 16537));
-    EXPECT_EQ(player_.position_ms(), 1499);  // the last whole byte before 1500 ms
+    EXPECT_EQ(player_.position_ms(), 1500);
 }
 
 TEST_F(FilePlayerTest, StopKeepsThePositionAndThePlayGoesOnFromThere) {
