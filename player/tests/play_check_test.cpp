@@ -69,11 +69,11 @@ TEST(QuickCheckTest, SilenceGivesNoResultAndLeavesTheOutputs) {
     EXPECT_FALSE(moved);
 }
 
-// Voiced bytes at 1..voiced (a pattern with peaks and troughs), silence after.
+// Voiced bytes at 1..voiced (a peak, a trough and a flat run, over and over), silence after.
 std::vector<uint8_t> stretch(int voiced) {
     std::vector<uint8_t> b(11001, 128);
-    static const uint8_t pattern[] = {138, 158, 138, 98, 78, 98};
-    for (int i = 1; i <= voiced; ++i) b[size_t(i)] = pattern[i % 6];
+    static const uint8_t pattern[] = {138, 158, 138, 98, 78, 98, 148, 148, 148, 148, 148, 148};
+    for (int i = 1; i <= voiced; ++i) b[size_t(i)] = pattern[i % 12];
     return b;
 }
 
@@ -96,7 +96,7 @@ TEST(QuickCheckTest, AVoicedSecondCollects10001SamplesInEightSegments) {
     EXPECT_EQ(pc.state().PlayCount, 10001);
     EXPECT_EQ(pc.state().PlaySegLen, 1250);
     EXPECT_EQ(pc.segment_starts(), (std::vector<int32_t>{1, 1251, 2501, 3751, 5001, 6251, 7501, 8751}));
-    // Normalised to a peak of 128: the pattern's 30 and 50 become 76 and 128.
+    // Normalised to a peak of 128: the pattern's 30 and -50 become 76 and -128.
     EXPECT_EQ(pc.state().PlayBuf[0], 76);
     EXPECT_EQ(pc.state().PlayBuf[3], -128);
 }
@@ -133,6 +133,7 @@ TEST(QuickCheckTest, TheSameSoundScansTheSameWhateverCameBefore) {
     check(reused, stretch(601), o);
     check(fresh, stretch(601), o);
     EXPECT_EQ(reused.state().PlayCount, 1601);
+    EXPECT_GT(fresh.state().PlaySPT, 0);
     EXPECT_EQ(reused.state().PlaySPT, fresh.state().PlaySPT);
     EXPECT_EQ(reused.state().PlaySPJ, fresh.state().PlaySPJ);
     EXPECT_EQ(reused.state().PlaySOS, fresh.state().PlaySOS);
