@@ -1,0 +1,196 @@
+#include "platform/audio/file_player.h"
+
+#include <algorithm>
+
+#include "platform/audio/audio_system.h"
+
+namespace platform::audio {
+
+FilePlayer::FilePlayer(ui::EventLoop& loop) : loop_(loop) {}
+
+FilePlayer::~FilePlayer() {
+    set_status_interval(0);
+    halt();
+}
+
+bool FilePlayer::open(const std::string& path) {
+    close();
+    auto fail = [this](const std::string& why) {
+        reader_.close();
+        error_ = why;
+        return false;
+    };
+    if (!reader_.open(path)) return fail("Cannot open " + path);
+    RiffChunk riff, fmt, data;
+    if (!reader_.descend(riff) || std::string(riff.id) != "RIFF" || std::string(riff.form) != "WAVE")
+        return fail("Not a WAVE file: " + path);
+    uint8_t raw[18] = {};
+    if (!reader_.find_chunk("fmt ", riff, fmt) || fmt.size < 16 || reader_.read(raw, 16) != 16)
+        return fail("No format in " + path);
+    WaveFormat f = WaveFormat::from_bytes(raw);
+    f.extra_size = 0;
+    if (f.format_tag != kFormatPcm) return fail("Not PCM sound: " + path);
+    if (!reader_.ascend(fmt) || !reader_.find_chunk("data", riff, data)) return fail("No sound data in " + path);
+    format_ = f;
+    data_offset_ = data.data_offset;
+    data_size_ = std::min<uint64_t>(data.size, reader_.file_size() - std::min(reader_.file_size(), data_offset_));
+    data_size_ -= data_size_ % std::max<uint32_t>(1, frame_bytes(format_));
+    path_ = path;
+    position_ = 0;
+    error_.clear();
+    return true;
+}
+
+void FilePlayer::close() {
+    halt();
+    device_.reset();
+    reader_.close();
+    path_.clear();
+    data_size_ = 0;
+    position_ = 0;
+}
+
+uint64_t FilePlayer::bytes_at(int32_t ms) const {
+    if (ms <= 0) return 0;
+    const uint64_t b = static_cast<uint64_t>(ms) * format_.avg_bytes_per_sec / 1000;
+    const uint32_t fb = std::max<uint32_t>(1, frame_bytes(format_));
+    return std::min(b - b % fb, data_size_);
+}
+
+int32_t FilePlayer::ms_at(uint64_t bytes) const {
+    if (format_.avg_bytes_per_sec == 0) return 0;
+    // To the nearest millisecond, so that a position set in milliseconds reads back as set.
+    return static_cast<int32_t>((bytes * 1000 + format_.avg_bytes_per_sec / 2) / format_.avg_bytes_per_sec);
+}
+
+int32_t FilePlayer::length_ms() const { return is_open() ? ms_at(data_size_) : 0; }
+
+uint64_t FilePlayer::played_bytes() const {
+    if (!device_ || !device_->is_open()) return 0;
+    WaveTime t;
+    t.unit = WaveTime::Unit::Bytes;
+    if (device_->position(t) != wr::Ok) return 0;
+    switch (t.unit) {
+    case WaveTime::Unit::Ms: return static_cast<uint64_t>(t.value) * format_.avg_bytes_per_sec / 1000;
+    case WaveTime::Unit::Samples: return static_cast<uint64_t>(t.value) * frame_bytes(format_);
+    default: return t.value;
+    }
+}
+
+int32_t FilePlayer::position_ms() const {
+    if (!playing_) return ms_at(position_);
+    return ms_at(std::min(start_ + played_bytes(), end_));
+}
+
+bool FilePlayer::play(int32_t from_ms, int32_t to_ms) {
+    if (!is_open()) {
+        error_ = "No file is open";
+        return false;
+    }
+    halt();
+    return start(bytes_at(from_ms), to_ms == kToEnd ? data_size_ : bytes_at(to_ms));
+}
+
+bool FilePlayer::play() {
+    if (!is_open()) {
+        error_ = "No file is open";
+        return false;
+    }
+    halt();
+    return start(position_, data_size_);
+}
+
+bool FilePlayer::start(uint64_t from, uint64_t to) {
+    position_ = from;
+    if (to <= from) return true;  // only moves there
+    if (!device_) {
+        AudioSystem* system = audio_system();
+        device_ = system ? system->make_wave_out() : nullptr;
+        if (!device_) {
+            error_ = "No sound system";
+            return false;
+        }
+    }
+    if (WaveResult r = device_->open(format_, this); r != wr::Ok) {
+        error_ = device_->error_text(r);
+        return false;
+    }
+    start_ = next_read_ = from;
+    end_ = to;
+    playing_ = true;
+    const uint32_t fb = std::max<uint32_t>(1, frame_bytes(format_));
+    const uint32_t block = std::max<uint32_t>(fb, format_.avg_bytes_per_sec / 10 / fb * fb);
+    for (int i = 0; i < kBlocks; ++i) {
+        blocks_[i].resize(block);
+        WaveHeader& h = headers_[i];
+        h = WaveHeader{};
+        h.data = blocks_[i].data();
+        h.buffer_length = block;
+        if (!fill(h)) break;
+        if (device_->prepare(h) != wr::Ok || device_->write(h) != wr::Ok) {
+            error_ = "The sound device refused the sound";
+            halt();
+            return false;
+        }
+        ++held_;
+    }
+    PlayStarted();
+    return true;
+}
+
+bool FilePlayer::fill(WaveHeader& h) {
+    if (next_read_ >= end_) return false;
+    const uint64_t want = std::min<uint64_t>(blocks_[0].size(), end_ - next_read_);
+    h.buffer_length = static_cast<uint32_t>(want);
+    if (!reader_.seek(data_offset_ + next_read_)) return false;
+    const size_t got = reader_.read(h.data, static_cast<size_t>(want));
+    if (got == 0) return false;
+    h.buffer_length = static_cast<uint32_t>(got);
+    next_read_ += got;
+    return true;
+}
+
+void FilePlayer::on_wom_done(WaveHeader& h) {
+    if (!playing_) return;
+    --held_;
+    if (fill(h)) {
+        h.flags &= ~whdr::Done;
+        if (device_->write(h) == wr::Ok) {
+            ++held_;
+            return;
+        }
+    }
+    if (held_ > 0) return;
+    // Everything up to the end of the range has been heard.
+    halt();
+    position_ = end_;
+    PlayStopped();
+}
+
+void FilePlayer::halt() {
+    if (!playing_) return;
+    position_ = std::min(start_ + played_bytes(), end_);
+    playing_ = false;
+    held_ = 0;
+    if (device_ && device_->is_open()) {
+        device_->reset();
+        device_->take_returned();
+        for (WaveHeader& h : headers_) device_->unprepare(h);
+        device_->close();
+    }
+}
+
+void FilePlayer::stop() {
+    if (!playing_) return;
+    halt();
+    PlayStopped();
+}
+
+void FilePlayer::set_status_interval(int32_t interval_ms) {
+    if (timer_ != 0) loop_.stop_timer(timer_);
+    timer_ = 0;
+    interval_ = std::max(0, interval_ms);
+    if (interval_ > 0) timer_ = loop_.start_timer(interval_, [this] { StatusTick(); });
+}
+
+}  // namespace platform::audio

@@ -1,0 +1,138 @@
+#include "platform/audio/file_player.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/audio/sim/sim_audio.h"
+#include "platform/ui/fake_event_loop.h"
+#include "temp_dir.h"
+
+namespace platform::audio {
+namespace {
+
+// An 8-bit mono 11025 Hz WAVE whose byte i of data is i % 251.
+std::vector<uint8_t> write_ramp(const std::string& path, uint32_t bytes, uint16_t format_tag = kFormatPcm) {
+    std::vector<uint8_t> data(bytes);
+    for (uint32_t i = 0; i < bytes; ++i) data[i] = uint8_t(i % 251);
+    WaveFormat f = WaveFormat::pcm(11025, 8, 1);
+    f.format_tag = format_tag;
+    const auto fmt = f.to_bytes();
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    std::ofstream out(path, std::ios::binary);
+    out << "RIFF" << u32(36 + bytes) << "WAVEfmt " << u32(16);
+    out.write(reinterpret_cast<const char*>(fmt.data()), 16);
+    out << "data" << u32(bytes);
+    out.write(reinterpret_cast<const char*>(data.data()), bytes);
+    return data;
+}
+
+class FilePlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::set_event_loop(&loop_);
+        set_audio_system(&card_);
+        data_ = write_ramp(path_, 3 * 11025);
+        player_.PlayStarted.connect([this] { notices_ += "started "; });
+        player_.PlayStopped.connect([this] { notices_ += "stopped "; });
+        ASSERT_TRUE(player_.open(path_)) << player_.error();
+    }
+    void TearDown() override {
+        player_.close();
+        set_audio_system(nullptr);
+        ui::set_event_loop(nullptr);
+    }
+    std::vector<uint8_t> data(size_t from, size_t to) const { return {data_.begin() + from, data_.begin() + to}; }
+
+    test::TempDir dir_;
+    std::string path_ = dir_.file("ramp.wav");
+    ui::FakeEventLoop loop_;
+    sim::SimAudioSystem card_{loop_};
+    FilePlayer player_{loop_};
+    std::vector<uint8_t> data_;
+    std::string notices_;
+};
+
+TEST_F(FilePlayerTest, PlaysTheWholeFileAndSaysWhenItEnds) {
+    EXPECT_EQ(player_.length_ms(), 3000);
+    ASSERT_TRUE(player_.play());
+    EXPECT_EQ(notices_, "started ");
+    loop_.advance(1500);
+    EXPECT_TRUE(player_.playing());
+    EXPECT_NEAR(player_.position_ms(), 1500, 10);
+    loop_.advance(2000);
+    EXPECT_FALSE(player_.playing());
+    EXPECT_EQ(notices_, "started stopped ");
+    EXPECT_EQ(player_.position_ms(), player_.length_ms());
+    EXPECT_EQ(card_.playback().played, data_);
+    EXPECT_EQ(card_.playback().opened_with.back(), WaveFormat::pcm(11025, 8, 1));
+}
+
+TEST_F(FilePlayerTest, PlaysARangeAndAPlayToTheSamePlaceOnlyMoves) {
+    ASSERT_TRUE(player_.play(1000, 1000));
+    EXPECT_EQ(notices_, "");
+    EXPECT_FALSE(player_.playing());
+    EXPECT_EQ(player_.position_ms(), 1000);
+    loop_.advance(500);
+    EXPECT_TRUE(card_.playback().played.empty());
+
+    ASSERT_TRUE(player_.play());  // from where it stands
+    loop_.advance(5000);
+    EXPECT_EQ(card_.playback().played, data(11025, data_.size()));
+
+    card_.playback().played.clear();
+    ASSERT_TRUE(player_.play(500, 1500));
+    loop_.advance(5000);
+    EXPECT_EQ(card_.playback().played, data(5512, 16537));
+    EXPECT_EQ(player_.position_ms(), 1500);
+}
+
+TEST_F(FilePlayerTest, StopKeepsThePositionAndThePlayGoesOnFromThere) {
+    ASSERT_TRUE(player_.play());
+    loop_.advance(700);
+    player_.stop();
+    EXPECT_EQ(notices_, "started stopped ");
+    const int32_t at = player_.position_ms();
+    EXPECT_NEAR(at, 700, 10);
+    loop_.advance(1000);
+    EXPECT_EQ(player_.position_ms(), at);
+    const size_t heard = card_.playback().played.size();
+    EXPECT_EQ(card_.playback().played, data(0, heard));
+
+    ASSERT_TRUE(player_.play());
+    loop_.advance(5000);
+    // What was heard before the stop, then the rest from where it stopped.
+    std::vector<uint8_t> expected = data(0, heard);
+    const auto rest = data(heard, data_.size());
+    expected.insert(expected.end(), rest.begin(), rest.end());
+    EXPECT_EQ(card_.playback().played, expected);
+}
+
+TEST_F(FilePlayerTest, StatusTicksAtTheSetInterval) {
+    int ticks = 0;
+    player_.StatusTick.connect([&] { ++ticks; });
+    player_.set_status_interval(50);
+    loop_.advance(200);
+    EXPECT_EQ(ticks, 4);
+    player_.set_status_interval(0);
+    loop_.advance(200);
+    EXPECT_EQ(ticks, 4);
+}
+
+TEST_F(FilePlayerTest, RefusalsCarryTheirReason) {
+    FilePlayer other(loop_);
+    EXPECT_FALSE(other.open(dir_.file("missing.wav")));
+    EXPECT_NE(other.error().find("missing.wav"), std::string::npos);
+    write_ramp(dir_.file("adpcm.wav"), 100, 0x11);
+    EXPECT_FALSE(other.open(dir_.file("adpcm.wav")));
+    EXPECT_FALSE(other.is_open());
+    EXPECT_FALSE(other.play());
+
+    card_.faults().refuse_open_out = true;
+    EXPECT_FALSE(player_.play());
+    EXPECT_FALSE(player_.error().empty());
+    EXPECT_EQ(notices_, "");
+}
+
+}  // namespace
+}  // namespace platform::audio

@@ -1,0 +1,44 @@
+// The player window as a person sees it: grabbed offscreen with its three bars.
+#include <gtest/gtest.h>
+
+#include "platform/qt/offscreen.h"
+#include "player_fixture.h"
+
+namespace player {
+namespace {
+
+using namespace test;
+namespace ui = platform::ui;
+
+int count_near(const platform::qt::GrabbedImage& img, ui::Colour c) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const ui::Colour p = img.at(x, y);
+            n += std::abs(ui::red_of(p) - ui::red_of(c)) < 8 && std::abs(ui::green_of(p) - ui::green_of(c)) < 8 &&
+                 std::abs(ui::blue_of(p) - ui::blue_of(c)) < 8;
+        }
+    return n;
+}
+
+TEST_F(PlayerTest, TheWindowShowsItsBars) {
+    platform::qt::ensure_application();
+    FrStressPlay& w = window();
+    w.Show();
+    // Stress 250 (150 of 200 units), excitement 150 (50), cognition 90 (none).
+    w.check().move_bars({250, 150, 90});
+    const platform::qt::GrabbedImage img = platform::qt::grab_form(w);
+    ASSERT_FALSE(img.empty());
+    img.save_png(fs::temp_directory_path() / "player_window.png");
+    const int red = count_near(img, ui::RGB(255, 0, 0));
+    const int green = count_near(img, ui::RGB(0, 255, 0));
+    const int yellow = count_near(img, ui::RGB(255, 255, 0));
+    EXPECT_GT(red, 0);
+    EXPECT_GT(green, 0);
+    EXPECT_NEAR(double(red) / green, 3.0, 0.5);
+    EXPECT_EQ(yellow, 0);
+    EXPECT_GT(count_near(img, ui::RGB(78, 92, 141)), 0);  // the window's own colour
+}
+
+}  // namespace
+}  // namespace player
