@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "localisation/fr_ezloc.h"
+#include "mainwindow/graph_setup.h"
 #include "mainwindow/localize_form.h"
 #include "mainwindow/sys_set_file.h"
 #include "mixer/mixer_window.h"
@@ -165,6 +166,12 @@ void MainWindow::Set_Images() {
 void MainWindow::LoadTestDatabase() {
     // The test database comes with its own window code; until then the tree stays empty.
 }
+
+void MainWindow::AddTowaveDB(const std::string&) {
+    // Recording entries come with the test database.
+}
+
+void MainWindow::Reset_Graphs(const platform::basic::Variant& ToMode) { mainwindow::Reset_Graphs(form.MultiGraph1, ToMode); }
 
 void MainWindow::Set_DefaultMsgs() {
     // The message table's defaults come with the test run.

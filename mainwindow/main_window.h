@@ -16,6 +16,7 @@
 #include "mainwindow/closing_window.h"
 #include "mainwindow/form/main_form.h"
 #include "mainwindow/image_store.h"
+#include "platform/basic/variant.h"
 #include "programstate/main_window_controls.h"
 
 namespace mainwindow {
@@ -50,6 +51,8 @@ public:
     void SaveSysSet() override;
     void Set_Images();
     void LoadTestDatabase();
+    void AddTowaveDB(const std::string& FFwav) override;
+    void Reset_Graphs(const platform::basic::Variant& ToMode);
     void Set_DefaultMsgs();
     void Form_Unload(int16_t& cancel);
     void MNU_END_Click();

@@ -23,6 +23,8 @@ public:
     void set_LBL_MSGx_ForeColor(int32_t index, int32_t color) override { msgx_fore_color[index] = color; }
     bool MNU_SELmic_Checked() const override { return sel_mic_checked; }
     void SaveSysSet() override;
+    std::vector<std::string> added_recordings;  // AddTowaveDB's paths, in order
+    void AddTowaveDB(const std::string& FFwav) override { added_recordings.push_back(FFwav); }
 };
 
 }  // namespace programstate

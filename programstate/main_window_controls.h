@@ -20,6 +20,8 @@ public:
     virtual bool MNU_SELmic_Checked() const = 0;
     // Writes SysSet whole to TVX.INI. Traps nothing: a failure raises to the caller.
     virtual void SaveSysSet() = 0;
+    // Adds a recording the user has just named (its full path) to the test database.
+    virtual void AddTowaveDB(const std::string& FFwav) = 0;
 };
 
 // The installed main window. Raises 91 when none is installed.
