@@ -309,7 +309,9 @@ void LineMon::buffer_ready(int32_t BytesRecorded) {
 
     if (levels_.vote(scan)) {
         rn.step([&] { Check3.Value = static_cast<int16_t>(checked(Check3) ? 0 : 1); });
-        rn.step([&] { programstate::FR_K4Vmain().SaveSysSet(); });
+        // A failed save is skipped here (the window has told the user), but the trace keeps it.
+        if (!rn.step([&] { programstate::FR_K4Vmain().SaveSysSet(); }))
+            trace_line("SaveSysSet failed: " + rn.last_error_text() + " ");
         rn.step([&] {
             auto& window = programstate::FR_K4Vmain();
             window.set_Caption(window.Caption() + "*");

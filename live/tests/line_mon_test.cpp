@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "live/tests/live_fixture.h"
 #include "platform/basic/error.h"
 
@@ -205,9 +207,14 @@ TEST_F(LineMonTest, PolaritySwitchOnTheFourthLouderRightBuffer) {
     auto swapped = silent_frames();
     swapped[1].first = 0, swapped[2].first = 128, swapped[3].first = 256;
     window.save_error = 75;
+    programstate::state().DebugLog = -1;
     for (int i = 0; i < 4; ++i) wave().fill(stereo(swapped));
+    programstate::state().DebugLog = 0;
     EXPECT_EQ(window.caption, "Main**");
     EXPECT_EQ(programstate::state().SysSet.RevPolarity, 0);
+    const auto& trace = programstate::state().Fr_DBG.List1().items();
+    EXPECT_TRUE(std::any_of(trace.begin(), trace.end(),
+                            [](const std::string& l) { return l.rfind("SaveSysSet failed:", 0) == 0; }));
 
     // A constant buffer is no line activity.
     const int before = calls_detected;
