@@ -1,0 +1,94 @@
+#include "testrun/recording_name.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace testrun {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string reason(int err) { return std::strerror(err); }
+
+// Copies into a file that must not exist yet, then removes the source.
+std::string copy_exclusive(const fs::path& from, const fs::path& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return reason(errno);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        return reason(e);
+    }
+    char buf[1 << 16];
+    int failure = 0;
+    for (;;) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failure = errno;
+            break;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                failure = errno;
+                break;
+            }
+            done += w;
+        }
+        if (failure) break;
+    }
+    if (!failure && ::fsync(out) != 0) failure = errno;
+    if (::close(out) != 0 && !failure) failure = errno;
+    ::close(in);
+    if (failure) {
+        ::unlink(to.c_str());  // ours: made exclusively above
+        return reason(failure);
+    }
+    if (::unlink(from.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(to.c_str());
+        return reason(e);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string move_without_replacing(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    const int err = errno;
+    if (err == EEXIST) return reason(err);
+    if (err == EXDEV) return copy_exclusive(from, to);
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return reason(err);
+    // A file system without the no-replace rename: a second name, then the old one goes.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        const int e = errno;
+        return e == EXDEV ? copy_exclusive(from, to) : reason(e);
+    }
+    if (::unlink(from.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(to.c_str());
+        return reason(e);
+    }
+    return {};
+}
+
+std::string refused_recording_name(const fs::path& chosen, const fs::path& temp, const fs::path& program_folder) {
+    std::error_code ec;
+    const fs::path c = fs::weakly_canonical(chosen, ec);
+    if (c == fs::weakly_canonical(temp, ec)) return "the recording's own temporary name";
+    if (c == fs::weakly_canonical(program_folder / "TMPemoPlay.Wav", ec)) return "the player's temporary file";
+    return {};
+}
+
+}  // namespace testrun

@@ -1,0 +1,168 @@
+#include "testrun/tools_window.h"
+
+#include <filesystem>
+
+#include "localisation/fr_ezloc.h"
+#include "platform/basic/error.h"
+#include "platform/basic/program_folder.h"
+#include "platform/basic/resume_next.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/message_box.h"
+#include "programstate/main_state.h"
+#include "programstate/main_window_controls.h"
+#include "testrun/test_run_state.h"
+
+namespace testrun {
+
+
+
+namespace {
+
+using platform::basic::ResumeNext;
+
+std::string text(int32_t n) { return localisation::FR_EZLOC().EZloc1.SFind(n); }
+
+// Texts of the line reports the strip tells during a test.
+constexpr int32_t kTextDiskFull = 350;
+constexpr int32_t kTextCaptureLost = 351;
+
+}  // namespace
+
+ToolsWindow::ToolsWindow(mainwindow::MainForm& main, std::unique_ptr<live::VelOnlineCompb> online,
+                         ToolsWindowHooks hooks)
+    : Form("FR_Tools"),
+      VelOnlineComp1(*online),
+      TrayIcon1(add<platform::ui::TrayIcon>("TrayIcon1")),
+      Command1(add<platform::ui::CommandButton>("Command1")),
+      main_(main),
+      online_(std::move(online)),
+      hooks_(std::move(hooks)) {
+    Caption = "Form2";
+    Move(60, 345, 8910, 7980);
+    BackColor = platform::ui::RGB(255, 192, 255);
+    Command1.Move(1470, 7560, 2085, 405);
+    Command1.Caption = "Hide!";
+    Command1.Click.connect([this] { Hide(); });
+    TrayIcon1.ToolTipText = "Tavrix PRO!";
+    TrayIcon1.TrueClick = false;
+    TrayIcon1.FlashSound = 0;
+    TrayIcon1.FlashInterval = 1000;
+    TrayIcon1.FlashEnabled = false;
+    TrayIcon1.Click.connect([this] { TrayRestore(); });
+    TrayIcon1.DblClick.connect([this] { TrayRestoreHome(); });
+
+    display_ = std::make_unique<SegmentDisplay>(main_, VelOnlineComp1);
+    VelOnlineComp1.CallDetected.connect([this] { VelOnlineComp1_CallDetected(); });
+    VelOnlineComp1.LineIdle.connect([this](Variant& idle) { VelOnlineComp1_LineIdle(platform::basic::clng(idle)); });
+    VelOnlineComp1.OnlineError.connect([this](std::string& msg) { VelOnlineComp1_OnlineError(msg); });
+    VelOnlineComp1.SegmentDetected8.connect([this](Variant& spt, Variant& spj, Variant& jq, Variant& avg, Variant& sos,
+                                                   Variant& lj, Variant& side, Variant& msgx, Variant& emo,
+                                                   Variant& cog, Variant& glb, Variant& lie, std::vector<uint8_t>& data,
+                                                   int32_t& length, int32_t& end) {
+        Segment s{spt, spj, jq, avg, sos, lj, side, msgx, emo, cog, glb, lie, &data, length, end};
+        display_->SegmentDetected8(s);
+    });
+    Load.connect([this] { Form_Load(); });
+}
+
+ToolsWindow::~ToolsWindow() = default;
+
+void ToolsWindow::Form_Load() {
+    ResumeNext rn;
+    // The program's folder must be there: everything the program writes goes into it.
+    bool folder_ok = false;
+    rn.step([&] {
+        const std::filesystem::path folder = platform::basic::program_folder();
+        std::error_code ec;
+        folder_ok = std::filesystem::is_directory(folder, ec);
+    });
+    if (!folder_ok) {
+        rn.step([] { platform::ui::DoEvents(); });
+        rn.step([] { platform::ui::MsgBox(text(109), platform::ui::msgbox::OKOnly, text(25)); });
+        // Leave through the main window's unload, so the mixer is put back.
+        if (hooks_.quit) platform::ui::event_loop().post(hooks_.quit);
+        return;
+    }
+    rn.step([&] {
+        if (programstate::state().SysSet.VornOn == -1) main_.MNU_VORN.Checked = true;
+    });
+    rn.step([&] { initialise_online(3); });
+    rn.step([&] {
+        bool method = true;
+        VelOnlineComp1.SetMethod2(method);
+    });
+}
+
+void ToolsWindow::initialise_online(double vorn) {
+    Variant lr(int16_t{32}), rr(int16_t{32}), lo(int16_t{0}), ro(int16_t{0}), lb(int16_t{4}), rb(int16_t{4});
+    Variant pref(int16_t{hooks_.preferred_side_key ? hooks_.preferred_side_key() : int16_t{1}});
+    bool use_vorn = main_.MNU_VORN.Checked();
+    VelOnlineComp1.Initalize(lr, rr, lo, ro, lb, rb, vorn, pref, use_vorn);
+}
+
+void ToolsWindow::show_main() {
+    main_.Visible = true;
+    main_.WindowState = platform::ui::windowstate::Normal;
+}
+
+void ToolsWindow::VelOnlineComp1_CallDetected() {
+    show_main();
+    main_.ZOrder(0);
+    ui::Label& caption = main_.LBL_MSGx(0);
+    caption.Caption = text(110);
+    caption.Visible = !caption.Visible();
+}
+
+void ToolsWindow::VelOnlineComp1_LineIdle(int32_t IdleTime) {
+    if (IdleTime > kIdleWarning) main_.LBL_MSGx(0).Caption = text(111);
+    if (IdleTime == kIdleEnd && !idle_end_posted_) {
+        // The end runs once this buffer's handling is over, and through the start/stop
+        // button, so the window leaves its testing state with the test.
+        idle_end_posted_ = true;
+        std::weak_ptr<int> alive = alive_;
+        platform::ui::event_loop().post([this, alive] {
+            if (!alive.lock()) return;
+            idle_end_posted_ = false;
+            if (state().TestRunning && hooks_.press_start_stop) hooks_.press_start_stop();
+        });
+    }
+}
+
+void ToolsWindow::VelOnlineComp1_OnlineError(const std::string& ErrorMSG) {
+    if (ErrorMSG == "REVPOL") {
+        auto& sys = programstate::state().SysSet;
+        sys.RevPolarity = sys.RevPolarity == -1 ? 0 : -1;
+        main_.MNU_RevPol.Checked = sys.RevPolarity == -1;
+        programstate::FR_K4Vmain().SaveSysSet();
+        return;
+    }
+    // "<code> <text>": a full disk goes on without recording; a lost capture ends the test.
+    int32_t code = 0;
+    try {
+        code = std::stoi(ErrorMSG);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (code == 1001) {
+        main_.LabelEffect1.Show_Scroll(text(kTextDiskFull), 50, 3);
+    } else if (code == 1005 && state().TestRunning) {
+        main_.LabelEffect1.Show_Scroll(text(kTextCaptureLost), 50, 3);
+        std::weak_ptr<int> alive = alive_;
+        platform::ui::event_loop().post([this, alive] {
+            if (alive.lock() && state().TestRunning && hooks_.press_start_stop) hooks_.press_start_stop();
+        });
+    }
+}
+
+void ToolsWindow::TrayRestore() {
+    main_.WindowState = platform::ui::windowstate::Normal;
+    main_.Visible = true;
+}
+
+void ToolsWindow::TrayRestoreHome() {
+    TrayRestore();
+    main_.Top = 0;
+    main_.Left = 0;
+}
+
+}  // namespace testrun
