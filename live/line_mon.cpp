@@ -256,6 +256,11 @@ void LineMon::show_levels(bool left, bool right) {
 }
 
 void LineMon::buffer_ready(int32_t BytesRecorded) {
+    ++handling_buffer_;
+    struct Done {
+        int& n;
+        ~Done() { --n; }
+    } done{handling_buffer_};
     auto& main = programstate::state();
     trace_line("Buffer recieved ");
     const std::vector<uint8_t> buf = duowav_->WaveInGetBuffer();

@@ -106,6 +106,9 @@ public:
     int32_t IdleCount() const { return idle_count_; }
     const LineLevels& levels() const { return levels_; }
     const TalkSegmenter& talk() const { return talk_; }
+    // A captured buffer is being handled now (its handling pumps messages at its end, so
+    // a user command can arrive inside it).
+    bool handling_buffer() const { return handling_buffer_ > 0; }
 
 private:
     // Handler of DuoWav1.WaveInBufferReady.
@@ -132,6 +135,7 @@ private:
     LineLevels levels_;
     TalkSegmenter talk_;
     int32_t idle_count_ = 0;
+    int handling_buffer_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

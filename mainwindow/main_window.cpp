@@ -5,6 +5,9 @@
 #include "localisation/fr_ezloc.h"
 #include "mainwindow/graph_setup.h"
 #include "mainwindow/localize_form.h"
+#include "mainwindow/message_table.h"
+#include "platform/ui/message_box.h"
+#include "testrun/test_run_state.h"
 #include "mainwindow/sys_set_file.h"
 #include "mixer/mixer_window.h"
 #include "platform/basic/error.h"
@@ -42,9 +45,7 @@ MainWindow::MainWindow(MainWindowSetup setup)
     report_timer_.Enabled = false;
     report_timer_.Tick.connect([this] { show_next_report(); });
     form.Load.connect([this] { Form_Load(); });
-    form.Unload.connect([this](int16_t& cancel) { Form_Unload(cancel); });
-    form.MNU_END.Click.connect([this] { MNU_END_Click(); });
-    form.MNU_MIXER.Click.connect([this] { MNU_MIXER_Click(); });
+    wire_controls();
     programstate::set_main_window(this);
 }
 
@@ -83,22 +84,35 @@ void MainWindow::Form_Load() {
     // B11-B13: the image store, the message table, the tools window.
     Set_Images();
     Set_DefaultMsgs();
+    create_tools_window();
     // B14-B15.
     ui::DoEvents();
     form.LabelEffect1.Show_Disolve(text_of(70), 40);
-    // B16: pressing PHONE and RISK comes with the test run.
+    // B16: every start is PHONE and RISK, whatever the settings file holds.
+    {
+        ResumeNext rn;
+        rn.step([&] { form.Command2.Value = true; });
+        rn.step([&] { form.Command3.Value = true; });
+        if (rn.last_error() != 0) report("The line input could not be selected: " + rn.last_error_text());
+    }
     // B17-B18: polarity and Vorn analysis from the settings record.
     const programstate::SysSetRecord& sys = programstate::state().SysSet;
-    pref_left_key_ = sys.RevPolarity == -1 ? 0 : 1;
     form.MNU_RevPol.Checked = sys.RevPolarity == -1;
     if (sys.VornOn == -1) {
         form.MNU_VORN.Checked = true;
         form.Label11(7).Enabled = true;
     }
-    // B19: the online component's initialisation comes with the tools window.
+    // B19: the online component once more, with the menus as they now stand.
+    if (tools_) {
+        ResumeNext rn;
+        rn.step([&] { tools_->initialise_online(3); });
+        if (rn.last_error() != 0) report("The online analysis could not be set up: " + rn.last_error_text());
+    }
     // B20: the build number.
     form.Caption = caption_with_build(form.Caption(), setup_.version);
     for (const std::string& note : setup_.startup_notes) report(note);
+    // The tools window found no folder to work in: leave, through the unload.
+    if (tools_ && tools_->startup_check_failed()) ui::event_loop().post([this] { form.unload(); });
 }
 
 void MainWindow::LocalizeForm() { mainwindow::LocalizeForm(form); }
@@ -112,6 +126,7 @@ void MainWindow::read_settings_record() {
         r.problem = e.what();
     }
     programstate::state().SysSet = r.record;
+    pref_left_key_ = r.record.RevPolarity == -1 ? 0 : 1;
     if (r.outcome == SysSetRead::Outcome::Damaged)
         report(std::string(kSysSetFileName) + " could not be read (" + r.problem +
                "); the default settings are used and the next save rewrites it.");
@@ -174,10 +189,26 @@ void MainWindow::AddTowaveDB(const std::string&) {
 void MainWindow::Reset_Graphs(const platform::basic::Variant& ToMode) { mainwindow::Reset_Graphs(form.MultiGraph1, ToMode); }
 
 void MainWindow::Set_DefaultMsgs() {
-    // The message table's defaults come with the test run.
+    mainwindow::Set_DefaultMsgs(testrun::state().MsgTable);
+    fill_message_grid(testrun::state().MsgTable, form.Grid1);
+}
+
+void MainWindow::create_tools_window() {
+    ResumeNext rn;
+    rn.step([&] {
+        std::unique_ptr<live::VelOnlineCompb> online =
+            setup_.make_online ? setup_.make_online() : std::make_unique<live::VelOnlineCompb>();
+        testrun::ToolsWindowHooks hooks;
+        hooks.press_start_stop = [this] { form.Command5.Value = true; };
+        hooks.preferred_side_key = [this] { return pref_left_key_; };
+        tools_ = std::make_unique<testrun::ToolsWindow>(form, std::move(online), std::move(hooks));
+        tools_->Hide();  // loads it hidden: the online component is set up, the tray icon shows
+    });
+    if (rn.last_error() != 0) report("The live analysis could not be set up: " + rn.last_error_text());
 }
 
 void MainWindow::Form_Unload(int16_t&) {
+    ending_ = true;
     // Every step runs even when one before it fails, so the mixer is always put back.
     ResumeNext rn;
     rn.step([&] { form.ReSize1().Enabled = false; });
@@ -185,6 +216,9 @@ void MainWindow::Form_Unload(int16_t&) {
     rn.step([] { ui::DoEvents(); });
     rn.step([&] {
         if (formb_) formb_->unload();
+    });
+    rn.step([&] {
+        if (tools_) tools_->unload();
     });
     rn.step([] { ui::DoEvents(); });
     rn.step([] { mixer::FR_MMixer().Caption = mixer::MixerWindow::kRestoreCaption; });
@@ -195,9 +229,29 @@ void MainWindow::Form_Unload(int16_t&) {
 
 void MainWindow::MNU_END_Click() { show_closing_window(); }
 
+bool MainWindow::ask_to_end_running_test() {
+    if (!testrun::state().TestRunning) return true;
+    const int16_t answer = platform::ui::MsgBox(text_of(355), platform::ui::msgbox::YesNo | platform::ui::msgbox::Question,
+                                                text_of(25));
+    if (answer != platform::ui::msgbox::Yes) return false;
+    form.Command5.Value = true;  // ends the test; the recording can be named
+    return true;
+}
+
+void MainWindow::end_now() {
+    if (ending_ || !form.loaded()) return;
+    if (testrun::state().TestRunning && tools_) {
+        ResumeNext rn;
+        rn.step([&] { tools_->VelOnlineComp1.CloseOnline(); });
+        testrun::state().TestRunning = false;
+    }
+    form.unload();
+}
+
 void MainWindow::MNU_MIXER_Click() { mixer::FR_MMixer().Show(); }
 
-void MainWindow::show_closing_window() {
+bool MainWindow::show_closing_window() {
+    if (!ask_to_end_running_test()) return false;
     ui::DoEvents();
     if (!unloader_) {
         unloader_ = std::make_unique<ClosingWindow>([this] { form.unload(); }, setup_.end_process);
@@ -205,6 +259,7 @@ void MainWindow::show_closing_window() {
     }
     unloader_->Show();
     form.Visible = false;
+    return true;
 }
 
 int32_t MainWindow::LBL_MSGx_ForeColor(int32_t index) const {

@@ -18,6 +18,7 @@
 #include "mainwindow/image_store.h"
 #include "platform/basic/variant.h"
 #include "programstate/main_window_controls.h"
+#include "testrun/tools_window.h"
 
 namespace mainwindow {
 
@@ -36,6 +37,11 @@ struct MainWindowSetup {
     std::function<void()> end_process;     // ends the program (quits the event loop)
     // Said on the caption strip once the window has loaded (which sound card is used).
     std::vector<std::string> startup_notes;
+    // Makes the online component the tools window hosts (tests give one over a scripted
+    // capture); unset: the program's own, capturing through its wave control.
+    std::function<std::unique_ptr<live::VelOnlineCompb>()> make_online;
+    // Whether the desktop has a tray to bring a hidden window back from.
+    std::function<bool()> tray_available;
 };
 
 class MainWindow : public programstate::MainWindowControls {
@@ -58,7 +64,39 @@ public:
     void MNU_END_Click();
     void MNU_MIXER_Click();
     // What EXIT and the exit menu both do: pump once, show the closing window, hide this one.
-    void show_closing_window();
+    // While a test runs the user is asked first; false when the user keeps the test.
+    bool show_closing_window();
+    // Ends the program at once through the unload, as a signal or the desktop's log-out
+    // asks: a running test is closed first, so its recording is complete.
+    void end_now();
+
+    // The front panel's commands.
+    void GUI1_FScommand(const std::string& Command, const std::string& Args);
+    // The action buttons, pressed by setting their Value.
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void Command9_Click();
+    void Command10_Click();
+    void MNU_RevPol_Click();
+    void MNU_VORN_Click();
+    void MNU_LINEmon_Click();
+    void Flash1_Command(const std::string& command, const std::string& args);
+    void Label11_Click(int16_t Index);
+    void Label11_MouseMove(int16_t Index);
+    void Image4_MouseMove();
+    void Label8_Click();
+    void Timer1_Timer();
+    // Reloads the message table from TVXcol.INI (a test's start).
+    void reload_message_table();
+
+    testrun::ToolsWindow* FR_Tools() const { return tools_.get(); }
+    int16_t SourceIsMic() const { return source_is_mic_; }
 
     ImageStore* Formb() const { return formb_.get(); }
     ClosingWindow* FR_UNLOADER() const { return unloader_.get(); }
@@ -79,6 +117,11 @@ public:
     bool MNU_SELmic_Checked() const override { return form.MNU_SELmic.Checked(); }
 
 private:
+    void wire_controls();
+    void create_tools_window();
+    bool ask_to_end_running_test();
+    void start_test();
+    void stop_test();
     void read_settings_record();
     void select_line_input();
     void show_next_report();
@@ -87,6 +130,11 @@ private:
     std::unique_ptr<ImageStore> formb_;
     std::unique_ptr<ClosingWindow> unloader_;
     int16_t pref_left_key_ = 1;
+    std::unique_ptr<testrun::ToolsWindow> tools_;
+    int16_t source_is_mic_ = 0;
+    int16_t sweep_lamp_ = 0;
+    int16_t sweep_step_ = 0;
+    bool ending_ = false;  // the unload has begun
     std::vector<std::string> reports_;
     std::deque<std::string> waiting_reports_;
     ui::Timer& report_timer_;  // shows waiting reports once the strip is idle

@@ -79,8 +79,9 @@ void ToolsWindow::Form_Load() {
     if (!folder_ok) {
         rn.step([] { platform::ui::DoEvents(); });
         rn.step([] { platform::ui::MsgBox(text(109), platform::ui::msgbox::OKOnly, text(25)); });
-        // Leave through the main window's unload, so the mixer is put back.
-        if (hooks_.quit) platform::ui::event_loop().post(hooks_.quit);
+        // The program leaves through the main window's unload once its load is over, so
+        // the mixer is put back.
+        startup_check_failed_ = true;
         return;
     }
     rn.step([&] {

@@ -22,8 +22,6 @@ struct ToolsWindowHooks {
     // Presses the start/stop button the way a user would (the main window decides whether
     // that starts or stops); used to end a test from here.
     std::function<void()> press_start_stop;
-    // Ends the program through the main window's normal unload.
-    std::function<void()> quit;
     // The preferred-side key of the start-up (0 reversed polarity, 1 normal).
     std::function<int16_t()> preferred_side_key;
 };
@@ -40,6 +38,8 @@ public:
     platform::ui::TrayIcon& TrayIcon1;
     platform::ui::CommandButton& Command1;  // "Hide!"
     SegmentDisplay& display() { return *display_; }
+    // The load found no program folder to work in: the program must end.
+    bool startup_check_failed() const { return startup_check_failed_; }
 
     // Initalize with the start-up's line settings, the given Vorn threshold, the start-up's
     // side preference and the Vorn menu's check mark.
@@ -61,6 +61,7 @@ private:
     std::unique_ptr<SegmentDisplay> display_;
     ToolsWindowHooks hooks_;
     bool idle_end_posted_ = false;
+    bool startup_check_failed_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

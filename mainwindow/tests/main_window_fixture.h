@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "live/tests/fake_wave_in.h"
+#include "live/vel_online_compb.h"
 #include "localisation/ez2_mod.h"
 #include "localisation/fr_ezloc.h"
 #include "mainwindow/main_window.h"
@@ -56,6 +58,20 @@ protected:
         s.install_folder = bin_dir();
         s.version = {1, 0, 0};
         s.end_process = [this] { ++ended_; };
+        s.make_online = [this] {
+            live::VelOnlineCompb::Libraries libs;
+            auto init = [this](int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g, int32_t h) {
+                online_settings_.push_back({a, b, c, d, e, f, g, h});
+                return 0;
+            };
+            libs.onlineInit = init;
+            libs.onlineChange = init;
+            libs.set_vorn = [this](double v) { vorn_sent_.push_back(v); };
+            auto wave = std::make_unique<live::testing::FakeWaveIn>();
+            wave_ = wave.get();
+            return std::make_unique<live::VelOnlineCompb>(std::move(wave), libs);
+        };
+        s.tray_available = [this] { return tray_; };
         return s;
     }
     // Makes the window and runs its load, hidden.
@@ -73,6 +89,10 @@ protected:
     mixer::NoMixer mixer_;
     std::unique_ptr<MainWindow> window_;
     int ended_ = 0;
+    std::vector<std::vector<int32_t>> online_settings_;  // what the segmenter was set up with
+    std::vector<double> vorn_sent_;
+    live::testing::FakeWaveIn* wave_ = nullptr;  // the online component's scripted capture
+    bool tray_ = true;
 };
 
 }  // namespace mainwindow::test

@@ -40,7 +40,8 @@ TEST_F(MainWindowTest, WithoutSettingsFileTheLoadStartsPlainAndCreatesNoFile) {
     EXPECT_EQ(w.form.GUI1.PanelState(), display::panelstate::Ready);
     EXPECT_TRUE(w.reports().empty()) << w.reports().front();
     // The mixer window chose the simple mixer and the line input became the source.
-    EXPECT_EQ(mixer_.calls, (Calls{"init", "MutaeAll", "SetLineInVol(100)"}));
+    // The PHONE press of the start selects the line once more.
+    EXPECT_EQ(mixer_.calls, (Calls{"init", "MutaeAll", "SetLineInVol(100)", "SetLineInVol(99)"}));
     EXPECT_TRUE(w.Formb()->loaded());
     EXPECT_FALSE(w.Formb()->Visible());
     EXPECT_FALSE(w.Formb()->IMGinp(1).Picture().empty());

@@ -1,0 +1,409 @@
+// The main window's actions: the front panel's commands, the action buttons they press,
+// the menus and the hidden text menu that press the same buttons, and the lamp sweep.
+#include "mainwindow/main_window.h"
+
+#include "localisation/fr_ezloc.h"
+#include "mainwindow/message_table.h"
+#include "mixer/mixer_window.h"
+#include "platform/basic/date_time.h"
+#include "platform/basic/error.h"
+#include "platform/basic/number_text.h"
+#include "platform/basic/program_folder.h"
+#include "platform/basic/resume_next.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tray_icon.h"
+#include "programstate/main_state.h"
+#include "testrun/test_end.h"
+#include "testrun/test_run_state.h"
+#include "testrun/test_start.h"
+
+namespace mainwindow {
+
+namespace {
+
+using platform::basic::ResumeNext;
+
+std::string text(int32_t n) {
+    try {
+        return localisation::FR_EZLOC().EZloc1.SFind(n);
+    } catch (const platform::basic::Error&) {
+        return {};
+    }
+}
+
+constexpr ui::Colour kWhite = ui::RGB(255, 255, 255);
+constexpr ui::Colour kGreen = ui::RGB(0, 255, 0);
+
+}  // namespace
+
+void MainWindow::wire_controls() {
+    form.Unload.connect([this](int16_t& cancel) { Form_Unload(cancel); });
+    form.QueryUnload.connect([this](int16_t& cancel, int16_t& mode) {
+        // The close box while a test runs: the user is asked first.
+        if (mode == ui::unloadmode::FormControlMenu && !ending_ && !ask_to_end_running_test()) cancel = 1;
+    });
+    form.GUI1.FScommand.connect([this](std::string& c, std::string& a) { GUI1_FScommand(c, a); });
+    form.Command1.Click.connect([this] { Command1_Click(); });
+    form.Command2.Click.connect([this] { Command2_Click(); });
+    form.Command3.Click.connect([this] { Command3_Click(); });
+    form.Command4.Click.connect([this] { Command4_Click(); });
+    form.Command5.Click.connect([this] { Command5_Click(); });
+    form.Command6.Click.connect([this] { Command6_Click(); });
+    form.Command7.Click.connect([this] { Command7_Click(); });
+    form.Command8.Click.connect([this] { Command8_Click(); });
+    form.Command9.Click.connect([this] { Command9_Click(); });
+    form.Command10.Click.connect([this] { Command10_Click(); });
+    form.Command12.Click.connect([this] { form.Pic_PNL(5).Visible = false; });
+    form.Command13.Click.connect([this] { form.Pic_PNL(4).Visible = false; });
+    form.Command14.Click.connect([this] { form.Pic_Disp(2).Visible = false; });
+
+    // Menus that press a button do only that.
+    const std::pair<ui::Menu*, ui::CommandButton*> presses[] = {
+        {&form.MNU_SELmic, &form.Command1}, {&form.MNU_SelPhone, &form.Command2}, {&form.MNU_RISK, &form.Command3},
+        {&form.MNU_LOVE, &form.Command4},   {&form.MNU_SAVE, &form.Command9},     {&form.MNU_SHDB, &form.Command10}};
+    for (const auto& [menu, button] : presses) menu->Click.connect([b = button] { b->Value = true; });
+    form.MNU_END.Click.connect([this] { MNU_END_Click(); });
+    form.MNU_MIXER.Click.connect([this] { MNU_MIXER_Click(); });
+    form.MNU_RevPol.Click.connect([this] { MNU_RevPol_Click(); });
+    form.MNU_VORN.Click.connect([this] { MNU_VORN_Click(); });
+    form.MNU_LINEmon.Click.connect([this] { MNU_LINEmon_Click(); });
+    form.MNU_LOCKfalse.Click.connect([this] { form.MNU_LOCKfalse.Checked = !form.MNU_LOCKfalse.Checked(); });
+
+    form.Label11.each([this](ui::Label& l) {
+        const int16_t i = l.Index();
+        l.Click.connect([this, i] { Label11_Click(i); });
+        l.MouseMove.connect([this, i](int16_t&, int16_t&, float&, float&) { Label11_MouseMove(i); });
+    });
+    form.Image4(1).MouseMove.connect([this](int16_t&, int16_t&, float&, float&) { Image4_MouseMove(); });
+    form.Label8.Click.connect([this] { Label8_Click(); });
+    form.Timer1.Tick.connect([this] { Timer1_Timer(); });
+    // A click on a decision caption lets go of a held decision.
+    form.LBL_MSGx.each([](ui::Label& l) { l.Click.connect([] { programstate::state().LockDecision = 0; }); });
+}
+
+void MainWindow::GUI1_FScommand(const std::string& Command, const std::string& Args) {
+    testrun::TestRunState& st = testrun::state();
+    if (Command == "EXIT") {
+        show_closing_window();
+    } else if (Command == "STARTTEST") {
+        if (st.TestRunning) {
+            // A second start would wipe the running test's notes and then end it.
+            form.LabelEffect1.Show_Flash(text(356), 3, 700);
+            form.GUI1.Gotoframe(1);
+            return;
+        }
+        reload_message_table();
+        form.List2.Clear();
+        st.IssuePos.assign(testrun::TestRunState::kIssuePositions, 0);
+        st.IssuePosIndex = 0;
+        const std::string notes = text(101) + "\r\n";
+        form.RTB_Notes_Final.SetText(notes);
+        form.RTB_ONnotes.SetText(notes);
+        form.PIC_WAVE.Visible = true;
+        form.Command5.Value = true;
+        if (!st.TestRunning) {
+            // The start failed: the window stays ready and the strip keeps the reason.
+            form.PIC_WAVE.Visible = false;
+            form.GUI1.Gotoframe(0);
+            return;
+        }
+        st.CurIssueRow = 1;
+        form.PNL_IssuesFin.Visible = true;
+        ResumeNext rn;
+        rn.step([&] { form.Grid_IssuesTest.Row = 1; });
+        rn.step([&] {
+            form.Grid_Issues.Rows = 1;
+            form.Grid_Issues.Rows = form.Grid_IssuesTest.Rows();
+            for (int32_t i = 1; i < form.Grid_IssuesTest.Rows(); ++i)
+                form.Grid_Issues.SetTextMatrix(i, 0, form.Grid_IssuesTest.TextMatrix(i, 0));
+        });
+        st.DisplayMode = 3;
+        st.IssueStats.assign(testrun::TestRunState::kIssueRows, testrun::IssueRow{});
+        form.Text3.Text = (platform::basic::program_folder() /
+                           ("Notes_" + platform::basic::format_date_time(platform::basic::now(),
+                                                                          platform::basic::kNotesStampPattern) +
+                            ".RTF"))
+                              .string();
+    } else if (Command == "ENDTEST") {
+        form.Command5.Value = true;
+    } else if (Command == "RESET") {
+        ResumeNext rn;
+        for (int16_t i = 0; i <= 7; ++i) {
+            if (form.Pic_Disp.exists(i)) rn.step([&] { form.Pic_Disp(i).Visible = false; });
+            if (form.Pic_PNL.exists(i)) rn.step([&] { form.Pic_PNL(i).Visible = false; });
+        }
+        rn.step([&] { form.LBL_MSGx(0).Caption = text(103); });
+        rn.step([&] { form.PNL_IssuesFin.Visible = false; });
+        rn.step([&] { form.GUI1.Gotoframe(0); });
+        rn.step([&] { form.MNU_KILL.Enabled = false; });
+    } else if (Command == "SAVETEST") {
+        form.Command9.Value = true;
+    } else if (Command == "SETSOURCE") {
+        (source_is_mic_ != 0 ? form.Command2 : form.Command1).Value = true;
+    } else if (Command == "SETMODE") {
+        (programstate::state().SysSet.TestMode != 0 ? form.Command3 : form.Command4).Value = true;
+    } else if (Command == "RECMODE") {
+        if (!st.RecFileName.empty()) {
+            form.GUI1.Set_FL_Recording(platform::basic::Variant(int16_t{0}));
+            st.RecFileName.clear();
+        } else {
+            st.RecFileName = (platform::basic::program_folder() / "Temp.wav").string();
+            form.GUI1.Set_FL_Recording(platform::basic::Variant(int16_t{1}));
+        }
+    } else if (Command == "DB") {
+        form.Command10.Value = true;
+        st.DisplayMode = 1;
+    } else if (Command == "ISSUES") {
+        MainForm::show_in_front(form.Pic_Disp(2));
+        st.DisplayMode = 2;
+    } else if (Command == "DISP") {
+        if (Args == "R" || Args == "r") {
+            MainForm::show_in_front(form.Pic_PNL(2));
+            return;
+        }
+        // Only the panels the front panel names; any other argument is ignored.
+        if (Args.size() != 1 || Args[0] < '1' || Args[0] > '4') return;
+        const int16_t n = static_cast<int16_t>(Args[0] - '0');
+        MainForm::show_in_front(form.Pic_Disp(static_cast<int16_t>(n - 1)));
+        st.DisplayMode = static_cast<uint8_t>(n + 2);
+    }
+}
+
+void MainWindow::reload_message_table() {
+    testrun::MessageTable& table = testrun::state().MsgTable;
+    const MessageTableRead r = read_message_table(platform::basic::program_folder());
+    switch (r.outcome) {
+    case MessageTableRead::Outcome::Read:
+        table = r.table;
+        if (r.colour_replaced) report(text(358));
+        break;
+    case MessageTableRead::Outcome::Empty: mainwindow::Set_DefaultMsgs(table); break;
+    case MessageTableRead::Outcome::Damaged: report(text(357) + " (" + r.problem + ")"); break;
+    case MessageTableRead::Outcome::Missing: break;
+    }
+    fill_message_grid(table, form.Grid1);
+}
+
+void MainWindow::Command1_Click() {
+    source_is_mic_ = 1;
+    if (formb_) form.IMGsource.Picture = formb_->IMGinp(0).Picture();
+    form.IMGsource.ToolTipText = text(23);
+    form.MNU_SELmic.Checked = true;
+    form.MNU_SelPhone.Checked = false;
+    mixer::MixerWindow& m = mixer::FR_MMixer();
+    int32_t level = 99, off = 0, on = 1;
+    if (mixer::UseMixerBase() == -1) {
+        m.MixerBase1().Set_MICinputLevel(level);
+        m.MixerBase1().Set_LINEselect(off);
+        m.MixerBase1().Set_MICselect(on);
+    } else {
+        m.MMixer1().SetMICinVol(level);
+    }
+}
+
+void MainWindow::Command2_Click() {
+    source_is_mic_ = 0;
+    if (formb_) form.IMGsource.Picture = formb_->IMGinp(1).Picture();
+    form.IMGsource.ToolTipText = text(30);
+    form.MNU_SELmic.Checked = false;
+    form.MNU_SelPhone.Checked = true;
+    mixer::MixerWindow& m = mixer::FR_MMixer();
+    int32_t level = 99, off = 0, on = 1;
+    if (mixer::UseMixerBase() == -1) {
+        m.MixerBase1().Set_LINEinputLevel(level);
+        m.MixerBase1().Set_MICselect(off);
+        m.MixerBase1().Set_LINEselect(on);
+    } else {
+        m.MMixer1().SetLineInVol(level);
+    }
+}
+
+void MainWindow::Command3_Click() {
+    if (formb_) {
+        form.IMGmode.Picture = formb_->ImgMOD(0).Picture();
+        form.Image2(1).Picture = formb_->ImgMOD(0).Picture();
+    }
+    form.IMGmode.ToolTipText = text(31);
+    programstate::state().SysSet.TestMode = 0;
+    form.Pnl_Love(0).Visible = false;
+    form.GUI1.Gotoframe(0);
+}
+
+void MainWindow::Command4_Click() {
+    if (formb_) {
+        form.IMGmode.Picture = formb_->ImgMOD(1).Picture();
+        form.Image2(1).Picture = formb_->ImgMOD(1).Picture();
+    }
+    form.IMGmode.ToolTipText = text(32);
+    programstate::state().SysSet.TestMode = 1;
+    MainForm::show_in_front(form.Pnl_Love(0));
+    form.GUI1.Gotoframe(4);
+}
+
+void MainWindow::Command5_Click() {
+    // Pressed while the line monitor pumps messages at the end of a capture buffer, the
+    // press waits until that buffer's handling is over, so the test never starts or ends
+    // nested inside it.
+    if (tools_ && tools_->VelOnlineComp1.LineMon1.handling_buffer()) {
+        ui::event_loop().post([this] { form.Command5.Value = true; });
+        return;
+    }
+    if (testrun::state().TestRunning)
+        stop_test();
+    else
+        start_test();
+}
+
+void MainWindow::start_test() {
+    if (!tools_) {
+        report("The live analysis is not available: no test can run.");
+        return;
+    }
+    form.Pic_PNL(4).Visible = false;
+    form.MNU_VORN.Enabled = false;
+    form.PIC_WAVE.Visible = true;
+    form.LBL_MSGx(0).Visible = true;
+    form.LBL_MSGx(0).Caption = "";
+    form.Timer1.Enabled = false;
+    Reset_Graphs(platform::basic::Variant(programstate::state().SysSet.TestMode));
+    form.LBL_DateTime.Caption =
+        platform::basic::format_date_time(platform::basic::now(), platform::basic::kLongStampPattern);
+    if (testrun::StartTest(form, *tools_) != 0) {
+        // Not started: the window stays idle and the strip keeps the reason.
+        form.MNU_VORN.Enabled = true;
+        form.PIC_WAVE.Visible = false;
+        return;
+    }
+    testrun::state().TestRunning = true;
+    form.LabelEffect1.Show_Disolve(text(34), 4);
+    form.Command5.Caption = text(35);
+    form.Label11(4).Caption = form.Command5.Caption();
+    form.Label11(8).Enabled = false;
+    form.MNU_SAVE.Enabled = false;
+    form.Label10.Tag = "";
+    form.MNU_KILL.Enabled = false;
+    if (programstate::state().SysSet.TestMode != 0)
+        form.GUI1.Gotoframe(4);
+    else
+        MainForm::show_in_front(form.Pic_Disp(0));
+    form.Label11(2).Enabled = false;
+    form.Label11(3).Enabled = false;
+    form.M_SetTestMode.Enabled = false;
+}
+
+void MainWindow::stop_test() {
+    testrun::state().TestRunning = false;
+    form.MNU_VORN.Enabled = true;
+    form.PIC_WAVE.Visible = false;
+    form.Command5.Caption = text(33);
+    form.Label11(4).Caption = form.Command5.Caption();
+    testrun::EndTest(form, *tools_);
+    form.LBL_MSGx(0).Caption = text(36);
+    form.Label11(8).Enabled = true;
+    form.MNU_SAVE.Enabled = true;
+    form.Label11(2).Enabled = true;
+    form.Label11(3).Enabled = true;
+    form.M_SetTestMode.Enabled = true;
+    // The front panel follows the test, also when the end did not come from its button.
+    form.GUI1.Gotoframe(2);
+}
+
+// The graphs and the Vorn captions both live on the graphs panel.
+void MainWindow::Command6_Click() { GUI1_FScommand("DISP", "2"); }
+void MainWindow::Command8_Click() { GUI1_FScommand("DISP", "2"); }
+
+void MainWindow::Command7_Click() {
+    MainForm::show_in_front(form.Pic_PNL(2));
+    if (!testrun::state().TestRunning) form.Timer1.Enabled = true;
+}
+
+void MainWindow::Command9_Click() {
+    MainForm::show_in_front(form.Pic_PNL(5));
+    form.RTB_Notes_Final.SetTextRTF(form.RTB_ONnotes.TextRTF());
+}
+
+void MainWindow::Command10_Click() {
+    MainForm::show_in_front(form.Pic_PNL(4));
+    form.Timer1.Enabled = true;
+}
+
+void MainWindow::MNU_RevPol_Click() {
+    int16_t& rev = programstate::state().SysSet.RevPolarity;
+    rev = static_cast<int16_t>(~rev);
+    form.MNU_RevPol.Checked = rev != 0;
+    SaveSysSet();
+}
+
+void MainWindow::MNU_VORN_Click() {
+    form.MNU_VORN.Checked = !form.MNU_VORN.Checked();
+    const bool on = form.MNU_VORN.Checked();
+    if (on) platform::ui::MsgBox(text(85), platform::ui::msgbox::Information, text(25));
+    form.Label11(7).Enabled = on;
+    programstate::state().SysSet.VornOn = on ? -1 : 0;
+    if (tools_) {
+        // The start-up's side preference, so switching Vorn changes nothing else.
+        ResumeNext rn;
+        rn.step([&] { tools_->initialise_online(3); });
+        rn.step([&] { tools_->VelOnlineComp1.CloseOnline(); });
+    }
+    SaveSysSet();
+}
+
+void MainWindow::MNU_LINEmon_Click() {
+    if (tools_) tools_->VelOnlineComp1.StartMonitorLine();
+    form.WindowState = ui::windowstate::Minimized;
+    // Hidden only where a tray icon can bring it back.
+    const bool tray = setup_.tray_available ? setup_.tray_available() : platform::ui::TrayIcon::TrayAvailable();
+    if (tray) form.Visible = false;
+}
+
+void MainWindow::Flash1_Command(const std::string&, const std::string& args) {
+    const bool second = args == "F";
+    programstate::state().SysSet.ActorSet = second ? 1 : 0;
+    ResumeNext rn;
+    rn.step([&] { form.Flash1.TGotoFrame("/Actor", second ? 14 : 0); });
+}
+
+void MainWindow::Label11_Click(int16_t Index) {
+    if (Index >= 0 && Index <= 9) form.Command(static_cast<int16_t>(Index + 1)).Value = true;
+}
+
+void MainWindow::Label11_MouseMove(int16_t Index) {
+    for (int16_t i = 0; i <= 9; ++i) {
+        ui::Label& l = form.Label11(i);
+        if (l.ForeColor() != kWhite && i != Index) l.ForeColor = kWhite;
+        if (l.ForeColor() == kWhite && i == Index) l.ForeColor = kGreen;
+    }
+}
+
+void MainWindow::Image4_MouseMove() {
+    for (int16_t i = 0; i <= 9; ++i)
+        if (form.Label11(i).ForeColor() != kWhite) form.Label11(i).ForeColor = kWhite;
+}
+
+void MainWindow::Label8_Click() {
+    form.Pic_PNL(2).Visible = false;
+    if (!testrun::state().TestRunning) {
+        form.Timer1.Enabled = false;
+        for (int16_t i = 0; i < MainForm::kLamps; ++i)
+            if (i != MainForm::kMiddleLamp) form.Shape1(i).Visible = false;
+    }
+}
+
+void MainWindow::Timer1_Timer() {
+    if (sweep_step_ == 0) sweep_step_ = 1;
+    if (sweep_lamp_ != MainForm::kMiddleLamp) form.Shape1(sweep_lamp_).Visible = false;
+    sweep_lamp_ = static_cast<int16_t>(sweep_lamp_ + sweep_step_);
+    if (sweep_lamp_ > 10) {
+        sweep_lamp_ = 10;
+        sweep_step_ = -1;
+    }
+    if (sweep_lamp_ == -1) {
+        sweep_lamp_ = 0;
+        sweep_step_ = 1;
+    }
+    form.Shape1(sweep_lamp_).Visible = true;
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,94 @@
+#include "mainwindow/message_table.h"
+
+#include <array>
+#include <regex>
+
+#include "localisation/fr_ezloc.h"
+#include "platform/basic/error.h"
+#include "platform/records/file_replace.h"
+#include "platform/records/record_reader.h"
+#include "platform/records/record_writer.h"
+
+namespace mainwindow {
+
+namespace {
+
+struct DefaultRow {
+    int32_t text;  // 0: the caption "-"
+    const char* colour;
+};
+
+constexpr std::array<DefaultRow, 19> kDefaults{{
+    {0, "65280"},          {130, "65280"},        {131, "&H00C0FFC0&"}, {132, "&H00C0FFFF&"}, {133, "&H00FFC0FF&"},
+    {134, "&H00C0C0FF&"},  {135, "&H00C0FFC0&"},  {136, "&H0000FFFF&"}, {137, "&H00FF00FF&"}, {138, "&H008080FF&"},
+    {139, "&H000080FF&"},  {140, "&H0080C0FF&"},  {141, "&H0000C0C0&"}, {142, "&H000000FF&"}, {164, "&H00E0E0E0&"},
+    {143, "16777215"},     {144, "&H00FFFFC0&"},  {145, "16777215"},    {146, "65280"},
+}};
+
+// A colour text is usable when it is a decimal number or an "&H" literal as a whole.
+bool readable_colour(const std::string& text) {
+    static const std::regex colour(R"(\s*(\d{1,10}|&[Hh][0-9A-Fa-f]{1,8}&?)\s*)");
+    return std::regex_match(text, colour);
+}
+
+}  // namespace
+
+void Set_DefaultMsgs(testrun::MessageTable& table) {
+    for (size_t r = 0; r < kDefaults.size(); ++r) {
+        const int row = static_cast<int>(r);
+        table.caption(row) = kDefaults[r].text == 0 ? "-" : localisation::FR_EZLOC().EZloc1.SFind(kDefaults[r].text);
+        table.colour(row) = kDefaults[r].colour;
+    }
+}
+
+void fill_message_grid(const testrun::MessageTable& table, platform::ui::FlexGrid& grid) {
+    for (int i = 1; i <= 18; ++i) {
+        grid.SetTextMatrix(i, 0, "Msg:" + std::to_string(i));
+        grid.SetTextMatrix(i, 1, table.caption(i));
+        grid.SetTextMatrix(i, 2, table.colour(i));
+    }
+}
+
+MessageTableRead read_message_table(const std::filesystem::path& folder) {
+    MessageTableRead result;
+    std::optional<std::vector<uint8_t>> bytes;
+    try {
+        bytes = platform::records::read_file_if_exists(folder / kMessageTableFileName);
+    } catch (const platform::basic::Error& e) {
+        result.outcome = MessageTableRead::Outcome::Damaged;
+        result.problem = e.what();
+        return result;
+    }
+    if (!bytes) return result;
+    if (bytes->empty()) {
+        result.outcome = MessageTableRead::Outcome::Empty;
+        return result;
+    }
+    try {
+        platform::records::RecordReader r(std::move(*bytes), kMessageTableFileName);
+        testrun::MessageTable t;
+        for (int row = 0; row < testrun::MessageTable::kRows; ++row) t.caption(row) = r.read_string();
+        for (int row = 0; row < testrun::MessageTable::kRows; ++row) t.colour(row) = r.read_string();
+        for (size_t row = 0; row < kDefaults.size(); ++row) {
+            if (!readable_colour(t.colour(static_cast<int>(row)))) {
+                t.colour(static_cast<int>(row)) = kDefaults[row].colour;
+                result.colour_replaced = true;
+            }
+        }
+        result.table = t;
+        result.outcome = MessageTableRead::Outcome::Read;
+    } catch (const platform::basic::Error& e) {
+        result.outcome = MessageTableRead::Outcome::Damaged;
+        result.problem = e.what();
+    }
+    return result;
+}
+
+void write_message_table(const std::filesystem::path& folder, const testrun::MessageTable& table) {
+    platform::records::RecordWriter w;
+    for (int row = 0; row < testrun::MessageTable::kRows; ++row) w.write_string(table.caption(row));
+    for (int row = 0; row < testrun::MessageTable::kRows; ++row) w.write_string(table.colour(row));
+    w.save(folder / kMessageTableFileName);
+}
+
+}  // namespace mainwindow

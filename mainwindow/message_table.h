@@ -1,0 +1,34 @@
+// The message table's defaults, its editor grid Grid1, and its file TVXcol.INI: 40 strings,
+// the captions of rows 0..19 and then their colour texts.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/ui/flex_grid.h"
+#include "testrun/test_run_state.h"
+
+namespace mainwindow {
+
+inline constexpr const char* kMessageTableFileName = "TVXcol.INI";
+
+// The defaults: row 0 "-", rows 1..18 their localised captions; row 19 is left alone.
+void Set_DefaultMsgs(testrun::MessageTable& table);
+// Grid rows 1..18: "Msg:" and the row number, the caption, the colour text.
+void fill_message_grid(const testrun::MessageTable& table, platform::ui::FlexGrid& grid);
+
+struct MessageTableRead {
+    enum class Outcome { Missing, Empty, Read, Damaged };
+    Outcome outcome = Outcome::Missing;
+    testrun::MessageTable table;  // only when Read
+    std::string problem;          // what was wrong with a damaged file
+    bool colour_replaced = false; // a colour text that reads as no colour took its row's default
+};
+
+// Reads folder/TVXcol.INI into a new table; a short or damaged file is not taken at all.
+MessageTableRead read_message_table(const std::filesystem::path& folder);
+
+// Replaces folder/TVXcol.INI whole; raises the records layer's error on failure.
+void write_message_table(const std::filesystem::path& folder, const testrun::MessageTable& table);
+
+}  // namespace mainwindow

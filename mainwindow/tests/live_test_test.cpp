@@ -1,0 +1,393 @@
+// A live test driven from the main window on the fake event loop, with a scripted capture:
+// the front panel's commands, the buttons, the menus, and what goes wrong at a start or end.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "mainwindow/message_table.h"
+#include "mainwindow/sys_set_file.h"
+#include "mainwindow/tests/main_window_fixture.h"
+#include "platform/basic/date_time.h"
+#include "platform/records/file_replace.h"
+#include "platform/ui/fake_common_dialog.h"
+#include "testrun/test_run_state.h"
+
+namespace mainwindow {
+namespace {
+
+using Calls = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+class LiveTestTest : public test::MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        testrun::state().reset();
+    }
+    void TearDown() override {
+        platform::basic::set_clock_for_tests({});
+        MainWindowFixture::TearDown();
+        testrun::state().reset();
+    }
+    void command(const std::string& c, const std::string& a = "") { window_->GUI1_FScommand(c, a); }
+    bool running() const { return testrun::state().TestRunning; }
+    MainForm& f() { return window_->form; }
+    std::string temp_wav() { return (dir_.path() / "Temp.wav").string(); }
+
+    platform::ui::FakeCommonDialog dialogs_;
+};
+
+TEST_F(LiveTestTest, StartUpPressesPhoneAndRiskAndSetsTheOnlineComponentUp) {
+    programstate::SysSetRecord r;
+    r.TestMode = 1;  // LOVE in the file
+    r.RevPolarity = -1;
+    r.VornOn = -1;
+    write_sys_set(dir_.path(), r);
+    MainWindow& w = load();
+    EXPECT_EQ(programstate::state().SysSet.TestMode, 0);
+    EXPECT_TRUE(w.form.MNU_SelPhone.Checked());
+    EXPECT_FALSE(w.form.MNU_SELmic.Checked());
+    EXPECT_EQ(w.SourceIsMic(), 0);
+    ASSERT_NE(w.FR_Tools(), nullptr);
+    EXPECT_TRUE(w.FR_Tools()->loaded());
+    EXPECT_FALSE(w.FR_Tools()->Visible());
+    EXPECT_FALSE(w.FR_Tools()->VelOnlineComp1.LineMon1.PreferRight.get());  // key 0
+    EXPECT_EQ(w.FR_Tools()->VelOnlineComp1.Check3.Value(), 1);            // use Vorn
+    EXPECT_EQ(vorn_sent_.back(), 3);
+    EXPECT_FALSE(w.form.IMGsource.Picture().empty());
+    EXPECT_EQ(w.form.Grid1.TextMatrix(18, 0), "Msg:18");
+    EXPECT_EQ(testrun::state().MsgTable.caption(0), "-");
+}
+
+TEST_F(LiveTestTest, EveryFrontPanelCommandDoesItsOneThing) {
+    load();
+    struct Case {
+        std::string command, args;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"DB", "", [&] { EXPECT_TRUE(f().Pic_PNL(4).Visible()); EXPECT_EQ(testrun::state().DisplayMode, 1); }},
+        {"ISSUES", "Prepare", [&] { EXPECT_TRUE(f().Pic_Disp(2).Visible()); EXPECT_EQ(testrun::state().DisplayMode, 2); }},
+        {"DISP", "1", [&] { EXPECT_TRUE(f().Pic_Disp(0).Visible()); EXPECT_EQ(testrun::state().DisplayMode, 3); }},
+        {"DISP", "2", [&] { EXPECT_TRUE(f().Pic_Disp(1).Visible()); EXPECT_EQ(testrun::state().DisplayMode, 4); }},
+        {"DISP", "3", [&] { EXPECT_TRUE(f().Pic_Disp(2).Visible()); EXPECT_EQ(testrun::state().DisplayMode, 5); }},
+        {"DISP", "4", [&] { EXPECT_TRUE(f().Pic_Disp(3).Visible()); EXPECT_EQ(testrun::state().DisplayMode, 6); }},
+        {"DISP", "r", [&] { EXPECT_TRUE(f().Pic_PNL(2).Visible()); EXPECT_EQ(testrun::state().DisplayMode, 6); }},
+        {"DISP", "9", [&] { EXPECT_EQ(testrun::state().DisplayMode, 6); }},  // ignored
+        {"SAVETEST", "", [&] { EXPECT_TRUE(f().Pic_PNL(5).Visible()); }},
+        {"SETSOURCE", "", [&] { EXPECT_TRUE(f().MNU_SELmic.Checked()); EXPECT_EQ(mixer_.calls.back(), "SetMICinVol(99)"); }},
+        {"SETSOURCE", "", [&] { EXPECT_TRUE(f().MNU_SelPhone.Checked()); EXPECT_EQ(mixer_.calls.back(), "SetLineInVol(99)"); }},
+        {"SETMODE", "", [&] { EXPECT_EQ(programstate::state().SysSet.TestMode, 1); EXPECT_TRUE(f().Pnl_Love(0).Visible()); }},
+        {"SETMODE", "", [&] { EXPECT_EQ(programstate::state().SysSet.TestMode, 0); EXPECT_FALSE(f().Pnl_Love(0).Visible()); }},
+        {"RECMODE", "", [&] { EXPECT_EQ(testrun::state().RecFileName, temp_wav()); }},
+        {"RECMODE", "", [&] { EXPECT_EQ(testrun::state().RecFileName, ""); }},
+        {"RESET", "", [&] {
+             for (int16_t i : {0, 1, 2, 3}) EXPECT_FALSE(f().Pic_Disp(i).Visible());
+             for (int16_t i : {2, 4, 5, 7}) EXPECT_FALSE(f().Pic_PNL(i).Visible());
+             EXPECT_EQ(f().LBL_MSGx(0).Caption(), text(103));
+             EXPECT_FALSE(f().MNU_KILL.Enabled());
+         }},
+        {"NOSUCH", "", [&] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command + " " + c.args);
+        command(c.command, c.args);
+        c.check();
+    }
+    command("EXIT");
+    EXPECT_TRUE(window_->FR_UNLOADER()->Visible());
+}
+
+TEST_F(LiveTestTest, StartAndEndThroughTheFrontPanel) {
+    load();
+    platform::basic::set_now_for_tests({2024, 2, 3, 9, 5, 7});
+    f().Grid_IssuesTest.Rows = 4;
+    for (int r = 1; r <= 3; ++r) f().Grid_IssuesTest.SetTextMatrix(r, 0, "issue " + std::to_string(r));
+    command("STARTTEST");
+    ASSERT_TRUE(running());
+    EXPECT_EQ(f().Command5.Caption(), text(35));
+    EXPECT_EQ(f().Label11(4).Caption(), text(35));
+    EXPECT_FALSE(f().MNU_VORN.Enabled());
+    EXPECT_FALSE(f().M_SetTestMode.Enabled());
+    EXPECT_TRUE(window_->FR_Tools()->TrayIcon1.FlashEnabled());
+    EXPECT_EQ(f().Text3.Text(), (dir_.path() / "Notes_030224 090507.RTF").string());
+    EXPECT_EQ(f().Grid_Issues.Rows(), 4);
+    EXPECT_EQ(f().Grid_Issues.TextMatrix(3, 0), "issue 3");
+    EXPECT_EQ(testrun::state().CurIssueRow, 1);
+    EXPECT_EQ(testrun::state().DisplayMode, 3);
+    EXPECT_EQ(testrun::state().IssueStats.size(), 101u);
+    EXPECT_EQ(f().LBL_DateTime.Caption(), "03 Feb 2024, 09:05:07");
+
+    // A second STARTTEST is refused: the notes stay and the test goes on.
+    f().RTB_ONnotes.SetText("what the tester wrote");
+    command("STARTTEST");
+    EXPECT_TRUE(running());
+    EXPECT_EQ(f().RTB_ONnotes.Text(), "what the tester wrote");
+
+    command("ENDTEST");
+    EXPECT_FALSE(running());
+    EXPECT_EQ(f().Command5.Caption(), text(33));
+    EXPECT_EQ(f().LBL_MSGx(0).Caption(), text(36));
+    EXPECT_FALSE(window_->FR_Tools()->TrayIcon1.FlashEnabled());
+    EXPECT_TRUE(f().Pic_PNL(2).Visible());  // the profile panel
+    EXPECT_TRUE(dialogs_.file_requests().empty());  // not recording: no dialog
+    EXPECT_TRUE(f().MNU_VORN.Enabled());
+}
+
+TEST_F(LiveTestTest, AFailedStartLeavesTheWindowIdleWithTheReasonOnTheStrip) {
+    load();
+    wave_->record_result = 1;
+    f().GUI1.Command2(0).Value = true;  // the front panel's start button
+    EXPECT_FALSE(running());
+    EXPECT_EQ(f().Command5.Caption(), text(33));
+    EXPECT_TRUE(f().MNU_VORN.Enabled());
+    EXPECT_TRUE(f().M_SetTestMode.Enabled());
+    EXPECT_FALSE(window_->FR_Tools()->TrayIcon1.FlashEnabled());
+    EXPECT_EQ(f().GUI1.PanelState(), display::panelstate::Ready);
+    EXPECT_EQ(f().LabelEffect1.CurAction(), "SCROLL");
+    EXPECT_EQ(f().LabelEffect1.Label1.Caption(), text(148) + "1005)");
+}
+
+TEST_F(LiveTestTest, TheRunningStateIsKeptEvenWhenItsTwoCaptionsAreEqual) {
+    localisation::ez2_mod().LocTable[35].ShownText = localisation::ez2_mod().LocTable[33].ShownText;
+    load();
+    f().Command5.Value = true;
+    EXPECT_TRUE(running());
+    f().Command5.Value = true;
+    EXPECT_FALSE(running());
+}
+
+TEST_F(LiveTestTest, LongSilenceEndsTheTestOnceThroughTheStartStopButton) {
+    load();
+    command("STARTTEST");
+    testrun::ToolsWindow& tools = *window_->FR_Tools();
+    tools.VelOnlineComp1_LineIdle(100);
+    EXPECT_NE(f().LBL_MSGx(0).Caption(), text(111));
+    tools.VelOnlineComp1_LineIdle(125);
+    EXPECT_EQ(f().LBL_MSGx(0).Caption(), text(111));
+    tools.VelOnlineComp1_LineIdle(300);
+    EXPECT_TRUE(running());  // not inside the capture notification
+    loop_.run_pending();
+    EXPECT_FALSE(running());
+    EXPECT_EQ(f().GUI1.PanelState(), display::panelstate::Ended);
+    EXPECT_EQ(f().Command5.Caption(), text(33));
+    command("RESET");
+    EXPECT_FALSE(running());  // the next press does not end it again
+}
+
+TEST_F(LiveTestTest, AStartStopPressDuringABuffersMessagePumpWaitsForTheBuffer) {
+    load();
+    command("STARTTEST");
+    // The press arrives while the line monitor pumps messages at the end of a buffer.
+    loop_.post([&] { f().Command5.Value = true; });
+    wave_->fill(live::testing::constant(0, 0));
+    EXPECT_TRUE(running());
+    loop_.run_pending();
+    EXPECT_FALSE(running());
+}
+
+TEST_F(LiveTestTest, AFullDiskIsToldAndALostCaptureEndsTheTest) {
+    load();
+    command("STARTTEST");
+    testrun::ToolsWindow& tools = *window_->FR_Tools();
+    tools.VelOnlineComp1_OnlineError("1001 Harddisk is full!");
+    EXPECT_EQ(f().LabelEffect1.Label1.Caption(), text(350));
+    EXPECT_TRUE(running());
+    tools.VelOnlineComp1_OnlineError("1005 Sound capture could not be started!");
+    EXPECT_EQ(f().LabelEffect1.Label1.Caption(), text(351));
+    loop_.run_pending();
+    EXPECT_FALSE(running());
+    tools.VelOnlineComp1_OnlineError("revpol");  // ignored
+    EXPECT_EQ(programstate::state().SysSet.RevPolarity, 0);
+}
+
+TEST_F(LiveTestTest, TheRecordingIsNamedWithoutReplacingAnyFile) {
+    load();
+    command("RECMODE");
+    command("STARTTEST");
+    ASSERT_TRUE(running());
+    std::ofstream(temp_wav()) << "RIFF recording";
+    std::ofstream(dir_.file("taken.wav")) << "an older call";
+    dialogs_.answer_file(dir_.file("taken.wav"));
+    dialogs_.answer_file(temp_wav());  // its own name: refused
+    dialogs_.answer_file(dir_.file("Smith.wav"));
+    command("ENDTEST");
+    EXPECT_EQ(dialogs_.file_requests().size(), 3u);
+    std::ifstream taken(dir_.file("taken.wav"));
+    std::string kept;
+    std::getline(taken, kept);
+    EXPECT_EQ(kept, "an older call");
+    EXPECT_TRUE(fs::exists(dir_.file("Smith.wav")));
+    EXPECT_FALSE(fs::exists(temp_wav()));
+    EXPECT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_EQ(boxes_.shown()[0].prompt, text(151));
+
+    // The next recorded test's end with the file gone and then a Cancel.
+    command("STARTTEST");
+    command("ENDTEST");
+    EXPECT_EQ(dialogs_.file_requests().size(), 3u);  // no dialog for a file that is not there
+    EXPECT_EQ(f().LabelEffect1.Label1.Caption(), text(352));
+    command("STARTTEST");
+    std::ofstream(temp_wav()) << "RIFF";
+    dialogs_.cancel_file();
+    command("ENDTEST");
+    EXPECT_TRUE(fs::exists(temp_wav()));
+}
+
+TEST_F(LiveTestTest, ADamagedColourFileKeepsTheTableInUse) {
+    load();
+    testrun::MessageTable good = testrun::state().MsgTable;
+    platform::records::replace_file(dir_.path() / "TVXcol.INI", std::vector<uint8_t>{5, 0, 'a'});
+    command("STARTTEST");
+    EXPECT_TRUE(running());
+    EXPECT_EQ(testrun::state().MsgTable, good);
+    EXPECT_NE(std::find(window_->reports().begin(), window_->reports().end(), text(357) + " (TVXcol.INI is short or damaged: a string of 5 bytes runs past the end at byte 2 of 3)"),
+              window_->reports().end());
+    command("ENDTEST");
+
+    good.colour(3) = "not a colour";
+    good.caption(3) = "Puzzled";
+    write_message_table(dir_.path(), good);
+    command("STARTTEST");
+    EXPECT_EQ(testrun::state().MsgTable.caption(3), "Puzzled");
+    EXPECT_EQ(testrun::state().MsgTable.colour(3), "&H00C0FFFF&");  // its row's default
+    EXPECT_EQ(f().Grid1.TextMatrix(3, 1), "Puzzled");
+}
+
+TEST_F(LiveTestTest, QuittingDuringATestAsksFirst) {
+    load();
+    command("STARTTEST");
+    boxes_.answer(platform::ui::msgbox::No);
+    f().MNU_END.Click();
+    EXPECT_TRUE(running());
+    EXPECT_EQ(window_->FR_UNLOADER(), nullptr);
+    boxes_.answer(platform::ui::msgbox::No);
+    EXPECT_FALSE(f().user_close());  // the close box asks as well
+    EXPECT_TRUE(running());
+    EXPECT_TRUE(f().loaded());
+    boxes_.answer(platform::ui::msgbox::Yes);
+    command("EXIT");
+    EXPECT_FALSE(running());
+    ASSERT_NE(window_->FR_UNLOADER(), nullptr);
+    EXPECT_TRUE(window_->FR_UNLOADER()->Visible());
+}
+
+TEST_F(LiveTestTest, EndingAtOnceClosesTheTestThenUnloadsAndRestoresTheMixer) {
+    load();
+    command("STARTTEST");
+    window_->end_now();
+    EXPECT_FALSE(running());
+    EXPECT_NE(std::find(wave_->calls.begin(), wave_->calls.end(), "close"), wave_->calls.end());
+    EXPECT_FALSE(f().loaded());
+    EXPECT_EQ(mixer_.calls.back(), "UnMutaeAll");
+    EXPECT_EQ(ended_, 1);
+}
+
+TEST_F(LiveTestTest, AProgramFolderThatCannotBeHadEndsThroughTheUnload) {
+    platform::basic::set_program_folder(dir_.path() / "gone");
+    load();
+    loop_.run_pending();
+    EXPECT_NE(std::find_if(boxes_.shown().begin(), boxes_.shown().end(),
+                           [&](const auto& b) { return b.prompt == text(109); }),
+              boxes_.shown().end());
+    EXPECT_FALSE(f().loaded());
+    EXPECT_EQ(mixer_.calls.back(), "UnMutaeAll");
+}
+
+TEST_F(LiveTestTest, VornSwitchKeepsTheStartUpsSidePreferenceAndAsksInOrder) {
+    programstate::SysSetRecord r;
+    r.RevPolarity = -1;
+    write_sys_set(dir_.path(), r);
+    load();
+    bool checked_at_box = false;
+    int16_t flag_at_box = 1;
+    boxes_.while_open([&](const auto&) {
+        checked_at_box = f().MNU_VORN.Checked();
+        flag_at_box = programstate::state().SysSet.VornOn;
+    });
+    f().MNU_VORN.Click();
+    EXPECT_TRUE(checked_at_box);
+    EXPECT_EQ(flag_at_box, 0);
+    EXPECT_EQ(programstate::state().SysSet.VornOn, -1);
+    EXPECT_TRUE(f().Label11(7).Enabled());
+    EXPECT_FALSE(window_->FR_Tools()->VelOnlineComp1.LineMon1.PreferRight.get());
+    EXPECT_EQ(read_sys_set(dir_.path()).record.VornOn, -1);
+    f().MNU_VORN.Click();
+    EXPECT_EQ(boxes_.shown().size(), 1u);  // no box when switched off
+    EXPECT_FALSE(f().Label11(7).Enabled());
+}
+
+TEST_F(LiveTestTest, TheLineMonitorMenuHidesTheWindowOnlyWhereATrayBringsItBack) {
+    tray_ = false;
+    load();
+    f().Show();
+    f().MNU_LINEmon.Click();
+    EXPECT_TRUE(f().Visible());
+    EXPECT_EQ(f().WindowState(), ui::windowstate::Minimized);
+    tray_ = true;
+    f().MNU_LINEmon.Click();
+    EXPECT_FALSE(f().Visible());
+    window_->FR_Tools()->VelOnlineComp1_CallDetected();
+    EXPECT_TRUE(f().Visible());
+    EXPECT_EQ(f().LBL_MSGx(0).Caption(), text(110));
+}
+
+TEST_F(LiveTestTest, MenusAndTheTextMenuPressTheirButtons) {
+    load();
+    struct Case {
+        std::function<void()> press;
+        std::function<bool()> pressed;
+    };
+    const std::vector<Case> cases = {
+        {[&] { f().MNU_SELmic.Click(); }, [&] { return f().MNU_SELmic.Checked(); }},
+        {[&] { f().MNU_SelPhone.Click(); }, [&] { return f().MNU_SelPhone.Checked(); }},
+        {[&] { f().MNU_LOVE.Click(); }, [&] { return programstate::state().SysSet.TestMode == 1; }},
+        {[&] { f().MNU_RISK.Click(); }, [&] { return programstate::state().SysSet.TestMode == 0; }},
+        {[&] { f().MNU_SHDB.Click(); }, [&] { return f().Pic_PNL(4).Visible() && f().Timer1.Enabled(); }},
+        {[&] { f().MNU_SAVE.Click(); }, [&] { return f().Pic_PNL(5).Visible(); }},
+        {[&] { window_->Label11_Click(0); }, [&] { return f().MNU_SELmic.Checked(); }},
+        {[&] { window_->Label11_Click(1); }, [&] { return f().MNU_SelPhone.Checked(); }},
+        {[&] { window_->Label11_Click(6); }, [&] { return f().Pic_PNL(2).Visible(); }},
+        {[&] { window_->Label11_Click(5); }, [&] { return testrun::state().DisplayMode == 4; }},
+        {[&] { window_->Label11_Click(4); }, [&] { return running(); }},
+        {[&] { window_->Label11_Click(4); }, [&] { return !running(); }},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        cases[i].press();
+        EXPECT_TRUE(cases[i].pressed());
+    }
+    window_->Label11_Click(11);  // does nothing
+    f().MNU_LOCKfalse.Click();
+    EXPECT_TRUE(f().MNU_LOCKfalse.Checked());
+    programstate::state().LockDecision = -1;
+    f().LBL_MSGx(0).Click();
+    EXPECT_EQ(programstate::state().LockDecision, 0);
+    window_->Label11_MouseMove(3);
+    EXPECT_EQ(f().Label11(3).ForeColor(), ui::RGB(0, 255, 0));
+    window_->Label11_MouseMove(4);
+    EXPECT_EQ(f().Label11(3).ForeColor(), ui::RGB(255, 255, 255));
+    window_->Image4_MouseMove();
+    EXPECT_EQ(f().Label11(4).ForeColor(), ui::RGB(255, 255, 255));
+}
+
+TEST_F(LiveTestTest, TheLampSweepRunsOutAndBackHoldingEachEnd) {
+    load();
+    std::vector<int> lit;
+    for (int tick = 0; tick < 24; ++tick) {
+        window_->Timer1_Timer();
+        int on = -1;
+        for (int16_t i = 0; i < 11; ++i)
+            if (i != 5 && f().Shape1(i).Visible()) on = i;
+        lit.push_back(on == -1 ? 5 : on);
+        EXPECT_TRUE(f().Shape1(5).Visible());
+    }
+    EXPECT_EQ(lit, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 1, 2}));
+    f().Timer1.Enabled = true;
+    window_->Label8_Click();
+    EXPECT_FALSE(f().Timer1.Enabled());
+    for (int16_t i = 0; i < 11; ++i) EXPECT_EQ(f().Shape1(i).Visible(), i == 5) << i;
+}
+
+}  // namespace
+}  // namespace mainwindow
