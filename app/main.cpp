@@ -2,6 +2,12 @@
 // component libraries, then plays the splash, which brings up the main window. The program
 // ends when the main window's unload says so.
 #include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +21,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/basic/error.h"
 #include "platform/basic/program_folder.h"
+#include "platform/qt/form_view.h"
 #include "platform/qt/qt_desktop_services.h"
 #include "platform/qt/qt_services.h"
 #include "platform/ui/event_loop.h"
@@ -22,6 +29,15 @@
 #include "programstate/program_settings.h"
 
 namespace {
+
+// SIGINT, SIGTERM and SIGHUP reach the event loop through a socket pair: the handler only
+// writes a byte, and the loop ends the program through the main window's unload.
+int signal_pipe[2] = {-1, -1};
+
+void on_signal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signal_pipe[1], &byte, 1);
+}
 
 std::filesystem::path executable_folder() {
     std::error_code ec;
@@ -64,10 +80,32 @@ int main(int argc, char** argv) {
     if (!card.detail.empty()) std::fprintf(stderr, "TavrixPro: %s\n", card.detail.c_str());
     for (const std::string& p : mainwindow::register_components(install)) setup.startup_notes.push_back(p);
 
+    setup.tray_available = [&desktop] { return desktop.tray().available(); };
     mainwindow::MainWindow window(std::move(setup));
-    mainwindow::Splash splash([&] { window.form.Hide(); }, [&] { window.form.Show(); });
+    // Where the desktop has no tray, the tray icon's actions go on the main window.
+    desktop.tray().set_fallback_window(platform::qt::FormView::attach(window.form).widget());
+
+    // Every deliberate end goes through the main window's unload, which puts the mixer back.
+    std::unique_ptr<QSocketNotifier> signals;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signal_pipe) == 0) {
+        signals = std::make_unique<QSocketNotifier>(signal_pipe[0], QSocketNotifier::Read);
+        QObject::connect(signals.get(), &QSocketNotifier::activated, [&window] {
+            char byte;
+            [[maybe_unused]] const ssize_t n = ::read(signal_pipe[0], &byte, 1);
+            window.end_now();
+        });
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, on_signal);
+    }
+    QObject::connect(&qapp, &QGuiApplication::commitDataRequest, [&window](QSessionManager&) { window.end_now(); });
+
+    bool ended = false;
+    mainwindow::Splash splash([&] { window.form.Hide(); },
+                              [&] {
+                                  if (!ended && window.form.loaded()) window.form.Show();
+                              });
     splash.Show();
     const int result = QApplication::exec();
+    ended = true;
 
     platform::audio::set_audio_system(nullptr);
     mixer::reset_fr_mmixer();

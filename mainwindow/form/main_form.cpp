@@ -215,22 +215,26 @@ MainForm::MainForm()
     static constexpr ui::Colour kBarFills[4] = {0x00FFFFFF, 0x0080FF80, 0x0000FFFF, 0x000000FF};
     static constexpr float kNameTops[4] = {1020, 1830, 2700, 3510};
     static constexpr float kMarkX[4] = {3900, 6390, 3180, 4650};
+    // A bar's width is its value: 300 across the frame, so the design width of 2475 twips
+    // is 100 (the baseline) and the marks stand at 100 and 200. Heights stay in twips.
+    constexpr float kBarFrameWidth = 7425, kBarFrameHeight = 645, kBarScale = 300;
+    auto bar_units = [&](float twips) { return twips * kBarScale / kBarFrameWidth; };
     for (int16_t i = 0; i < 4; ++i) {
         ui::PictureBox& frame = Picture3.add(i, Pic_Disp(0));
-        panel(frame, 1410, kBarTops[i], 7425, 645, kBlack, true);
-        frame.Scale(0, 0, 24.75f, 11.44998f);
+        panel(frame, 1410, kBarTops[i], kBarFrameWidth, kBarFrameHeight, kBlack, true);
+        frame.Scale(0, 0, kBarScale, kBarFrameHeight);
         ui::Shape& bar = Shape2.add(i, frame);
         if (i == 2)
-            bar.Move(30, 30, 2475, 540);
+            bar.Move(bar_units(30), 30, bar_units(2475), 540);
         else
-            bar.Move(30, 60, 2475, 510);
+            bar.Move(bar_units(30), 60, bar_units(2475), 510);
         bar.FillStyle = 0;
         bar.FillColor = kBarFills[i];
         ui::Label& value = Lbl_Bar_Val.add(i, frame);
-        transparent(label(value, "0%", 6600, 150, 795, 345), 0x0080C0FF);
+        transparent(label(value, "0%", bar_units(6600), 150, bar_units(795), 345), 0x0080C0FF);
         design_font(value, "MS Sans Serif", 12, true);
         ui::Label& name = Label14.add(i, Pic_Disp(0));
-        transparent(label(name, "", 120, kNameTops[i], 1215, 285), kWhite).Alignment = ui::alignment::Right;
+        transparent(label(name, "", 30, kNameTops[i], 1335, 285), kWhite).Alignment = ui::alignment::Right;
         ui::Line& mark = Line1.add(i, Pic_Disp(0));
         mark.X1 = kMarkX[i];
         mark.X2 = kMarkX[i];
@@ -260,7 +264,9 @@ MainForm::MainForm()
                                                      "FX:",  "FFLIC:", "LIE:", "EMO:", "COG:", "THINK:"};
     for (int16_t i = 0; i < 12; ++i) {
         ui::Label& readout = Label16.add(i, Picture4);
-        transparent(label(readout, kReadoutTags[i], 90 + 1200 * (i / 4), 90 + 240 * (i % 4), 1155, 315), kWhite);
+        // The last column may use the rest of the box: "THINK:" and three digits need it.
+        const float width = i / 4 == 2 ? 1380 : 1155;
+        transparent(label(readout, kReadoutTags[i], 90 + 1200 * (i / 4), 90 + 240 * (i % 4), width, 315), kWhite);
         readout.Tag = kReadoutTags[i];
         design_font(readout, "MS Sans Serif", 9.75f, true);
     }

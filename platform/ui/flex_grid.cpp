@@ -38,9 +38,11 @@ FlexGrid::FlexGrid(std::string name, int16_t index)
     Height = 1200.0f;
     Rows.on_check([this](int32_t& v) {
         if (v < FixedRows()) raise(platform::basic::err::InvalidPropertyValue);
+        size_cells(v, Cols());  // before the change is told, so a view reads whole rows
     });
     Cols.on_check([this](int32_t& v) {
         if (v < FixedCols()) raise(platform::basic::err::InvalidPropertyValue);
+        size_cells(Rows(), v);
     });
     FixedRows.on_check([this](int32_t& v) {
         if (v < 0 || v > Rows()) raise(platform::basic::err::InvalidPropertyValue);
@@ -64,12 +66,15 @@ void FlexGrid::check_col(int32_t col) const {
     if (col < 0 || col >= Cols()) raise(err::InvalidColValue, "Invalid Col value");
 }
 
+void FlexGrid::size_cells(int32_t rows, int32_t cols) {
+    cells_.resize(std::size_t(rows));
+    for (auto& r : cells_) r.resize(std::size_t(cols));
+    widths_.resize(std::size_t(cols), -1.0f);
+    aligns_.resize(std::size_t(cols), flexalign::General);
+}
+
 void FlexGrid::reshape() {
-    const auto rows = std::size_t(Rows()), cols = std::size_t(Cols());
-    cells_.resize(rows);
-    for (auto& r : cells_) r.resize(cols);
-    widths_.resize(cols, -1.0f);
-    aligns_.resize(cols, flexalign::General);
+    size_cells(Rows(), Cols());
     Row.store(std::clamp(Row(), 0, std::max(0, Rows() - 1)));
     Col.store(std::clamp(Col(), 0, std::max(0, Cols() - 1)));
     property_changed("Cells");

@@ -71,6 +71,7 @@ private:
     void check_row(int32_t row) const;
     void check_col(int32_t col) const;
     void reshape();
+    void size_cells(int32_t rows, int32_t cols);
     void apply_format_string();
 
     std::vector<std::vector<std::string>> cells_;  // [row][col]

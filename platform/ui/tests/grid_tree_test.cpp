@@ -69,6 +69,20 @@ TEST(FlexGrid, FormatStringSetsHeadingsColumnsAndWidths) {
     EXPECT_EQ(g.ColWidth(1), FlexGrid::kDefaultColWidth);
 }
 
+TEST(FlexGrid, EveryCellIsThereWhenAChangeOfShapeIsTold) {
+    FlexGrid g;
+    std::vector<std::string> seen;
+    g.Changed.connect([&](const char*) {
+        for (int32_t r = 0; r < g.Rows(); ++r)
+            for (int32_t c = 0; c < g.Cols(); ++c) seen.push_back(g.TextMatrix(r, c));
+    });
+    g.FormatString = "a|b|c|d|e|f|g|h";
+    g.Rows = 40;
+    g.Cols = 12;
+    EXPECT_EQ(g.TextMatrix(0, 7), "h");
+    EXPECT_EQ(g.TextMatrix(39, 11), "");
+}
+
 TEST(FlexGrid, AddAndRemoveRowsKeepTheLastRowBelowTheHeading) {
     FlexGrid g("Grid_IssuesTest");
     g.Rows = 2;
