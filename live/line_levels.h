@@ -63,7 +63,7 @@ public:
         return coarse_max < coarse_off ? coarse_max : coarse_off;
     }
 
-    // One vote per handled buffer; true when the channels are to be swapped
+    // One vote per buffer of the monitored line; true when the channels are to be swapped
     // (the count is then 0 and full detection is pending).
     bool vote(const BufferScan& scan);
 

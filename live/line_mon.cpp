@@ -312,7 +312,10 @@ void LineMon::buffer_ready(int32_t BytesRecorded) {
                          std::to_string(scan.coarse_min_right - scan.coarse_off_right);
     });
 
-    if (levels_.vote(scan)) {
+    // Only the monitored line before a test votes: a swap in the middle of a test would mix
+    // the tester's talk into the subject's calibration and scores. A test keeps the
+    // polarity it started with (Check3 still swaps by hand).
+    if (state_ == State::Monitor && levels_.vote(scan)) {
         rn.step([&] { Check3.Value = static_cast<int16_t>(checked(Check3) ? 0 : 1); });
         // A failed save is skipped here (the window has told the user), but the trace keeps it.
         if (!rn.step([&] { programstate::FR_K4Vmain().SaveSysSet(); }))

@@ -222,6 +222,36 @@ TEST_F(LineMonTest, PolaritySwitchOnTheFourthLouderRightBuffer) {
     EXPECT_EQ(calls_detected, before);
 }
 
+TEST_F(LineMonTest, TestsKeepTheirPolarityAndMonitoringVotesAgain) {
+    // A loud tester through a whole test swaps nothing and casts no vote.
+    auto frames = silent_frames();
+    for (size_t i = 0; i < frames.size(); ++i) frames[i].second = i % 2 ? 3000 : -3000;
+    const auto louder_right = stereo(frames);
+    std::string name = "Temp.wav";
+    for (bool record : {true, false}) {
+        if (record)
+            mon->STARTrec(name);
+        else
+            mon->STARTnoREC();
+        for (int i = 0; i < 8; ++i) wave().fill(louder_right);
+        EXPECT_EQ(programstate::state().SysSet.RevPolarity, 0) << record;
+        EXPECT_EQ(mon->Check3.Value(), 0) << record;
+        EXPECT_EQ(window.caption, "Main") << record;
+        EXPECT_TRUE(window.saved.empty()) << record;
+        EXPECT_EQ(mon->levels().PolCount, 0) << record;
+        EXPECT_EQ(tested.size(), record ? 8u : 16u);  // every buffer was handled in full
+        mon->CLOSEall();
+    }
+
+    // The line monitored before the next test still swaps on the fourth louder buffer.
+    mon->STARTmonitor();
+    for (int i = 0; i < 3; ++i) wave().fill(louder_right);
+    EXPECT_EQ(programstate::state().SysSet.RevPolarity, 0);
+    wave().fill(louder_right);
+    EXPECT_EQ(programstate::state().SysSet.RevPolarity, -1);
+    EXPECT_EQ(window.caption, "Main*");
+}
+
 TEST_F(LineMonTest, IdleWatch) {
     mon->Check1.Value = 0;
     mon->set_BGleft(5);

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "programstate/main_state.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sim/sim_audio.h"
+#include "platform/audio/sim/sim_source.h"
 #include "platform/basic/program_folder.h"
 #include "platform/component/class_registry.h"
 #include "platform/ui/fake_event_loop.h"
@@ -59,7 +61,40 @@ struct Event {
     int16_t code;
     std::vector<double> stress;  // empty when the scores are empty
     int32_t length;
+    int32_t end_point;  // buffers tested before the one that delivered the segment
+    std::vector<uint8_t> data;
 };
+
+// The stream of one channel as the line monitor reads it with the normal start byte: the
+// last frame of every 5500-frame buffer is never read.
+std::vector<int16_t> channel_as_read(platform::audio::sim::SimSource& source, size_t frames, int channel) {
+    std::vector<int16_t> all(frames * 2);
+    source.render(all.data(), frames);
+    std::vector<int16_t> out;
+    for (size_t f = 0; f < frames; ++f)
+        if (f % 5500 != 5499) out.push_back(all[2 * f + static_cast<size_t>(channel)]);
+    return out;
+}
+
+// Whether a delivered segment is a stretch of the given channel: near the buffer that
+// delivered it, a start where every sample that the 8-bit conversion put well off the
+// centre has the sign of the channel's sample.
+bool is_stretch_of(const Event& e, const std::vector<int16_t>& channel) {
+    const int64_t n = e.length, read_per_buffer = 5499;
+    const int64_t last_start = (e.end_point + 1) * read_per_buffer - n;
+    const int64_t first_start = std::max<int64_t>(0, e.end_point * read_per_buffer - n - 3000);
+    for (int64_t start = first_start; start <= last_start; ++start) {
+        bool match = true;
+        for (int64_t i = 1; i <= n && match; ++i) {
+            const int v = e.data[static_cast<size_t>(i)] - 128;
+            if (v > -32 && v < 32) continue;
+            const size_t at = static_cast<size_t>(start + i - 1);
+            match = at < channel.size() && (v > 0 ? channel[at] > 0 : channel[at] < 0);
+        }
+        if (match) return true;
+    }
+    return false;
+}
 
 class LiveRoadTest : public ::testing::Test {
 protected:
@@ -95,8 +130,9 @@ protected:
         comp->SegmentDetected8.connect([this](Variant&, Variant&, Variant&, Variant&, Variant&, Variant&,
                                               Variant& side, Variant& msgx, Variant& emo, Variant& cog,
                                               Variant& glb, Variant& lie, std::vector<uint8_t>& data,
-                                              int32_t& length, int32_t&) {
-            Event e{cint(side), !msgx.is_empty(), msgx.is_empty() ? int16_t{0} : cint(msgx), {}, length};
+                                              int32_t& length, int32_t& end_point) {
+            Event e{cint(side), !msgx.is_empty(), msgx.is_empty() ? int16_t{0} : cint(msgx), {}, length,
+                    end_point, data};
             if (!emo.is_empty()) e.stress = {cdbl(emo), cdbl(cog), cdbl(glb), cdbl(lie)};
             EXPECT_EQ(data.front(), 0);
             events.push_back(e);
@@ -110,23 +146,26 @@ protected:
         comp->SetMethod2(method);
     }
 
-    // Plays the whole source into a test with recording, then closes.
+    // Plays the whole file into a test with recording, then closes.
     void run_call(const fs::path& call) {
         auto source = std::make_shared<WaveFileSource>(call.string(), false);
         ASSERT_TRUE(source->ok());
-        card.set_source(source);
+        run_source(source, static_cast<int64_t>(source->frame_count()));
+    }
+    void run_source(std::shared_ptr<platform::audio::sim::SimSource> source, int64_t frames) {
+        card.set_source(std::move(source));
         make_component();
         int32_t size = 8000;
         std::string rec = (dir / "Temp.wav").string();
         ASSERT_EQ(cint(comp->StartOnline(size, rec)), 0);
-        const int64_t ms = static_cast<int64_t>(source->frame_count()) * 1000 / 11025 + 1500;
+        const int64_t ms = frames * 1000 / 11025 + 1500;
         for (int64_t t = 0; t < ms; t += 100) loop.advance(100);
         ASSERT_EQ(cint(comp->CloseOnline()), 0);
     }
 
     // Checks the order of the results: tester segments answered with zeros, subject
     // segments calibrating (-1, -3) until -2, then only scored codes.
-    void check_sequence() {
+    void check_sequence(int min_scored = 1, int min_tester = 3) {
         int accepted = 0, scored = 0, tester = 0;
         for (const auto& e : events) {
             if (e.side == 1) {
@@ -159,8 +198,8 @@ protected:
             }
         }
         EXPECT_EQ(accepted, 6);
-        EXPECT_GE(scored, 1);
-        EXPECT_GE(tester, 3);
+        EXPECT_GE(scored, min_scored);
+        EXPECT_GE(tester, min_tester);
     }
 
     void check_closed() {
@@ -197,47 +236,119 @@ protected:
     std::vector<std::string> errors, messages;
 };
 
-TEST_F(LiveRoadTest, RecordedCallCalibratesAndScores) {
-    const fs::path call = source_dir() / "live/fixtures/call.wav";
-    run_call(call);
-    check_sequence();
-    check_recording(call);
+// The two recorded calls: the short kind one, and one with tester questions of 4 s and
+// more, subject answers longer than the length cut, a noise floor and a louder tester.
+struct Call {
+    const char* file;
+    int min_scored;  // scored decisions after calibration
+    int min_tester;  // tester segments
+};
+const Call kCalls[] = {
+    {"call.wav", 1, 3},
+    {"call_long_turns.wav", 11, 10},
+};
+
+class LiveRoadCallTest : public LiveRoadTest, public ::testing::WithParamInterface<Call> {
+protected:
+    fs::path call() const { return source_dir() / "live/fixtures" / GetParam().file; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Calls, LiveRoadCallTest, ::testing::ValuesIn(kCalls),
+                         [](const ::testing::TestParamInfo<Call>& info) {
+                             std::string name = info.param.file;
+                             name = name.substr(0, name.find('.'));
+                             std::erase(name, '_');
+                             return name;
+                         });
+
+TEST_P(LiveRoadCallTest, CalibratesAndScores) {
+    run_call(call());
+    check_sequence(GetParam().min_scored, GetParam().min_tester);
+    check_recording(call());
+    WaveFileSource fresh(call().string(), false);
+    const auto subject = channel_as_read(fresh, fresh.frame_count(), 0);
+    for (const auto& e : events) {
+        if (e.side == 0) {
+            EXPECT_TRUE(is_stretch_of(e, subject)) << "segment at buffer " << e.end_point;
+        }
+    }
     check_closed();
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(window.caption, "");  // no polarity switch
 }
 
-TEST_F(LiveRoadTest, ReversedWiringWithReversedPolarity) {
+TEST_P(LiveRoadCallTest, ReversedWiringWithReversedPolarity) {
     auto sides_and_codes = [this] {
         std::vector<std::pair<int16_t, int16_t>> out;
         for (const auto& e : events) out.push_back({e.side, e.code});
         return out;
     };
-    run_call(source_dir() / "live/fixtures/call.wav");
+    run_call(call());
     const auto normal = sides_and_codes();
 
     comp.reset();
     events.clear();
-    const fs::path call = dir / "swapped.wav";
-    write_swapped(source_dir() / "live/fixtures/call.wav", call);
+    const fs::path swapped = dir / "swapped.wav";
+    write_swapped(call(), swapped);
     programstate::state().SysSet.RevPolarity = -1;
-    run_call(call);
-    check_sequence();
-    check_recording(call);
+    run_call(swapped);
+    check_sequence(GetParam().min_scored, GetParam().min_tester);
+    check_recording(swapped);
     check_closed();
     EXPECT_EQ(programstate::state().SysSet.RevPolarity, -1);  // no switch back
     // The one-frame lag of the tester's channel changes no cut and no decision here.
     EXPECT_EQ(sides_and_codes(), normal);
 }
 
-TEST_F(LiveRoadTest, FullDiskEndsTheRecordingButNotTheTest) {
+TEST_P(LiveRoadCallTest, FullDiskEndsTheRecordingButNotTheTest) {
     card.set_disk_free(100000);
-    const fs::path call = source_dir() / "live/fixtures/call.wav";
-    run_call(call);
+    run_call(call());
     EXPECT_EQ(errors, std::vector<std::string>{"1001 Harddisk is full!"});
-    check_sequence();  // analysis went on after the disk filled up
+    check_sequence(GetParam().min_scored, GetParam().min_tester);  // analysis went on after the disk filled up
     check_closed();
+}
+
+// Questions of 4 s before every answer, both lines at the same level over a noise floor:
+// the tester's line is the louder one for eight buffers in a row each time. The test keeps
+// the polarity it started with, so every segment handed to the subject's calibration and
+// scoring is the subject's talk. (This synthetic voice never passes calibration; the
+// recorded long-turn call shows the same with scored segments.)
+TEST_F(LiveRoadTest, LongQuestionsNeverReachTheSubjectsScores) {
+    using platform::audio::sim::ScriptedSource;
+    using platform::audio::sim::ScriptStep;
+    using Kind = ScriptStep::Kind;
+    constexpr int kCycles = 8;
+    const ScriptStep lead{Kind::NoiseFloor, 1000, 0.003};
+    const ScriptStep pause{Kind::NoiseFloor, 600, 0.003};
+    const ScriptStep question{Kind::Speech, 4000, 0.3, 220};
+    const ScriptStep answer{Kind::Speech, 3000, 0.3, 130};
+    const ScriptStep line_while_asked{Kind::NoiseFloor, 4000, 0.003};
+    const ScriptStep line_while_answered{Kind::NoiseFloor, 3000, 0.003};
+    std::vector<ScriptStep> left{lead}, right{lead};
+    for (int i = 0; i < kCycles; ++i) {
+        left.insert(left.end(), {line_while_asked, pause, answer, pause});
+        right.insert(right.end(), {question, pause, line_while_answered, pause});
+    }
+    auto script = [&] { return std::make_shared<ScriptedSource>(11025, left, right, 3); };
+    const size_t frames = static_cast<size_t>((1000 + kCycles * 8200) * 11025 / 1000);
+    run_source(script(), static_cast<int64_t>(frames));
+
+    EXPECT_EQ(window.caption, "");
+    EXPECT_EQ(programstate::state().SysSet.RevPolarity, 0);
+    check_closed();
+    const auto subject = channel_as_read(*script(), frames, 0);
+    int subject_segments = 0, tester_segments = 0;
+    for (const auto& e : events) {
+        if (e.side != 0) {
+            ++tester_segments;
+            continue;
+        }
+        ++subject_segments;
+        EXPECT_TRUE(is_stretch_of(e, subject)) << "segment at buffer " << e.end_point;
+    }
+    EXPECT_GE(subject_segments, kCycles);
+    EXPECT_GE(tester_segments, kCycles);
 }
 
 TEST_F(LiveRoadTest, FailedCaptureStartIsReportedAndLeavesNothingOpen) {
