@@ -1,0 +1,103 @@
+// The whole program on the simulated card: the fault-finding call played through the wave
+// control, the line monitor, the online component and the segment display, driven through
+// the front panel from STARTTEST to ENDTEST, and the recording named.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "controls/duowav/duo_wav_messages.h"
+#include "mainwindow/tests/main_window_fixture.h"
+#include "platform/audio/sim/sim_audio.h"
+#include "platform/component/class_registry.h"
+#include "platform/ui/fake_common_dialog.h"
+#include "testrun/test_run_state.h"
+
+namespace mainwindow {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path source_dir() {
+    const char* env = std::getenv("QV_SOURCE_DIR");
+    return env ? fs::path(env) : fs::path(".");
+}
+
+// What sox says of a file: "seconds channels rate", or "" when it cannot read it.
+std::string sox_says(const fs::path& file) {
+    const std::string command = "soxi -D '" + file.string() + "' 2>/dev/null";
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return {};
+    char buf[64] = {};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
+    ::pclose(p);
+    return std::string(buf, n);
+}
+
+class ProgramRunTest : public test::MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        testrun::state().reset();
+        for (const char* lib : {"libqv_online.so", "libqv_aglobal.so"})
+            fs::create_symlink(test::bin_dir() / lib, dir_.path() / lib);
+        platform::component::class_registry().register_library(test::bin_dir() / "libduowav.so");
+        platform::audio::set_audio_system(&card_);
+        controls::duowav::set_message_box([this](const std::string& text, const std::string&) { messages_.push_back(text); });
+    }
+    void TearDown() override {
+        window_.reset();
+        controls::duowav::set_message_box(nullptr);
+        platform::audio::set_audio_system(nullptr);
+        MainWindowFixture::TearDown();
+        testrun::state().reset();
+    }
+
+    platform::audio::sim::SimAudioSystem card_{loop_};
+    platform::ui::FakeCommonDialog dialogs_;
+    std::vector<std::string> messages_;
+};
+
+TEST_F(ProgramRunTest, TheFaultFindingCallFromStartToEndThroughTheFrontPanel) {
+    const fs::path call = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
+    auto source = std::make_shared<platform::audio::sim::WaveFileSource>(call.string(), false);
+    ASSERT_TRUE(source->ok()) << call;
+    card_.set_source(source);
+    const double seconds = static_cast<double>(source->frame_count()) / source->sample_rate();
+
+    MainWindowSetup s = setup();
+    s.make_online = nullptr;  // the program's own component, capturing through its wave control
+    MainWindow& w = load(s);
+    ASSERT_NE(w.FR_Tools(), nullptr) << (w.reports().empty() ? "" : w.reports().front());
+
+    // Which side each scored segment came from.
+    int scored = 0, scored_tester = 0;
+    w.FR_Tools()->VelOnlineComp1.SegmentDetected8.connect(
+        [&](auto&, auto&, auto&, auto&, auto&, auto&, auto& side, auto& msgx, auto&, auto&, auto&, auto&, auto&, auto&,
+            auto&) {
+            if (msgx.is_empty() || platform::basic::cint(msgx) <= 0) return;
+            ++scored;
+            if (platform::basic::cint(side) == 1) ++scored_tester;
+        });
+
+    w.GUI1_FScommand("RECMODE", "");
+    w.GUI1_FScommand("STARTTEST", "");
+    ASSERT_TRUE(testrun::state().TestRunning);
+    for (int guard = 0; !source->finished() && guard < 1000; ++guard) loop_.advance(100);
+
+    dialogs_.answer_file((dir_.path() / "Subject one.wav").string());
+    w.GUI1_FScommand("ENDTEST", "");
+    EXPECT_FALSE(testrun::state().TestRunning);
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+
+    EXPECT_GT(testrun::state().TestStats[0], 10);
+    EXPECT_EQ(scored, static_cast<int>(testrun::state().TestStats[0]));
+    EXPECT_EQ(scored_tester, 0);
+    EXPECT_FALSE(fs::exists(dir_.path() / "Temp.wav"));
+    const std::string sox = sox_says(dir_.path() / "Subject one.wav");
+    ASSERT_FALSE(sox.empty()) << "sox cannot read the recording";
+    EXPECT_NEAR(std::stod(sox), seconds, 0.5);  // the call, to within the last capture buffer
+}
+
+}  // namespace
+}  // namespace mainwindow
