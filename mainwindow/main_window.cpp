@@ -3,7 +3,9 @@
 #include <iostream>
 
 #include "localisation/fr_ezloc.h"
+#include "mainwindow/database_browser.h"
 #include "mainwindow/graph_setup.h"
+#include "mainwindow/printed_report.h"
 #include "mainwindow/localize_form.h"
 #include "mainwindow/sys_set_file.h"
 #include "mixer/mixer_window.h"
@@ -45,6 +47,9 @@ MainWindow::MainWindow(MainWindowSetup setup)
     form.Unload.connect([this](int16_t& cancel) { Form_Unload(cancel); });
     form.MNU_END.Click.connect([this] { MNU_END_Click(); });
     form.MNU_MIXER.Click.connect([this] { MNU_MIXER_Click(); });
+    database_ = std::make_unique<TestDatabaseCommands>(*this);
+    form.TreeView1.Click.connect([this] { TreeView1_Click(); });
+    form.Label10.Click.connect([this] { Label10_Click(); });
     programstate::set_main_window(this);
 }
 
@@ -163,13 +168,13 @@ void MainWindow::Set_Images() {
     }
 }
 
-void MainWindow::LoadTestDatabase() {
-    // The test database comes with its own window code; until then the tree stays empty.
-}
+void MainWindow::LoadTestDatabase() { database_->LoadTestDatabase(); }
 
-void MainWindow::AddTowaveDB(const std::string&) {
-    // Recording entries come with the test database.
-}
+void MainWindow::AddTowaveDB(const std::string& FFwav) { database_->AddTowaveDB(FFwav); }
+
+void MainWindow::TreeView1_Click() { open_selected_tree_node(*this); }
+
+void MainWindow::Label10_Click() { print_report(*this); }
 
 void MainWindow::Reset_Graphs(const platform::basic::Variant& ToMode) { mainwindow::Reset_Graphs(form.MultiGraph1, ToMode); }
 
