@@ -46,6 +46,7 @@ constexpr int32_t FieldProfile = 341;
 constexpr int32_t FieldNotes = 342;
 constexpr int32_t FieldIssueCell = 343;
 constexpr int32_t Bytes = 344;
+constexpr int32_t NothingPrinted = 345;
 }  // namespace dbtext
 
 std::string db_text(int32_t number);

@@ -116,7 +116,7 @@ void print_report(MainWindow& w) {
     } else if (!out.file.empty()) {
         w.report(db_text(dbtext::PrintedToFile) + out.file.string());
     } else {
-        w.report(db_text(dbtext::PrintFailed) + "nothing was printed");
+        w.report(db_text(dbtext::PrintFailed) + db_text(dbtext::NothingPrinted));
     }
 }
 

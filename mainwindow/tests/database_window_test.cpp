@@ -357,6 +357,24 @@ TEST_F(DatabaseWindowTest, ErasingATestClearsEveryFieldOfItsSlotOnDisk) {
     EXPECT_EQ(combo(w), (std::vector<std::string>{"B"}));
 }
 
+TEST_F(DatabaseWindowTest, AnEraseThatCannotBeWrittenIsToldAndTheEntryStaysErasedInMemory) {
+    prepare({{1, saved_test("Ann", "A")}, {2, saved_test("Bob", "B")}});
+    MainWindow& w = load();
+    click(w, "CAS_1");
+    boxes_.answer(platform::ui::msgbox::Yes);
+    const fs::path away = dir_.path().string() + "_away";
+    fs::rename(dir_.path(), away);
+    w.form.MNU_KILL.Click();
+    fs::rename(away, dir_.path());
+    EXPECT_NE(w.form.LabelEffect1.ShootText(), text(dbtext::EntryErased));
+    EXPECT_TRUE(reported(w, text(dbtext::WriteFailed)));
+    EXPECT_FALSE(w.form.TreeView1.Exists("TAG_A"));
+    EXPECT_EQ(on_disk()[1].Subject, "Ann");
+    save(w, "Cid", "C");  // the next good write takes the erase along
+    EXPECT_EQ(on_disk()[1].Subject, "Cid");
+    EXPECT_EQ(on_disk()[2].Subject, "Bob");
+}
+
 TEST_F(DatabaseWindowTest, AnsweringNoChangesNothing) {
     const fs::path wav = wave("call.wav");
     prepare({{1, recording_entry(wav.string(), "Recordings", "t")}});
