@@ -50,9 +50,9 @@ TestDatabase::LoadOutcome TestDatabase::load(const fs::path& file) {
     }
     if (out.damage) {
         // in holds the file's bytes; take them back for the copy aside.
-        damaged_bytes_ = platform::records::read_file_if_exists(file).value_or(std::vector<uint8_t>{});
         copy_pending_ = true;
         try {
+            damaged_bytes_ = platform::records::read_file_if_exists(file).value_or(std::vector<uint8_t>{});
             copy_damaged_aside(file);
         } catch (const platform::basic::Error& e) {
             out.damage->copy_failure = e.what();
@@ -70,13 +70,14 @@ std::vector<uint8_t> TestDatabase::encode() const {
 
 void TestDatabase::write(const fs::path& file) {
     // Encoded whole before the file is touched: a field that does not fit fails here.
-    const std::vector<uint8_t> bytes = encode();
+    RecordWriter w;
+    for (const TestRecord& r : slots_) write_test_record(w, r);
     if (!unreadable_.empty())
         platform::basic::raise(platform::basic::err::PermissionDenied, file.filename().string() +
                                                                           " was there but could not be read (" +
                                                                           unreadable_ + ")");
     if (copy_pending_) copy_damaged_aside(file);
-    platform::records::replace_file(file, bytes);
+    w.save(file);
 }
 
 fs::path TestDatabase::damaged_copy_name(const fs::path& file) {
@@ -91,6 +92,9 @@ fs::path TestDatabase::damaged_copy_name(const fs::path& file) {
 }
 
 void TestDatabase::copy_damaged_aside(const fs::path& file) {
+    if (damaged_bytes_.empty())
+        platform::basic::raise(platform::basic::err::InputPastEndOfFile,
+                               file.filename().string() + " could not be read again to keep a copy");
     const fs::path copy = damaged_copy_name(file);
     platform::records::replace_file(copy, damaged_bytes_);
     last_copy_ = copy;
