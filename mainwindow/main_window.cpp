@@ -3,7 +3,9 @@
 #include <iostream>
 
 #include "localisation/fr_ezloc.h"
+#include "mainwindow/database_browser.h"
 #include "mainwindow/graph_setup.h"
+#include "mainwindow/printed_report.h"
 #include "mainwindow/localize_form.h"
 #include "mainwindow/message_table.h"
 #include "platform/ui/message_box.h"
@@ -46,6 +48,9 @@ MainWindow::MainWindow(MainWindowSetup setup)
     report_timer_.Tick.connect([this] { show_next_report(); });
     form.Load.connect([this] { Form_Load(); });
     wire_controls();
+    database_ = std::make_unique<TestDatabaseCommands>(*this);
+    form.TreeView1.Click.connect([this] { TreeView1_Click(); });
+    form.Label10.Click.connect([this] { Label10_Click(); });
     programstate::set_main_window(this);
 }
 
@@ -178,13 +183,13 @@ void MainWindow::Set_Images() {
     }
 }
 
-void MainWindow::LoadTestDatabase() {
-    // The test database comes with its own window code; until then the tree stays empty.
-}
+void MainWindow::LoadTestDatabase() { database_->LoadTestDatabase(); }
 
-void MainWindow::AddTowaveDB(const std::string&) {
-    // Recording entries come with the test database.
-}
+void MainWindow::AddTowaveDB(const std::string& FFwav) { database_->AddTowaveDB(FFwav); }
+
+void MainWindow::TreeView1_Click() { open_selected_tree_node(*this); }
+
+void MainWindow::Label10_Click() { print_report(*this); }
 
 void MainWindow::Reset_Graphs(const platform::basic::Variant& ToMode) { mainwindow::Reset_Graphs(form.MultiGraph1, ToMode); }
 

@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "mainwindow/closing_window.h"
+#include "mainwindow/database_commands.h"
 #include "mainwindow/form/main_form.h"
 #include "mainwindow/image_store.h"
 #include "platform/basic/variant.h"
 #include "programstate/main_window_controls.h"
+#include "testrun/test_run_state.h"
 #include "testrun/tools_window.h"
 
 namespace mainwindow {
@@ -60,6 +62,18 @@ public:
     void AddTowaveDB(const std::string& FFwav) override;
     void Reset_Graphs(const platform::basic::Variant& ToMode);
     void Set_DefaultMsgs();
+    // The test database (mainwindow/database_commands.h and its neighbours).
+    TestDatabase& TestDB() { return database_->TestDB(); }
+    player::EmotionPlayer& EmotionPlayer1() { return database_->EmotionPlayer1; }
+    void Command11_Click() { database_->Command11_Click(); }
+    void Command12_Click() { database_->Command12_Click(); }
+    void Command13_Click() { database_->Command13_Click(); }
+    void MNU_KILL_Click() { database_->MNU_KILL_Click(); }
+    void TreeView1_Click();
+    void Label10_Click();
+    // True from a test's start to its end: a saved test is not opened meanwhile.
+    bool test_running() const { return testrun::state().TestRunning; }
+    void set_test_running(bool running) { testrun::state().TestRunning = running; }
     void Form_Unload(int16_t& cancel);
     void MNU_END_Click();
     void MNU_MIXER_Click();
@@ -138,6 +152,7 @@ private:
     std::vector<std::string> reports_;
     std::deque<std::string> waiting_reports_;
     ui::Timer& report_timer_;  // shows waiting reports once the strip is idle
+    std::unique_ptr<TestDatabaseCommands> database_;
 };
 
 }  // namespace mainwindow

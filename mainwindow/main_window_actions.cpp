@@ -54,8 +54,6 @@ void MainWindow::wire_controls() {
     form.Command8.Click.connect([this] { Command8_Click(); });
     form.Command9.Click.connect([this] { Command9_Click(); });
     form.Command10.Click.connect([this] { Command10_Click(); });
-    form.Command12.Click.connect([this] { form.Pic_PNL(5).Visible = false; });
-    form.Command13.Click.connect([this] { form.Pic_PNL(4).Visible = false; });
     form.Command14.Click.connect([this] { form.Pic_Disp(2).Visible = false; });
 
     // Menus that press a button do only that.

@@ -1,0 +1,655 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "mainwindow/database_texts.h"
+#include "mainwindow/tests/main_window_fixture.h"
+#include "mainwindow/tests/test_records.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/sim/sim_audio.h"
+#include "platform/basic/date_time.h"
+#include "platform/records/file_replace.h"
+#include "platform/ui/fake_print_service.h"
+#include "player/fr_stress_play.h"
+
+namespace mainwindow {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::records::read_whole_file;
+using test::saved_test;
+
+class DatabaseWindowTest : public test::MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        platform::audio::set_audio_system(&card_);
+        platform::basic::set_now_for_tests({2026, 12, 18, 14, 30, 5});
+        player::reset_fr_stress_play();
+        loop_.set_do_events_step_ms(50);
+    }
+    void TearDown() override {
+        player::reset_fr_stress_play();
+        MainWindowFixture::TearDown();
+        platform::basic::set_clock_for_tests({});
+        platform::audio::set_audio_system(nullptr);
+    }
+    fs::path file() const { return dir_.path() / kTestDatabaseFileName; }
+    // The file as a fresh load reads it.
+    TestDatabase on_disk() const {
+        TestDatabase db;
+        db.load(file());
+        return db;
+    }
+    // A database file with the given slots used.
+    void prepare(const std::vector<std::pair<int32_t, TestRecord>>& entries) {
+        TestDatabase db;
+        for (const auto& [slot, r] : entries) db[slot] = r;
+        db.write(file());
+    }
+    void prepare_used(int32_t first, int32_t last) {
+        TestDatabase db;
+        for (int32_t s = first; s <= last; ++s) db[s] = saved_test("S" + std::to_string(s), "Full");
+        db.write(file());
+    }
+    // Fills the save panel and the report as a finished test leaves them, then presses Save.
+    void save(MainWindow& w, const std::string& subject, const std::string& tag) {
+        w.form.Pic_PNL(5).Visible = true;
+        w.form.Text1(0).Text = subject;
+        w.form.Combo1.Text = tag;
+        w.form.LBL_DateTime.Caption = "18 Dec 2026, 14:00:00";
+        w.form.RTB1.SetText("The report\r\nline two");
+        w.form.RTB_Notes_Final.SetText("my notes");
+        w.form.Grid_Issues.Rows = 3;
+        w.form.Grid_Issues.SetTextMatrix(1, 0, "issue one");
+        w.form.Command11.Value = true;
+    }
+    std::vector<std::string> combo(const MainWindow& w) const { return w.form.Combo1.items(); }
+    std::vector<std::string> children(const MainWindow& w, const std::string& key) const {
+        std::vector<std::string> keys;
+        for (const platform::ui::Node* n : w.form.TreeView1.Item(key).children()) keys.push_back(n->Key());
+        return keys;
+    }
+    bool reported(const MainWindow& w, const std::string& part) const {
+        for (const std::string& r : w.reports())
+            if (r.find(part) != std::string::npos) return true;
+        return false;
+    }
+    fs::path wave(const std::string& name) {
+        const fs::path p = dir_.path() / name;
+        fs::copy_file(fs::path(std::getenv("QV_SOURCE_DIR")) / "player/fixtures/mono_8bit.wav", p);
+        return p;
+    }
+    void click(MainWindow& w, const std::string& key) { w.form.TreeView1.user_click_node(key); }
+
+    platform::audio::sim::SimAudioSystem card_{loop_};
+};
+
+// --- Saving a test ------------------------------------------------------------------------
+
+TEST_F(DatabaseWindowTest, TheFirstSaveGoesIntoSlot1ListsItAndWritesTheWholeFile) {
+    MainWindow& w = load();
+    EXPECT_EQ(w.form.TreeView1.Count(), 0);
+    save(w, "Ann", "Case A");
+    EXPECT_EQ(children(w, "TAG_Case A"), (std::vector<std::string>{"CAS_1"}));
+    EXPECT_EQ(w.form.TreeView1.Item("CAS_1").Text(), "Ann 18 Dec 2026, 14:00:00");
+    EXPECT_EQ(w.form.TreeView1.Item("CAS_1").Image(), 2);
+    EXPECT_EQ(combo(w), (std::vector<std::string>{"Case A"}));
+    EXPECT_FALSE(w.form.Pic_PNL(5).Visible());
+    EXPECT_EQ(w.form.LabelEffect1.ShootText(), text(dbtext::TestSaved));
+    EXPECT_TRUE(w.form.Command11.Enabled());
+
+    const TestDatabase db = on_disk();
+    const TestRecord& r = db[1];
+    EXPECT_EQ(r.Subject, "Ann");
+    EXPECT_EQ(r.Profile, "The report\r\nline two");
+    EXPECT_NE(r.NotesRTF.find("my notes"), std::string::npos);
+    EXPECT_EQ(r.IssueRows, 3);
+    EXPECT_EQ(r.IssueCells(1, 0), "issue one");
+    EXPECT_EQ(r.IssueCells(3, 7), "");
+    EXPECT_EQ(r.GraphsSaved, -1);
+    EXPECT_EQ(r.GraphData.dims()[0].count, 2001);
+    EXPECT_EQ(r.GraphData.dims()[1].count, 7);
+
+    // The same tag again: one more child, no second entry in the list.
+    save(w, "Bob", "Case A");
+    EXPECT_EQ(children(w, "TAG_Case A"), (std::vector<std::string>{"CAS_1", "CAS_2"}));
+    EXPECT_EQ(combo(w), (std::vector<std::string>{"Case A"}));
+}
+
+TEST_F(DatabaseWindowTest, AGridWithOnlyItsHeadingRowGivesTwoRowsOfEmptyCells) {
+    MainWindow& w = load();
+    w.form.Text1(0).Text = "Ann";
+    w.form.Grid_Issues.Rows = 1;
+    w.form.Command11.Value = true;
+    const TestRecord r = on_disk()[1];
+    EXPECT_EQ(r.IssueRows, 1);
+    EXPECT_EQ(r.IssueCells.size(), 16u);
+}
+
+TEST_F(DatabaseWindowTest, AFreeSlotBetweenUsedOnesIsFilledFirst) {
+    prepare({{1, saved_test("A1", "A")}, {2, saved_test("A2", "A")}, {4, saved_test("A4", "A")},
+             {5, saved_test("A5", "A")}});
+    MainWindow& w = load();
+    save(w, "Three", "B");
+    EXPECT_TRUE(w.form.TreeView1.Exists("CAS_3"));
+    save(w, "Six", "B");
+    EXPECT_TRUE(w.form.TreeView1.Exists("CAS_6"));
+    EXPECT_EQ(on_disk()[3].Subject, "Three");
+}
+
+TEST_F(DatabaseWindowTest, AboveSlot900TheWarningFlashesAndEndsBeforeTheWrite) {
+    prepare_used(1, 899);
+    MainWindow& w = load();
+    save(w, "At 900", "A");
+    EXPECT_EQ(on_disk()[900].Subject, "At 900");
+    EXPECT_NE(w.form.LabelEffect1.Label1.Caption(), text(dbtext::NearlyFull));
+
+    std::string action_when_written;
+    save(w, "At 901", "A");
+    EXPECT_EQ(on_disk()[901].Subject, "At 901");
+    EXPECT_EQ(w.form.LabelEffect1.Label1.Caption(), "");  // the flash ran to its end
+    EXPECT_GT(loop_.do_events_calls(), 10);
+    EXPECT_EQ(w.form.LabelEffect1.ShootText(), text(dbtext::TestSaved));
+}
+
+TEST_F(DatabaseWindowTest, AFullDatabaseFlashesText26AndChangesNothing) {
+    prepare_used(1, 1000);
+    const std::vector<uint8_t> before = read_whole_file(file());
+    MainWindow& w = load();
+    save(w, "One too many", "A");
+    EXPECT_EQ(w.form.LabelEffect1.Label1.Caption(), text(dbtext::DatabaseFull));
+    EXPECT_TRUE(w.form.Pic_PNL(5).Visible());
+    EXPECT_FALSE(w.form.TreeView1.Exists("TAG_A"));
+    EXPECT_EQ(read_whole_file(file()), before);
+}
+
+TEST_F(DatabaseWindowTest, ASecondPressDuringTheNearlyFullWaitStoresNothingMore) {
+    prepare_used(1, 900);
+    MainWindow& w = load();
+    bool disabled_meanwhile = false;
+    loop_.post([&] {
+        disabled_meanwhile = !w.form.Command11.Enabled();
+        w.form.Command11.user_click();  // Enter on the panel
+        w.form.Command11.Value = true;  // a press by code
+    });
+    save(w, "Once", "A");
+    EXPECT_TRUE(disabled_meanwhile);
+    const TestDatabase db = on_disk();
+    EXPECT_EQ(db[901].Subject, "Once");
+    EXPECT_TRUE(db[902].is_free());
+    EXPECT_TRUE(w.form.Command11.Enabled());
+}
+
+TEST_F(DatabaseWindowTest, ABlankSubjectIsRefusedBeforeAnythingChanges) {
+    MainWindow& w = load();
+    for (const char* blank : {"", "   ", "\t"}) {
+        save(w, blank, "A");
+        EXPECT_TRUE(w.form.Pic_PNL(5).Visible()) << '"' << blank << '"';
+        EXPECT_EQ(w.form.TreeView1.Count(), 0);
+        EXPECT_FALSE(fs::exists(file()));
+    }
+    EXPECT_TRUE(reported(w, text(dbtext::SubjectMissing)));
+}
+
+TEST_F(DatabaseWindowTest, TooLongNotesAreRefusedNamingTheFieldAndItsSize) {
+    MainWindow& w = load();
+    w.form.RTB1.SetText(std::string(70000, 'r'));
+    w.form.Text1(0).Text = "Ann";
+    w.form.Pic_PNL(5).Visible = true;
+    w.form.Command11.Value = true;
+    EXPECT_TRUE(w.form.Pic_PNL(5).Visible());
+    EXPECT_EQ(w.form.TreeView1.Count(), 0);
+    EXPECT_TRUE(w.TestDB()[1].is_free());
+    EXPECT_TRUE(reported(w, text(dbtext::FieldProfile) + " (70000" + text(dbtext::Bytes)));
+    EXPECT_TRUE(w.form.Command11.Enabled());
+}
+
+TEST_F(DatabaseWindowTest, AFailedWriteIsToldAndTheEntryGoesToDiskWithTheNextGoodWrite) {
+    MainWindow& w = load();
+    // The folder is taken away under the program: nothing can be written.
+    const fs::path away = dir_.path().string() + "_away";
+    fs::rename(dir_.path(), away);
+    save(w, "Ann", "A");
+    fs::rename(away, dir_.path());
+    EXPECT_NE(w.form.LabelEffect1.ShootText(), text(dbtext::TestSaved));
+    EXPECT_TRUE(reported(w, text(dbtext::WriteFailed)));
+    EXPECT_TRUE(reported(w, text(dbtext::KeptInMemory)));
+    EXPECT_TRUE(w.form.TreeView1.Exists("CAS_1"));
+    EXPECT_FALSE(fs::exists(file()));
+
+    save(w, "Bob", "A");
+    const TestDatabase db = on_disk();
+    EXPECT_EQ(db[1].Subject, "Ann");
+    EXPECT_EQ(db[2].Subject, "Bob");
+}
+
+TEST_F(DatabaseWindowTest, CancelAndCloseHideTheirPanels) {
+    MainWindow& w = load();
+    w.form.Pic_PNL(5).Visible = true;
+    w.form.Pic_PNL(4).Visible = true;
+    w.form.Command12.Value = true;
+    EXPECT_FALSE(w.form.Pic_PNL(5).Visible());
+    EXPECT_TRUE(w.form.Pic_PNL(4).Visible());
+    w.form.Command13.Value = true;
+    EXPECT_FALSE(w.form.Pic_PNL(4).Visible());
+    EXPECT_TRUE(w.TestDB()[1].is_free());
+}
+
+// --- Listing ------------------------------------------------------------------------------
+
+TEST_F(DatabaseWindowTest, TheLoadListsEveryUsedSlotUnderOneCaseNodePerTag) {
+    TestRecord empty_subject = saved_test("", "Ghost");
+    TestRecord recording_by_mode = saved_test("/tmp/x.wav", "A");
+    recording_by_mode.Mode = 7;
+    TestRecord zero = saved_test("Zero", "Never");
+    prepare({{0, zero}, {1, saved_test("A1", "A")}, {2, saved_test("B1", "B")}, {3, empty_subject},
+             {4, saved_test("A2", "A")}, {5, recording_by_mode}, {6, saved_test("NoTag", "")},
+             {1000, saved_test("Last", "B")}});
+    MainWindow& w = load();
+    const platform::ui::TreeView& t = w.form.TreeView1;
+    std::vector<std::string> roots;
+    for (const platform::ui::Node* n : t.roots()) roots.push_back(n->Key());
+    EXPECT_EQ(roots, (std::vector<std::string>{"TAG_A", "TAG_B", "TAG_"}));
+    EXPECT_EQ(children(w, "TAG_A"), (std::vector<std::string>{"CAS_1", "CAS_4", "WAV_5"}));
+    EXPECT_EQ(children(w, "TAG_B"), (std::vector<std::string>{"CAS_2", "CAS_1000"}));
+    EXPECT_EQ(t.Item("WAV_5").Image(), 3);
+    EXPECT_EQ(t.Item("TAG_").Text(), "");
+    EXPECT_FALSE(t.Exists("TAG_Ghost"));
+    EXPECT_FALSE(t.Exists("TAG_Never"));
+    EXPECT_EQ(combo(w), (std::vector<std::string>{"A", "B", ""}));
+    EXPECT_TRUE(w.reports().empty()) << w.reports().front();
+}
+
+TEST_F(DatabaseWindowTest, ADamagedFileListsTheWholeSlotsNamesWhereTheDamageStartsAndKeepsTheOriginal) {
+    prepare({{1, saved_test("A1", "A", testrecord::kRisk, 20)}, {2, saved_test("A2", "A", testrecord::kRisk, 20)}});
+    std::vector<uint8_t> bytes = read_whole_file(file());
+    bytes.resize(bytes.size() - 26 * 998 - 1000);  // into slot 2's graph values
+    platform::records::replace_file(file(), bytes);
+    MainWindow& w = load();
+    EXPECT_EQ(children(w, "TAG_A"), (std::vector<std::string>{"CAS_1"}));
+    EXPECT_TRUE(reported(w, text(dbtext::DamagedFrom) + "2 ("));
+    const fs::path copy = dir_.path() / "SubDB.ALD.damaged-20261218-143005";
+    EXPECT_TRUE(reported(w, copy.string()));
+    save(w, "New", "B");
+    EXPECT_EQ(read_whole_file(copy), bytes);
+    EXPECT_EQ(on_disk()[2].Subject, "New");
+}
+
+// --- Recordings ---------------------------------------------------------------------------
+
+TEST_F(DatabaseWindowTest, RecordingsShareTheRecordingsNodeAndSurviveARestart) {
+    MainWindow& w = load();
+    save(w, "Ann", "Case A");
+    w.form.LBL_DateTime.Caption = "18 Dec 2026, 15:00:00";
+    w.form.Pic_PNL(5).Visible = true;
+    w.AddTowaveDB("/home/t/call one.wav");
+    w.AddTowaveDB("/home/t/call two.wav");
+    const std::string rec = "TAG_" + text(dbtext::RecordingsTag);
+    EXPECT_EQ(children(w, rec), (std::vector<std::string>{"WAV_2", "WAV_3"}));
+    EXPECT_EQ(w.form.TreeView1.Item("WAV_2").Text(), "/home/t/call one.wav 18 Dec 2026, 15:00:00");
+    EXPECT_EQ(combo(w), (std::vector<std::string>{"Case A", text(dbtext::RecordingsTag)}));
+    EXPECT_FALSE(w.form.Pic_PNL(5).Visible());
+    const TestRecord r = on_disk()[2];
+    EXPECT_EQ(r, recording_entry("/home/t/call one.wav", text(dbtext::RecordingsTag), "18 Dec 2026, 15:00:00"));
+
+    window_.reset();
+    MainWindow& again = load();
+    EXPECT_EQ(children(again, "TAG_Case A"), (std::vector<std::string>{"CAS_1"}));
+    EXPECT_EQ(children(again, rec), (std::vector<std::string>{"WAV_2", "WAV_3"}));
+}
+
+TEST_F(DatabaseWindowTest, ARecordingIntoAFullDatabaseFlashesText108AndIsNotListed) {
+    prepare_used(1, 1000);
+    const std::vector<uint8_t> before = read_whole_file(file());
+    MainWindow& w = load();
+    w.AddTowaveDB("/home/t/call.wav");
+    EXPECT_EQ(w.form.LabelEffect1.Label1.Caption(), text(dbtext::FullForRecording));
+    EXPECT_EQ(read_whole_file(file()), before);
+}
+
+TEST_F(DatabaseWindowTest, ARecordingAboveSlot900WaitsForTheWarning) {
+    prepare_used(1, 900);
+    MainWindow& w = load();
+    const int64_t calls = loop_.do_events_calls();
+    w.AddTowaveDB("/home/t/call.wav");
+    EXPECT_GT(loop_.do_events_calls(), calls + 10);
+    EXPECT_EQ(w.form.LabelEffect1.CurAction(), "");
+    EXPECT_EQ(on_disk()[901].Subject, "/home/t/call.wav");
+}
+
+// --- Erasing ------------------------------------------------------------------------------
+
+TEST_F(DatabaseWindowTest, ErasingARecordingDeletesItsFileAndTheEmptiedCaseNodeGoes) {
+    const fs::path wav = wave("call.wav");
+    prepare({{1, saved_test("Ann", "A")}, {2, recording_entry(wav.string(), "Recordings", "t")}});
+    MainWindow& w = load();
+    click(w, "WAV_2");
+    EXPECT_EQ(w.form.Label10.Tag(), "2W");
+    ASSERT_TRUE(w.form.MNU_KILL.Enabled());
+    boxes_.answer(platform::ui::msgbox::Yes);
+    w.form.MNU_KILL.Click();
+    EXPECT_EQ(boxes_.last().prompt, text(dbtext::EraseRecording) + wav.string() + " ?");
+    EXPECT_EQ(boxes_.last().title, text(dbtext::EraseTitle));
+    EXPECT_FALSE(fs::exists(wav));
+    EXPECT_FALSE(w.form.TreeView1.Exists("TAG_Recordings"));
+    EXPECT_FALSE(w.form.TreeView1.Exists("WAV_2"));
+    EXPECT_EQ(combo(w), (std::vector<std::string>{"A"}));
+    EXPECT_FALSE(w.form.MNU_KILL.Enabled());
+    EXPECT_EQ(w.form.LabelEffect1.ShootText(), text(dbtext::EntryErased));
+    EXPECT_TRUE(on_disk()[2].is_free());
+    EXPECT_FALSE(player::fr_stress_play_exists() && player::FR_StressPlay().loaded());
+}
+
+TEST_F(DatabaseWindowTest, ErasingATestClearsEveryFieldOfItsSlotOnDisk) {
+    prepare({{1, saved_test("Secret Subject", "A", testrecord::kRisk, 30, 4)}, {2, saved_test("Bob", "B")}});
+    MainWindow& w = load();
+    click(w, "CAS_1");
+    boxes_.answer(platform::ui::msgbox::Yes);
+    w.form.MNU_KILL.Click();
+    EXPECT_EQ(boxes_.last().prompt, text(dbtext::EraseTest) + "Secret Subject ?");
+    EXPECT_EQ(on_disk()[1], erased_entry());
+    const std::vector<uint8_t> bytes = read_whole_file(file());
+    const std::string all(bytes.begin(), bytes.end());
+    EXPECT_EQ(all.find("notes of Secret"), std::string::npos);
+    EXPECT_EQ(all.find("r1c0"), std::string::npos);
+    EXPECT_FALSE(w.form.TreeView1.Exists("TAG_A"));
+    EXPECT_EQ(combo(w), (std::vector<std::string>{"B"}));
+}
+
+TEST_F(DatabaseWindowTest, AnEraseThatCannotBeWrittenIsToldAndTheEntryStaysErasedInMemory) {
+    prepare({{1, saved_test("Ann", "A")}, {2, saved_test("Bob", "B")}});
+    MainWindow& w = load();
+    click(w, "CAS_1");
+    boxes_.answer(platform::ui::msgbox::Yes);
+    const fs::path away = dir_.path().string() + "_away";
+    fs::rename(dir_.path(), away);
+    w.form.MNU_KILL.Click();
+    fs::rename(away, dir_.path());
+    EXPECT_NE(w.form.LabelEffect1.ShootText(), text(dbtext::EntryErased));
+    EXPECT_TRUE(reported(w, text(dbtext::WriteFailed)));
+    EXPECT_FALSE(w.form.TreeView1.Exists("TAG_A"));
+    EXPECT_EQ(on_disk()[1].Subject, "Ann");
+    save(w, "Cid", "C");  // the next good write takes the erase along
+    EXPECT_EQ(on_disk()[1].Subject, "Cid");
+    EXPECT_EQ(on_disk()[2].Subject, "Bob");
+}
+
+TEST_F(DatabaseWindowTest, AnsweringNoChangesNothing) {
+    const fs::path wav = wave("call.wav");
+    prepare({{1, recording_entry(wav.string(), "Recordings", "t")}});
+    const std::vector<uint8_t> before = read_whole_file(file());
+    MainWindow& w = load();
+    click(w, "WAV_1");
+    boxes_.answer(platform::ui::msgbox::No);
+    w.form.MNU_KILL.Click();
+    EXPECT_TRUE(fs::exists(wav));
+    EXPECT_EQ(read_whole_file(file()), before);
+    EXPECT_TRUE(w.form.TreeView1.Exists("WAV_1"));
+    EXPECT_TRUE(w.form.MNU_KILL.Enabled());
+}
+
+TEST_F(DatabaseWindowTest, ARecordingWhoseFileIsGoneIsErasedWithoutText88) {
+    prepare({{1, recording_entry((dir_.path() / "gone.wav").string(), "Recordings", "t")}});
+    MainWindow& w = load();
+    click(w, "WAV_1");
+    boxes_.answer(platform::ui::msgbox::Yes);
+    w.form.MNU_KILL.Click();
+    EXPECT_TRUE(on_disk()[1].is_free());
+    EXPECT_EQ(w.form.LabelEffect1.ShootText(), text(dbtext::EntryErased));
+    EXPECT_FALSE(reported(w, text(dbtext::RecordingNotDeleted)));
+}
+
+TEST_F(DatabaseWindowTest, AReadOnlyRecordingShowsText88AndTheEntryStays) {
+    const fs::path wav = wave("call.wav");
+    fs::permissions(wav, fs::perms::owner_read);
+    prepare({{1, recording_entry(wav.string(), "Recordings", "t")}});
+    const std::vector<uint8_t> before = read_whole_file(file());
+    MainWindow& w = load();
+    click(w, "WAV_1");
+    boxes_.answer(platform::ui::msgbox::Yes);
+    w.form.MNU_KILL.Click();
+    EXPECT_EQ(w.form.LabelEffect1.ShootText(), text(dbtext::RecordingNotDeleted));
+    EXPECT_TRUE(fs::exists(wav));
+    EXPECT_EQ(read_whole_file(file()), before);
+    EXPECT_TRUE(w.form.TreeView1.Exists("WAV_1"));
+}
+
+TEST_F(DatabaseWindowTest, AnEntryNamingAFileThatIsNoRecordingIsErasedAndTheFileLeft) {
+    const fs::path settings = dir_.path() / "TVX.INI";
+    std::ofstream(settings) << "precious";
+    const fs::path link = dir_.path() / "link.wav";
+    fs::create_symlink(wave("target.wav"), link);
+    prepare({{1, recording_entry(settings.string(), "Recordings", "t")},
+             {2, recording_entry(link.string(), "Recordings", "t")}});
+    MainWindow& w = load();
+    for (const char* key : {"WAV_1", "WAV_2"}) {
+        click(w, key);
+        boxes_.answer(platform::ui::msgbox::Yes);
+        w.form.MNU_KILL.Click();
+    }
+    EXPECT_TRUE(fs::exists(settings));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::exists(dir_.path() / "target.wav"));
+    EXPECT_TRUE(on_disk()[1].is_free());
+    EXPECT_TRUE(on_disk()[2].is_free());
+    EXPECT_TRUE(reported(w, text(dbtext::RecordingLeft)));
+    EXPECT_TRUE(reported(w, settings.string()));
+    EXPECT_TRUE(reported(w, link.string()));
+}
+
+// --- The browser --------------------------------------------------------------------------
+
+TEST_F(DatabaseWindowTest, ACaseNodeResetsTheReadoutsAndNothingElse) {
+    prepare({{1, saved_test("Ann", "A")}});
+    MainWindow& w = load();
+    w.form.Label17.Caption = "calibrated";
+    w.form.RTB1.SetText("live report");
+    click(w, "TAG_A");
+    EXPECT_EQ(w.form.Label17.Caption(), "");
+    for (int16_t i = 0; i <= 11; ++i) EXPECT_EQ(w.form.Label16(i).Caption(), "llllllllllllllllllll");
+    EXPECT_EQ(w.form.RTB1.Text(), "live report");
+    EXPECT_FALSE(w.form.MNU_KILL.Enabled());
+    EXPECT_EQ(w.form.Label10.Tag(), "");
+}
+
+TEST_F(DatabaseWindowTest, ARecordingNodeOpensThePlayerAndLeavesTheReport) {
+    const fs::path wav = wave("call.wav");
+    prepare({{4, recording_entry(wav.string(), "Recordings", "t")}});
+    MainWindow& w = load();
+    w.form.RTB1.SetText("live report");
+    click(w, "WAV_4");
+    EXPECT_EQ(w.form.Label10.Tag(), "4W");
+    EXPECT_TRUE(w.form.MNU_KILL.Enabled());
+    EXPECT_EQ(w.form.RTB1.Text(), "live report");
+    ASSERT_TRUE(player::fr_stress_play_exists());
+    EXPECT_TRUE(player::FR_StressPlay().Visible());
+    EXPECT_TRUE(fs::exists(dir_.path() / player::FrStressPlay::kTempName));
+}
+
+TEST_F(DatabaseWindowTest, ATestNodeRestoresTheSavedTestAndBringsTheReportToTheFront) {
+    prepare({{7, saved_test("Ann", "Case A", testrecord::kRisk, 150, 3)},
+             {8, saved_test("Lou", "Case A", testrecord::kLove, 150, 1)}});
+    MainWindow& w = load();
+    int profile_presses = 0;
+    w.form.Command7.Click.connect([&] { ++profile_presses; });
+    click(w, "CAS_7");
+    EXPECT_EQ(w.form.RTB1.Text(),
+              "Ann (Case A)\r\n----------------\r\nReport of Ann\r\nSecond line\r\n-------------\r\n");
+    EXPECT_EQ(w.form.LBL_DateTime.Caption(), "18 Dec 2026, 14:30:05");
+    EXPECT_NE(w.form.RTB_ONnotes.Text().find("notes of Ann"), std::string::npos);
+    EXPECT_NE(w.form.RTB_Notes_Final.Text().find("notes of Ann"), std::string::npos);
+    EXPECT_EQ(w.form.Grid_Issues.Rows(), 3);
+    EXPECT_EQ(w.form.Grid_Issues.TextMatrix(2, 7), "r2c7");
+    EXPECT_TRUE(w.form.PNL_IssuesFin.Visible());
+    EXPECT_EQ(w.form.Image2(1).Picture(), w.Formb()->ImgMOD(0).Picture());
+    EXPECT_EQ(w.form.MultiGraph1.NoGraphs(), 6);
+    EXPECT_EQ(w.form.MultiGraph1.CurSample(), 150);
+    EXPECT_EQ(platform::basic::cint(w.form.MultiGraph1.GraphValues().get({149, 6})), 1506);
+    EXPECT_EQ(w.form.GUI1.PanelState(), display::panelstate::Folder);
+    EXPECT_EQ(w.form.Label10.Tag(), "7");
+    EXPECT_TRUE(w.form.MNU_KILL.Enabled());
+    EXPECT_EQ(profile_presses, 1);
+    EXPECT_EQ(w.form.Text3.Text(), (dir_.path() / "Notes_181226 143005.RTF").string());
+
+    platform::basic::set_now_for_tests({2026, 12, 18, 14, 31, 0});
+    click(w, "CAS_8");
+    EXPECT_EQ(w.form.MultiGraph1.NoGraphs(), 4);
+    EXPECT_EQ(w.form.MultiGraph1.CurSample(), 150);
+    EXPECT_EQ(w.form.Grid_Issues.Rows(), 1);
+    EXPECT_EQ(w.form.Image2(1).Picture(), w.Formb()->ImgMOD(1).Picture());
+    EXPECT_EQ(w.form.Text3.Text(), (dir_.path() / "Notes_181226 143100.RTF").string());
+}
+
+TEST_F(DatabaseWindowTest, ATestSavedWithoutGraphsSaysSoAndLeavesTheGraphEmpty) {
+    prepare({{1, saved_test("Ann", "A")}});
+    MainWindow& w = load();
+    click(w, "CAS_1");
+    const std::string report = w.form.RTB1.Text();
+    const std::string tail = "\r\n-------------\r\nGraphs Information Not Saved...";
+    ASSERT_GE(report.size(), tail.size());
+    EXPECT_EQ(report.substr(report.size() - tail.size()), tail);
+    EXPECT_EQ(w.form.MultiGraph1.CurSample(), 0);
+    EXPECT_EQ(w.form.MultiGraph1.NoGraphs(), 6);
+}
+
+TEST_F(DatabaseWindowTest, DamagedCountsAreKeptToWhatTheArraysHold) {
+    TestRecord r = saved_test("Ann", "A", testrecord::kRisk, 2000, 3);
+    r.GraphPoints = 3'000'000;
+    r.IssueRows = 4'000'000;
+    prepare({{1, r}});
+    MainWindow& w = load();
+    click(w, "CAS_1");
+    EXPECT_EQ(w.form.MultiGraph1.CurSample(), 2000);
+    EXPECT_EQ(w.form.Grid_Issues.Rows(), 4);
+}
+
+TEST_F(DatabaseWindowTest, WhileATestRunsASavedTestIsNotOpenedButARecordingPlays) {
+    const fs::path wav = wave("call.wav");
+    prepare({{1, saved_test("Ann", "A", testrecord::kRisk, 50)}, {2, recording_entry(wav.string(), "Recordings", "t")}});
+    MainWindow& w = load();
+    w.Reset_Graphs(platform::basic::Variant(int16_t(0)));
+    w.form.MultiGraph1.SelGraph = 1;
+    w.form.MultiGraph1.NewVal = platform::basic::Variant(int16_t(5));
+    w.form.RTB_ONnotes.SetText("live notes");
+    w.form.Label16(0).Caption = "live";
+    w.set_test_running(true);
+    click(w, "CAS_1");
+    EXPECT_EQ(w.form.RTB_ONnotes.Text(), "live notes");
+    EXPECT_EQ(w.form.Label16(0).Caption(), "live");
+    EXPECT_EQ(w.form.Label10.Tag(), "");
+    EXPECT_TRUE(reported(w, text(dbtext::NoOpenWhileTesting)));
+    click(w, "WAV_2");
+    EXPECT_EQ(w.form.Label10.Tag(), "2W");
+    EXPECT_TRUE(player::FR_StressPlay().Visible());
+}
+
+// --- The printed report -------------------------------------------------------------------
+
+class PrintedReportTest : public DatabaseWindowTest {
+protected:
+    void SetUp() override {
+        DatabaseWindowTest::SetUp();
+        platform::ui::reset_printer();
+    }
+    void TearDown() override {
+        platform::ui::reset_printer();
+        DatabaseWindowTest::TearDown();
+    }
+    static std::vector<std::string> texts(const platform::ui::PrintedPage& page) {
+        std::vector<std::string> out;
+        for (const auto& op : page.ops)
+            if (op.kind == platform::ui::DrawKind::Text) out.push_back(op.text);
+        return out;
+    }
+    static size_t lines(const platform::ui::PrintedPage& page) {
+        return size_t(std::count_if(page.ops.begin(), page.ops.end(),
+                                    [](const auto& op) { return op.kind == platform::ui::DrawKind::Line; }));
+    }
+    platform::ui::FakePrintService service_;
+    const std::string sep_ = "=======================================";
+};
+
+TEST_F(PrintedReportTest, TheReportJustRunPrintsADateLineAndAGraphPage) {
+    MainWindow& w = load();
+    w.Reset_Graphs(platform::basic::Variant(int16_t(0)));
+    for (int p = 0; p < 20; ++p)
+        for (int16_t g = 1; g <= 6; ++g) {
+            w.form.MultiGraph1.SelGraph = g;
+            w.form.MultiGraph1.NewVal = platform::basic::Variant(int16_t(p));
+        }
+    w.form.RTB1.SetText("line one\r\nline two");
+    w.form.LBL_DateTime.Caption = "18 Dec 2026, 14:00:00";
+    w.form.Label10.user_click();
+    ASSERT_EQ(service_.jobs().size(), 1u);
+    const auto& pages = service_.last().pages;
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].orientation, platform::ui::orientation::Portrait);
+    EXPECT_EQ(texts(pages[0]), (std::vector<std::string>{"", text(dbtext::ReportTitle), "",
+                                                         text(dbtext::DateLabel) + "18 Dec 2026, 14:00:00", "", sep_,
+                                                         "line one", "line two", "", sep_}));
+    EXPECT_EQ(pages[1].orientation, platform::ui::orientation::Landscape);
+    const std::vector<std::string> graph_texts = texts(pages[1]);
+    ASSERT_GE(graph_texts.size(), 2u);
+    EXPECT_EQ(graph_texts[0], text(dbtext::GraphPageTitle));
+    EXPECT_EQ(graph_texts[1], "");
+    EXPECT_GT(lines(pages[1]), 20u * 6u);
+    EXPECT_EQ(w.form.LabelEffect1.Label1.Caption(), text(dbtext::Printed));
+    EXPECT_EQ(platform::ui::printer().Orientation(), platform::ui::orientation::Portrait);
+}
+
+TEST_F(PrintedReportTest, ASavedTestPrintsNoDateLineAndItsSubjectOnTheGraphPage) {
+    prepare({{3, saved_test("Ann", "A", testrecord::kRisk, 40)}});
+    MainWindow& w = load();
+    click(w, "CAS_3");
+    w.form.Label10.user_click();
+    const auto& pages = service_.last().pages;
+    ASSERT_EQ(pages.size(), 2u);
+    const std::vector<std::string> first = texts(pages[0]);
+    EXPECT_EQ(std::vector<std::string>(first.begin(), first.begin() + 4),
+              (std::vector<std::string>{"", text(dbtext::ReportTitle), "", "Ann (A)"}));
+    EXPECT_EQ(first.back(), sep_);
+    EXPECT_EQ(texts(pages[1])[2],
+              text(dbtext::SubjectLabel) + "Ann" + text(dbtext::TestedOn) + "18 Dec 2026, 14:30:05");
+}
+
+TEST_F(PrintedReportTest, WithoutGraphsOrForARecordingThereIsOnePortraitPage) {
+    const fs::path wav = wave("call.wav");
+    prepare({{1, saved_test("Ann", "A")}, {2, recording_entry(wav.string(), "Recordings", "t")}});
+    MainWindow& w = load();
+    for (const char* key : {"CAS_1", "WAV_2"}) {
+        click(w, key);
+        w.form.Label10.user_click();
+        ASSERT_EQ(service_.last().pages.size(), 1u) << key;
+        EXPECT_EQ(service_.last().pages[0].orientation, platform::ui::orientation::Portrait) << key;
+        EXPECT_EQ(w.form.LabelEffect1.Label1.Caption(), text(dbtext::Printed)) << key;
+    }
+}
+
+TEST_F(PrintedReportTest, APdfIsToldWithItsPlaceAndAFailureWithItsReason) {
+    MainWindow& w = load();
+    w.form.RTB1.SetText("report");
+    const fs::path pdf = dir_.path() / "Printout 181226 143005.pdf";
+    service_.no_printer(pdf);
+    w.form.Label10.user_click();
+    EXPECT_TRUE(reported(w, text(dbtext::PrintedToFile) + pdf.string()));
+    EXPECT_NE(w.form.LabelEffect1.Label1.Caption(), text(dbtext::Printed));
+
+    service_.fail_next();
+    w.form.Label10.user_click();
+    EXPECT_TRUE(reported(w, text(dbtext::PrintFailed) + "Printer error"));
+    // The failed document is dropped: the next one holds its own two pages only.
+    w.form.Label10.user_click();
+    EXPECT_EQ(service_.last().pages.size(), 2u);
+}
+
+TEST_F(PrintedReportTest, WithoutAnyPrintServiceNothingIsClaimed) {
+    MainWindow& w = load();
+    platform::ui::set_print_service(nullptr);
+    w.form.Label10.user_click();
+    EXPECT_TRUE(reported(w, text(dbtext::PrintFailed)));
+    EXPECT_NE(w.form.LabelEffect1.Label1.Caption(), text(dbtext::Printed));
+}
+
+}  // namespace
+}  // namespace mainwindow
