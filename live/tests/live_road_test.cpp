@@ -81,6 +81,7 @@ std::vector<int16_t> channel_as_read(platform::audio::sim::SimSource& source, si
 // centre has the sign of the channel's sample.
 bool is_stretch_of(const Event& e, const std::vector<int16_t>& channel) {
     const int64_t n = e.length, read_per_buffer = 5499;
+    if (e.data.size() < static_cast<size_t>(n) + 1) return false;
     const int64_t last_start = (e.end_point + 1) * read_per_buffer - n;
     const int64_t first_start = std::max<int64_t>(0, e.end_point * read_per_buffer - n - 3000);
     for (int64_t start = first_start; start <= last_start; ++start) {
