@@ -11,6 +11,7 @@
 
 #include "controls/duowav/duo_wav_messages.h"
 #include "live/duowav_capture.h"
+#include "bench/live/timed_wave_in.h"
 #include "live/vel_online_compb.h"
 #include "programstate/fake_main_window.h"
 #include "programstate/main_state.h"
@@ -26,31 +27,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using platform::audio::sim::WaveFileSource;
 
-// Times each buffer's whole handling by the line monitor and everything it drives.
-class TimedWaveIn : public live::WaveIn {
-public:
-    explicit TimedWaveIn(std::unique_ptr<live::WaveIn> inner) : inner_(std::move(inner)) {
-        inner_->WaveInBufferReady.connect([this](int32_t bytes) {
-            const auto start = Clock::now();
-            WaveInBufferReady(bytes);
-            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        });
-        inner_->WaveInAbortedDiskFull.connect([this] { WaveInAbortedDiskFull(); });
-    }
-    void set_WaveInFilename(const std::string& name) override { inner_->set_WaveInFilename(name); }
-    void set_WaveInSaveToFile(bool save) override { inner_->set_WaveInSaveToFile(save); }
-    bool WaveInSaveToFile() const override { return inner_->WaveInSaveToFile(); }
-    int32_t WaveInBufferSize() const override { return inner_->WaveInBufferSize(); }
-    int32_t WaveInRecord() override { return inner_->WaveInRecord(); }
-    void WaveInStop() override { inner_->WaveInStop(); }
-    void WaveInClose() override { inner_->WaveInClose(); }
-    std::vector<uint8_t> WaveInGetBuffer() override { return inner_->WaveInGetBuffer(); }
-
-    std::vector<double> times;  // ms per buffer
-
-private:
-    std::unique_ptr<live::WaveIn> inner_;
-};
+using bench::TimedWaveIn;
 
 // The recorded call fixtures (espeak-made, turns of subject and tester): the short kind
 // one, and the one with long turns, a noise floor and a louder tester.

@@ -14,6 +14,7 @@
 
 #include "controls/duowav/duo_wav_messages.h"
 #include "live/duowav_capture.h"
+#include "bench/live/timed_wave_in.h"
 #include "live/vel_online_compb.h"
 #include "mainwindow/main_window.h"
 #include "mixer/mixer_window.h"
@@ -31,32 +32,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-// The capture control with a stopwatch around each buffer's handling and the paint after it.
-class TimedWaveIn : public live::WaveIn {
-public:
-    explicit TimedWaveIn(std::unique_ptr<live::WaveIn> inner) : inner_(std::move(inner)) {
-        inner_->WaveInBufferReady.connect([this](int32_t bytes) {
-            const auto start = Clock::now();
-            WaveInBufferReady(bytes);
-            platform::qt::process_window_events();
-            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        });
-        inner_->WaveInAbortedDiskFull.connect([this] { WaveInAbortedDiskFull(); });
-    }
-    void set_WaveInFilename(const std::string& name) override { inner_->set_WaveInFilename(name); }
-    void set_WaveInSaveToFile(bool save) override { inner_->set_WaveInSaveToFile(save); }
-    bool WaveInSaveToFile() const override { return inner_->WaveInSaveToFile(); }
-    int32_t WaveInBufferSize() const override { return inner_->WaveInBufferSize(); }
-    int32_t WaveInRecord() override { return inner_->WaveInRecord(); }
-    void WaveInStop() override { inner_->WaveInStop(); }
-    void WaveInClose() override { inner_->WaveInClose(); }
-    std::vector<uint8_t> WaveInGetBuffer() override { return inner_->WaveInGetBuffer(); }
-
-    std::vector<double> times;  // ms per buffer
-
-private:
-    std::unique_ptr<live::WaveIn> inner_;
-};
+using bench::TimedWaveIn;
 
 fs::path default_call() {
     const fs::path fixtures = fs::path(QV_SOURCE_DIR) / "live" / "fixtures";
@@ -99,7 +75,7 @@ int main(int argc, char** argv) {
     mainwindow::MainWindowSetup setup;
     setup.install_folder = bin;
     setup.make_online = [&] {
-        auto timed = std::make_unique<TimedWaveIn>(live::make_duowav_capture());
+        auto timed = std::make_unique<TimedWaveIn>(live::make_duowav_capture(), [] { platform::qt::process_window_events(); });
         capture = timed.get();
         return std::make_unique<live::VelOnlineCompb>(std::move(timed));
     };
