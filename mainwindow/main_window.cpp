@@ -245,6 +245,7 @@ bool MainWindow::ask_to_end_running_test() {
 
 void MainWindow::end_now() {
     if (ending_ || !form.loaded()) return;
+    std::cerr << "TavrixPro: asked to end; closing down.\n";
     if (testrun::state().TestRunning && tools_) {
         ResumeNext rn;
         rn.step([&] { tools_->VelOnlineComp1.CloseOnline(); });

@@ -101,3 +101,26 @@ TEST_F(ProgramRunTest, TheFaultFindingCallFromStartToEndThroughTheFrontPanel) {
 
 }  // namespace
 }  // namespace mainwindow
+
+namespace mainwindow {
+namespace {
+
+TEST_F(ProgramRunTest, EndingAtOnceDuringARecordedTestLeavesACompleteRecording) {
+    const fs::path call = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
+    card_.set_source(std::make_shared<platform::audio::sim::WaveFileSource>(call.string(), true));
+    MainWindowSetup s = setup();
+    s.make_online = nullptr;
+    MainWindow& w = load(s);
+    w.GUI1_FScommand("RECMODE", "");
+    w.GUI1_FScommand("STARTTEST", "");
+    ASSERT_TRUE(testrun::state().TestRunning);
+    for (int t = 0; t < 5000; t += 100) loop_.advance(100);
+    w.end_now();  // a signal or the desktop's log-out
+    EXPECT_FALSE(w.form.loaded());
+    const std::string sox = sox_says(dir_.path() / "Temp.wav");
+    ASSERT_FALSE(sox.empty()) << "sox cannot read the recording";
+    EXPECT_NEAR(std::stod(sox), 5.0, 0.6);
+}
+
+}  // namespace
+}  // namespace mainwindow
