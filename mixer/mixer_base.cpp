@@ -173,6 +173,8 @@ void MixerBase::layout() {
     Label9(0).Move(60, 735, 1800, 255);
     Label9(0).Caption = "Target Control ID:";
     Text2(0).Move(1900, 690, 900, 315);
+    Text2(0).Text = "";
+    Text2(1).Text = "";
     Label9(1).Move(3000, 735, 2000, 255);
     Label9(1).Caption = "Item ID:(if multi Item!)";
     Text2(1).Move(5000, 690, 900, 315);
@@ -188,6 +190,7 @@ void MixerBase::layout() {
     Grid1.SetTextMatrix(0, 3, "State");
     Command4.Move(6540, 1110, 3240, 420);
     Command4.Caption = "Save Definitions";
+    Command4.Style = 1;  // graphical, so its light red shows
     Command4.BackColor = ui::RGB(255, 160, 160);
     Command5.Move(6540, 1620, 3240, 420);
     Command5.Caption = "Restore Defaults";
@@ -308,6 +311,7 @@ void MixerBase::Initialize(int32_t& MixerID) {
     });
     Label1.Caption = summary + info;
     rn.step([&] { EnumerateMixer(); });
+    rn.step([&] { TreeView1.Item("MIXER").SetExpanded(true); });
     rn.step([&] { LoadDefinitions(); });
 }
 
