@@ -148,6 +148,8 @@ void MixerBase::layout() {
         Combo1(i).Move(5580, 540 + i * 720.0f, 2700, 315);
         Label5(i).Move(8400, 570 + i * 720.0f, 1380, 255);
         Label5(i).BorderStyle = 1;
+        Label5(i).Caption = "";
+        Combo1(i).Text = "";
     }
     Command1.Move(5580, 2520, 1300, 375);
     Command1.Caption = "Get Value";
