@@ -1,8 +1,9 @@
 // FR_MMixer, the mixer window. It hosts the two mixer implementations; its load chooses
 // one of them for the whole run (the expert mixer when the program folder's ExpMixDf.ini
 // holds 2 bytes or more, else the simple mixer, which mutes playback until the end), and
-// its unload with the caption "X" puts the card back through the active one. Any other
-// unload only hides the window.
+// its unload with the caption "X" puts the card back through the active one and then puts
+// back whatever else the run changed on the card. Any other unload only hides the window.
+// Before it chooses, the load puts back what an earlier run that did not end left changed.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +13,8 @@
 #include "mixer/mixer_faces.h"
 #include "mixer/mixer_state.h"
 #include "mixer/mmixer.h"
-#include "platform/ui/command_button.h"
 #include "platform/mixer/mixer_restore.h"
+#include "platform/ui/command_button.h"
 #include "platform/ui/form.h"
 
 namespace mixer {
