@@ -21,6 +21,8 @@
 #include "platform/audio/audio_system.h"
 #include "platform/basic/error.h"
 #include "platform/basic/program_folder.h"
+#include "platform/mixer/mixer_choice.h"
+#include "platform/mixer/mixer_system.h"
 #include "platform/qt/form_view.h"
 #include "platform/qt/qt_desktop_services.h"
 #include "platform/qt/qt_services.h"
@@ -76,6 +78,10 @@ int main(int argc, char** argv) {
     mainwindow::SoundCard card = mainwindow::choose_sound_card(settings.settings, install, platform::ui::event_loop(),
                                                                mainwindow::alsa_card_maker(platform::ui::event_loop()));
     platform::audio::set_audio_system(card.system.get());
+    // The mixer follows the sound card: the simulated card's with the simulated line input.
+    const std::unique_ptr<platform::mixer::MixerSystem> mixers = platform::mixer::make_mixer_system(
+        card.simulated ? platform::mixer::MixerChoice::Simulated : platform::mixer::MixerChoice::Real);
+    platform::mixer::set_mixer_system(mixers.get());
     setup.startup_notes.insert(setup.startup_notes.begin(), card.note);
     if (!card.detail.empty()) std::fprintf(stderr, "TavrixPro: %s\n", card.detail.c_str());
     for (const std::string& p : mainwindow::register_components(install)) setup.startup_notes.push_back(p);
@@ -109,5 +115,6 @@ int main(int argc, char** argv) {
 
     platform::audio::set_audio_system(nullptr);
     mixer::reset_fr_mmixer();
+    platform::mixer::set_mixer_system(nullptr);
     return result;
 }

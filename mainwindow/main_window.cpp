@@ -76,8 +76,7 @@ void MainWindow::Form_Load() {
         ResumeNext rn;
         rn.step([] { mixer::FR_MMixer().Hide(); });
         if (rn.last_error() != 0) report("The sound mixer could not be opened: " + rn.last_error_text());
-        if (!mixer::FR_MMixer().load_failure().empty())
-            report("The sound mixer could not be set up: " + mixer::FR_MMixer().load_failure());
+        if (!mixer::FR_MMixer().load_failure().empty()) report(mixer::FR_MMixer().load_failure());
     }
     select_line_input();
     // B9: the text menu and the menus become usable.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace mixer {
 
@@ -39,6 +40,8 @@ public:
     virtual void Set_MasterMute(int32_t& value) = 0;
     // Puts every control back as it was found and closes the mixer.
     virtual void CloseMixer() = 0;
+    // Why the mixer device did not open at Initialize, "" when it opened (or was not tried).
+    virtual std::string open_problem() const { return {}; }
 };
 
 }  // namespace mixer

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "mixer/no_mixer.h"
 #include "platform/basic/program_folder.h"
 #include "platform/basic/resume_next.h"
 
@@ -12,11 +11,9 @@ namespace mixer {
 namespace {
 
 struct Installed {
-    NoMixer fallback;
     SimpleMixerFace* simple = nullptr;
     ExpertMixerFace* expert = nullptr;
     std::unique_ptr<MixerWindow> window;
-    int16_t use_mixer_base = 0;
 };
 
 Installed& installed() {
@@ -33,20 +30,24 @@ uintmax_t definitions_size() {
 
 }  // namespace
 
-MixerWindow::MixerWindow(SimpleMixerFace& simple, ExpertMixerFace& expert)
+MixerWindow::MixerWindow(SimpleMixerFace* simple, ExpertMixerFace* expert)
     : Form("FR_MMixer"),
+      mixer_base_(add<MixerBase>("MixerBase1")),
       Command1(add<platform::ui::CommandButton>("Command1")),
       Command2(add<platform::ui::CommandButton>("Command2")),
       Command3(add<platform::ui::CommandButton>("Command3")),
       Command4(add<platform::ui::CommandButton>("Command4")),
-      simple_(simple),
-      expert_(expert) {
+      mmixer_(add<MMixer>("MMixer1")),
+      simple_(simple ? *simple : static_cast<SimpleMixerFace&>(mmixer_)),
+      expert_(expert ? *expert : static_cast<ExpertMixerFace&>(mixer_base_)) {
     Caption = kCaption;
     BorderStyle = 1;
     MaxButton = false;
     MinButton = false;
     Width = 10080 + 2 * kFrameTwips;
     Height = 4665 + 2 * kFrameTwips + kTitleTwips;
+    mmixer_.Move(30, 60, 10035, 4455);
+    mixer_base_.Move(60, 30, 9975, 4485);
     struct ButtonPlace {
         platform::ui::CommandButton& button;
         float left;
@@ -77,8 +78,33 @@ MixerWindow::MixerWindow(SimpleMixerFace& simple, ExpertMixerFace& expert)
     Unload.connect([this](int16_t& cancel) { Form_Unload(cancel); });
 }
 
+void MixerWindow::put_back_earlier_run() {
+    namespace pm = platform::mixer;
+    const auto file = platform::basic::program_folder() / pm::kRestoreFileName;
+    put_back_ = pm::put_back_from_file(file);
+    std::string note;
+    if (put_back_.restored > 0)
+        note = "The sound card's mixer was left changed by an earlier run; " + std::to_string(put_back_.restored) +
+               " of its settings were put back.";
+    if (put_back_.left_changed > 0)
+        note += (note.empty() ? "" : " ") + std::to_string(put_back_.left_changed) +
+                " mixer settings an earlier run left changed were changed again since and are left as they are.";
+    if (put_back_.other_card > 0)
+        note += (note.empty() ? "" : " ") + std::string("The mixer restore file named another sound card; ") +
+                std::to_string(put_back_.other_card) + " of its entries were skipped.";
+    if (!put_back_.problem.empty()) note += (note.empty() ? "" : " ") + std::string("Mixer restore: ") + put_back_.problem + ".";
+    if (!note.empty()) load_failure_ = note;
+    // From here on every control the program changes is kept, so that shut-down (or the
+    // next start, after a crash) can put it back.
+    pm::start_restore_record(file);
+}
+
 void MixerWindow::Form_Load() {
     platform::basic::ResumeNext rn;
+    load_failure_.clear();
+    rn.step([&] { put_back_earlier_run(); });
+    const std::string restored = load_failure_;
+    rn.clear();
     uintmax_t size = 0;
     rn.step([&] { size = definitions_size(); });
     if (size < 2) {
@@ -93,7 +119,11 @@ void MixerWindow::Form_Load() {
         });
         UseMixerBase() = -1;
     }
-    load_failure_ = rn.last_error() != 0 ? rn.last_error_text() : std::string();
+    std::string failure;
+    if (rn.last_error() != 0) failure = "The sound mixer could not be set up: " + rn.last_error_text();
+    if (UseMixerBase() == -1 && !expert_.open_problem().empty())
+        failure += (failure.empty() ? "" : " ") + std::string("The sound mixer could not be set up: ") + expert_.open_problem();
+    load_failure_ = restored.empty() ? failure : failure.empty() ? restored : restored + " " + failure;
 }
 
 void MixerWindow::Form_Unload(int16_t& cancel) {
@@ -102,21 +132,26 @@ void MixerWindow::Form_Unload(int16_t& cancel) {
         Hide();
         return;
     }
+    // The active implementation's own step first; then whatever this run changed on the card
+    // is put back, exactly and on every channel.
+    struct PutBackAtEnd {
+        platform::mixer::PutBack& out;
+        ~PutBackAtEnd() { out = platform::mixer::put_back_changes(); }
+    } at_end{put_back_};
     if (simple_.Visible())
         simple_.UnMutaeAll();
     else
         expert_.CloseMixer();
 }
 
-int16_t& UseMixerBase() { return installed().use_mixer_base; }
+MixerState& mixer_state() {
+    static MixerState state;
+    return state;
+}
 
 MixerWindow& FR_MMixer() {
     Installed& i = installed();
-    if (!i.window) {
-        SimpleMixerFace& simple = i.simple ? *i.simple : static_cast<SimpleMixerFace&>(i.fallback);
-        ExpertMixerFace& expert = i.expert ? *i.expert : static_cast<ExpertMixerFace&>(i.fallback);
-        i.window = std::make_unique<MixerWindow>(simple, expert);
-    }
+    if (!i.window) i.window = std::make_unique<MixerWindow>(i.simple, i.expert);
     return *i.window;
 }
 
@@ -131,8 +166,8 @@ void reset_fr_mmixer() {
     i.window.reset();
     i.simple = nullptr;
     i.expert = nullptr;
-    i.fallback = NoMixer{};
-    i.use_mixer_base = 0;
+    mixer_state().reset();
+    platform::mixer::stop_restore_record();
 }
 
 }  // namespace mixer

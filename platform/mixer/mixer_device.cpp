@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/mixer/mixer_restore_hook.h"
 #include "platform/mixer/mixer_system.h"
 
 namespace platform::mixer {
@@ -199,7 +200,10 @@ MixerResult mixer_set_control_details(MixerHandle handle, const ControlDetails& 
             }
         }
     }
-    return card->write(*control, raw);
+    restore_hook::before_write(*card, *control);
+    const MixerResult written = card->write(*control, raw);
+    if (written == mr::Ok) restore_hook::after_write(*card, *control);
+    return written;
 }
 
 }  // namespace platform::mixer

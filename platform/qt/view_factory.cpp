@@ -16,6 +16,7 @@
 #include "platform/qt/shape_view.h"
 #include "platform/qt/text_box_view.h"
 #include "platform/qt/user_control_view.h"
+#include "platform/qt/v_scroll_bar_view.h"
 
 namespace platform::qt {
 
@@ -38,6 +39,7 @@ std::map<std::string, ViewMaker>& makers() {
         {"Image", view_maker<ImageView, ui::Image>()},
         {"Line", view_maker<LineView, ui::Line>()},
         {"HScrollBar", view_maker<HScrollBarView, ui::HScrollBar>()},
+        {"VScrollBar", view_maker<VScrollBarView, ui::VScrollBar>()},
     };
     return m;
 }

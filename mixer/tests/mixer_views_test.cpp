@@ -1,0 +1,91 @@
+// The mixer window as a person sees it: the expert mixer's four pages and the simple mixer's
+// three, grabbed offscreen on the simulated card.
+#include <gtest/gtest.h>
+
+#include "libs/qmixer/qmixer_binding.h"
+#include "mixer/mixer_window.h"
+#include "mixer/tests/mixer_fixture.h"
+#include "platform/component/shared_library.h"
+#include "platform/qt/offscreen.h"
+
+namespace mixer::test {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::qt::GrabbedImage;
+using platform::ui::RGB;
+
+class MixerViews : public MixerTest {
+protected:
+    void SetUp() override {
+        platform::qt::ensure_application();
+        MixerTest::SetUp();
+        install();
+    }
+    void TearDown() override {
+        reset_fr_mmixer();
+        MixerTest::TearDown();
+    }
+    GrabbedImage grab(const char* png) {
+        GrabbedImage img = platform::qt::grab_form(FR_MMixer());
+        EXPECT_TRUE(img.save_png(fs::temp_directory_path() / png));
+        return img;
+    }
+    // Pixels of a colour in a rectangle given in twips of the window's inside.
+    static int count(const GrabbedImage& img, float left, float top, float width, float height, platform::ui::Colour c) {
+        int n = 0;
+        for (float y = top; y < top + height; y += 15)
+            for (float x = left; x < left + width; x += 15)
+                if (img.at_twips(x, y) == c) ++n;
+        return n;
+    }
+};
+
+TEST_F(MixerViews, TheExpertMixerShowsItsFourPages) {
+    write_bytes("ExpMixDf.ini", "ab");
+    MixerWindow& w = FR_MMixer();
+    w.Hide();
+    MixerBase& mb = w.mixer_base();
+    ASSERT_EQ(UseMixerBase(), -1);
+    EXPECT_TRUE(boxes_.shown().empty());
+    // Controls: the playback strips' names on green.
+    GrabbedImage img = grab("mixer_expert_controls.png");
+    const float strips_left = 60 + 60, strips_top = 30 + 690;
+    EXPECT_GT(count(img, strips_left + 30, strips_top + 60, 1600, 8 * nControl::kHeight, RGB(120, 255, 120)), 200);
+    EXPECT_EQ(count(img, strips_left + 30, strips_top + 60, 1600, 8 * nControl::kHeight, RGB(255, 120, 120)), 0);
+    // Scrolled down, the recording strips show on red.
+    mb.VScroll1.Value = 420;
+    img = grab("mixer_expert_controls_scrolled.png");
+    EXPECT_GT(count(img, strips_left + 30, strips_top, 1600, 3000, RGB(255, 120, 120)), 200);
+    mb.VScroll1.Value = 0;
+
+    mb.TabStrip1.Select(2);
+    grab("mixer_expert_map.png");
+    mb.TabStrip1.Select(3);
+    grab("mixer_expert_sources.png");
+    mb.TabStrip1.Select(4);
+    img = grab("mixer_expert_setting.png");
+    EXPECT_GT(count(img, 60 + 60 + 6540, 30 + 690 + 1110, 3240, 420, RGB(255, 160, 160)), 100);
+}
+
+TEST_F(MixerViews, TheSimpleMixerShowsItsThreePagesAndTheMarks) {
+    platform::basic::set_program_folder(std::getenv("QV_BIN_DIR") ? std::getenv("QV_BIN_DIR") : ".");
+    libs::qmixer::bound::qmixerSrcVolume.pointer();
+    platform::basic::set_program_folder(dir_.path());
+    MixerWindow& w = FR_MMixer();
+    w.Hide();
+    int32_t v = 99;
+    w.MMixer1().SetLineInVol(v);
+    v = 70;
+    w.MMixer1().SetWavePlayVol(v);
+    w.Show();
+    GrabbedImage img = grab("mixer_simple_recording.png");
+    EXPECT_FALSE(img.empty());
+    w.mmixer().TabStrip1.Select(2);
+    grab("mixer_simple_playback.png");
+    w.mmixer().TabStrip1.Select(3);
+    grab("mixer_simple_system.png");
+}
+
+}  // namespace
+}  // namespace mixer::test

@@ -1,0 +1,38 @@
+// Putting the card back. While a restore record runs, the device layer keeps, for every
+// control written through it, its values before the first write (every channel or item)
+// and the values it held after the last one, and keeps that list in a small restore file
+// written whole before each control's first change. Putting back writes the first values
+// again, unless someone else changed the control since (then it is left and traced). The
+// file outlives a crash, so the next start can put back what a killed run left changed.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform::mixer {
+
+inline constexpr const char* kRestoreFileName = "MixerRestore.txt";
+
+struct PutBack {
+    int restored = 0;         // controls written back
+    int left_changed = 0;     // changed by someone else since: left as they are
+    int other_card = 0;       // entries naming a device or control this system lacks
+    std::vector<std::string> trace;  // one line per control left alone
+    std::string problem;      // a restore file that could not be read or removed
+};
+
+// Starts a record kept in file (its folder must exist); a record already running goes on
+// with the new file.
+void start_restore_record(const std::filesystem::path& file);
+bool restore_record_running();
+// Puts back what the running record holds, ends it and removes its file.
+PutBack put_back_changes();
+// Puts back what a file left by an earlier run holds and removes it; nothing when there is
+// no such file.
+PutBack put_back_from_file(const std::filesystem::path& file);
+// Ends the record without putting anything back (the file stays).
+void stop_restore_record();
+
+}  // namespace platform::mixer

@@ -1,0 +1,118 @@
+#include "platform/mixer/mixer_restore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/audio/tests/temp_dir.h"
+#include "platform/mixer/mixer_device.h"
+#include "platform/mixer/sim/sim_mixer.h"
+
+namespace platform::mixer {
+namespace {
+
+namespace fs = std::filesystem;
+using sim::SimMixerSystem;
+using sim::SimVariant;
+
+class MixerRestore : public testing::Test {
+protected:
+    void SetUp() override {
+        set_mixer_system(&system_);
+        ASSERT_EQ(mixer_open(handle_, 0), mr::Ok);
+    }
+    void TearDown() override {
+        stop_restore_record();
+        set_mixer_system(nullptr);
+    }
+    MixerResult write(uint32_t id, std::vector<int32_t> values, uint32_t channels = 1, uint32_t items = 0) {
+        ControlDetails d;
+        d.dwControlID = id;
+        d.cChannels = channels;
+        d.cMultipleItems = items;
+        d.values = std::move(values);
+        return mixer_set_control_details(handle_, d);
+    }
+    fs::path file() const { return dir_.path() / kRestoreFileName; }
+    std::string text() const {
+        std::ifstream in(file(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    platform::audio::test::TempDir dir_{"qv_mixer_restore_"};
+    SimMixerSystem system_{SimVariant::Standard};
+    sim::SimMixerCard& card_ = system_.card(0);
+    MixerHandle handle_ = 0;
+};
+
+TEST_F(MixerRestore, TheFirstValuesAreSavedBeforeTheFirstChangeAndPutBackOnEveryChannel) {
+    card_.set_values(2, {1000, 2000});
+    const auto before = card_.state();
+    start_restore_record(file());
+    EXPECT_FALSE(fs::exists(file()));  // nothing changed yet
+    EXPECT_EQ(write(2, {30000}), mr::Ok);
+    EXPECT_NE(text().find("\t2\t"), std::string::npos);
+    EXPECT_NE(text().find("1000,2000\t30000,30000"), std::string::npos);
+    EXPECT_EQ(write(2, {40000}), mr::Ok);
+    EXPECT_EQ(write(13, {0, 0, 1, 0}, 1, 4), mr::Ok);
+    const PutBack p = put_back_changes();
+    EXPECT_EQ(p.restored, 2);
+    EXPECT_EQ(card_.state(), before);
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_FALSE(restore_record_running());
+}
+
+TEST_F(MixerRestore, AControlSomeoneElseChangedIsLeftAndTraced) {
+    const auto mute_before = card_.values(1);
+    start_restore_record(file());
+    write(0, {100});
+    write(1, {1});
+    card_.set_values(0, {7, 7});  // another program moves the master volume
+    const PutBack p = put_back_changes();
+    EXPECT_EQ(p.restored, 1);
+    EXPECT_EQ(p.left_changed, 1);
+    ASSERT_EQ(p.trace.size(), 1u);
+    EXPECT_NE(p.trace.front().find("Master Volume"), std::string::npos);
+    EXPECT_EQ(card_.values(0), (std::vector<int32_t>{7, 7}));
+    EXPECT_EQ(card_.values(1), mute_before);
+}
+
+TEST_F(MixerRestore, TheNextStartPutsBackWhatAKilledRunLeft) {
+    const auto before = card_.state();
+    start_restore_record(file());
+    write(3, {1});
+    write(8, {0});
+    stop_restore_record();  // the run ends without putting back; the file stays
+    ASSERT_TRUE(fs::exists(file()));
+    const PutBack p = put_back_from_file(file());
+    EXPECT_EQ(p.restored, 2);
+    EXPECT_TRUE(p.problem.empty());
+    EXPECT_EQ(card_.state(), before);
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_EQ(put_back_from_file(file()).restored, 0);  // no file: nothing to do
+}
+
+TEST_F(MixerRestore, EntriesOfAnotherCardAreSkippedAndADamagedFileIsSaidSo) {
+    start_restore_record(file());
+    write(3, {1});
+    stop_restore_record();
+    SimMixerSystem other(SimVariant::OddBounds);
+    set_mixer_system(&other);
+    // Same layout, another name: not this card.
+    SimMixerSystem renamed;
+    renamed.add_card(sim::sim_layout(SimVariant::Standard, "Another Card"));
+    set_mixer_system(&renamed);
+    const auto untouched = renamed.card(0).state();
+    const PutBack p = put_back_from_file(file());
+    EXPECT_EQ(p.other_card, 1);
+    EXPECT_EQ(p.restored, 0);
+    EXPECT_EQ(renamed.card(0).state(), untouched);
+
+    std::ofstream(file(), std::ios::binary) << "something else\n";
+    EXPECT_FALSE(put_back_from_file(file()).problem.empty());
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+}  // namespace
+}  // namespace platform::mixer
