@@ -18,6 +18,7 @@
 #include "mainwindow/form/main_form.h"
 #include "mainwindow/image_store.h"
 #include "mainwindow/issue_list.h"
+#include "mainwindow/notes_editor.h"
 #include "platform/basic/variant.h"
 #include "programstate/main_window_controls.h"
 #include "testrun/test_run_state.h"
@@ -72,6 +73,8 @@ public:
     void MNU_KILL_Click() { database_->MNU_KILL_Click(); }
     // The issue-list editor and the issue grids' clicks (mainwindow/issue_list.h).
     IssueListEditor& issue_lists() { return *issue_lists_; }
+    // The notes editor's toolbar (mainwindow/notes_editor.h).
+    NotesEditor& notes_editor() { return *notes_; }
     void TreeView1_Click();
     void Label10_Click();
     // True from a test's start to its end: a saved test is not opened meanwhile.
@@ -157,6 +160,7 @@ private:
     ui::Timer& report_timer_;  // shows waiting reports once the strip is idle
     std::unique_ptr<TestDatabaseCommands> database_;
     std::unique_ptr<IssueListEditor> issue_lists_;
+    std::unique_ptr<NotesEditor> notes_;
 };
 
 }  // namespace mainwindow
