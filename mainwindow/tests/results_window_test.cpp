@@ -49,6 +49,15 @@ protected:
     std::vector<uint8_t> data_;
 };
 
+TEST_F(ResultsWindowTest, TheReportBoxWritesWhiteOnBlackWhateverPutsTextInIt) {
+    load();
+    EXPECT_EQ(f().RTB1.BackColor(), ui::RGB(0, 0, 0));
+    f().RTB1.SetText("a saved test's profile");  // as the database browser shows one
+    f().RTB1.SelStart = 0;
+    f().RTB1.SelLength = f().RTB1.length();
+    EXPECT_EQ(f().RTB1.SelColor(), ui::RGB(255, 255, 255));
+}
+
 TEST_F(ResultsWindowTest, TheProfileButtonWhileIdleKeepsTheReportAndSweepsTheLamps) {
     load();
     f().RTB1.SetText("the last report");
