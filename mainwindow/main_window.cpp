@@ -49,6 +49,8 @@ MainWindow::MainWindow(MainWindowSetup setup)
     form.Load.connect([this] { Form_Load(); });
     wire_controls();
     database_ = std::make_unique<TestDatabaseCommands>(*this);
+    issue_lists_ = std::make_unique<IssueListEditor>(form);
+    notes_ = std::make_unique<NotesEditor>(form, [this](const std::string& t) { report(t); });
     form.TreeView1.Click.connect([this] { TreeView1_Click(); });
     form.Label10.Click.connect([this] { Label10_Click(); });
     programstate::set_main_window(this);

@@ -17,6 +17,8 @@
 #include "mainwindow/database_commands.h"
 #include "mainwindow/form/main_form.h"
 #include "mainwindow/image_store.h"
+#include "mainwindow/issue_list.h"
+#include "mainwindow/notes_editor.h"
 #include "platform/basic/variant.h"
 #include "programstate/main_window_controls.h"
 #include "testrun/test_run_state.h"
@@ -69,6 +71,10 @@ public:
     void Command12_Click() { database_->Command12_Click(); }
     void Command13_Click() { database_->Command13_Click(); }
     void MNU_KILL_Click() { database_->MNU_KILL_Click(); }
+    // The issue-list editor and the issue grids' clicks (mainwindow/issue_list.h).
+    IssueListEditor& issue_lists() { return *issue_lists_; }
+    // The notes editor's toolbar (mainwindow/notes_editor.h).
+    NotesEditor& notes_editor() { return *notes_; }
     void TreeView1_Click();
     void Label10_Click();
     // True from a test's start to its end: a saved test is not opened meanwhile.
@@ -153,6 +159,8 @@ private:
     std::deque<std::string> waiting_reports_;
     ui::Timer& report_timer_;  // shows waiting reports once the strip is idle
     std::unique_ptr<TestDatabaseCommands> database_;
+    std::unique_ptr<IssueListEditor> issue_lists_;
+    std::unique_ptr<NotesEditor> notes_;
 };
 
 }  // namespace mainwindow

@@ -2,8 +2,11 @@
 // the menus and the hidden text menu that press the same buttons, and the lamp sweep.
 #include "mainwindow/main_window.h"
 
+#include <algorithm>
+
 #include "localisation/fr_ezloc.h"
 #include "mainwindow/message_table.h"
+#include "mainwindow/profile_report.h"
 #include "mixer/mixer_window.h"
 #include "platform/basic/date_time.h"
 #include "platform/basic/error.h"
@@ -14,6 +17,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/tray_icon.h"
 #include "programstate/main_state.h"
+#include "testrun/end_report.h"
 #include "testrun/test_end.h"
 #include "testrun/test_run_state.h"
 #include "testrun/test_start.h"
@@ -117,7 +121,10 @@ void MainWindow::GUI1_FScommand(const std::string& Command, const std::string& A
                 form.Grid_Issues.SetTextMatrix(i, 0, form.Grid_IssuesTest.TextMatrix(i, 0));
         });
         st.DisplayMode = 3;
-        st.IssueStats.assign(testrun::TestRunState::kIssueRows, testrun::IssueRow{});
+        // One row of statistics for every listed issue, however long the list.
+        st.IssueStats.assign(std::max<size_t>(testrun::TestRunState::kIssueRows,
+                                              static_cast<size_t>(std::max(form.Grid_Issues.Rows(), 0))),
+                             testrun::IssueRow{});
         form.Text3.Text = (platform::basic::program_folder() /
                            ("Notes_" + platform::basic::format_date_time(platform::basic::now(),
                                                                           platform::basic::kNotesStampPattern) +
@@ -296,7 +303,7 @@ void MainWindow::stop_test() {
     form.PIC_WAVE.Visible = false;
     form.Command5.Caption = text(33);
     form.Label11(4).Caption = form.Command5.Caption();
-    testrun::EndTest(form, *tools_);
+    testrun::EndTest(form, *tools_, [this] { testrun::WriteEndReport(form, tools_->VelOnlineComp1); });
     form.LBL_MSGx(0).Caption = text(36);
     form.Label11(8).Enabled = true;
     form.MNU_SAVE.Enabled = true;
@@ -311,10 +318,7 @@ void MainWindow::stop_test() {
 void MainWindow::Command6_Click() { GUI1_FScommand("DISP", "2"); }
 void MainWindow::Command8_Click() { GUI1_FScommand("DISP", "2"); }
 
-void MainWindow::Command7_Click() {
-    MainForm::show_in_front(form.Pic_PNL(2));
-    if (!testrun::state().TestRunning) form.Timer1.Enabled = true;
-}
+void MainWindow::Command7_Click() { show_profile(form, tools_ ? &tools_->VelOnlineComp1 : nullptr); }
 
 void MainWindow::Command9_Click() {
     MainForm::show_in_front(form.Pic_PNL(5));

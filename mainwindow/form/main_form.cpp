@@ -316,6 +316,8 @@ MainForm::MainForm()
     // Pic_PNL(2), the report.
     panel(Pic_PNL(2), 2010, 2250, 9165, 4575, kPanelBlue, false);
     RTB1.Move(60, 720, 9105, 3225);
+    RTB1.BackColor = kBlack;  // the report writes in white
+    RTB1.ForeColor = kWhite;
     transparent(label(Label3, "", 2970, 90, 3375, 285), kWhite);
     transparent(label(LBL_DateTime, "", 840, 390, 7335, 225), kWhite).Alignment = ui::alignment::Center;
     ui::Image& mode_picture = Image2.add(1, Pic_PNL(2));

@@ -1,0 +1,129 @@
+#include "mainwindow/notes_editor.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "localisation/fr_ezloc.h"
+#include "platform/basic/error.h"
+#include "platform/basic/program_folder.h"
+#include "platform/basic/resume_next.h"
+#include "platform/records/file_replace.h"
+#include "platform/ui/printer.h"
+
+namespace mainwindow {
+
+namespace {
+
+using platform::basic::ResumeNext;
+
+constexpr int32_t kTextPrinted = 383;
+constexpr int32_t kTextPrintedToFile = 384;
+constexpr int32_t kTextPrintFailed = 385;
+
+std::string text(int32_t n) { return localisation::FR_EZLOC().EZloc1.SFind(n); }
+
+bool ends_in_rtf(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string tail = name.substr(name.size() - 4);
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::toupper(c); });
+    return tail == ".RTF";
+}
+
+}  // namespace
+
+std::filesystem::path notes_path(const std::filesystem::path& folder, const std::string& typed) {
+    return platform::basic::file_in_folder(folder, typed, ".RTF");
+}
+
+std::string with_rtf_extension(const std::string& chosen) { return ends_in_rtf(chosen) ? chosen : chosen + ".RTF"; }
+
+NotesEditor::NotesEditor(MainForm& form, std::function<void(const std::string&)> report)
+    : form_(form), report_(std::move(report)) {
+    form_.Toolbar1.ButtonClick.connect([this](ui::ToolButton& b) { Toolbar1_ButtonClick(b); });
+}
+
+void NotesEditor::Toolbar1_ButtonClick(ui::ToolButton& Button) {
+    ui::RichTextBox& notes = form_.RTB_ONnotes;
+    const std::string& key = Button.Key;
+    ResumeNext rn;
+    // A toggle sets the opposite of the selection's state; a mixed selection becomes set.
+    if (key == "Bold") {
+        rn.step([&] { notes.SetSelBold(!notes.SelBold().value_or(false)); });
+    } else if (key == "Italic") {
+        rn.step([&] { notes.SetSelItalic(!notes.SelItalic().value_or(false)); });
+    } else if (key == "Underline") {
+        rn.step([&] { notes.SetSelUnderline(!notes.SelUnderline().value_or(false)); });
+    } else if (key == "Pencil07") {
+        rn.step([&] { notes.SetSelColor(ui::RGB(0, 0, 0)); });
+    } else if (key == "Pencil08") {
+        rn.step([&] { notes.SetSelColor(ui::RGB(255, 0, 0)); });
+    } else if (key == "Pencil10") {
+        rn.step([&] { notes.SetSelColor(ui::RGB(0, 255, 0)); });
+    } else if (key == "Pencil09") {
+        rn.step([&] { notes.SetSelColor(ui::RGB(0, 0, 255)); });
+    } else if (key == "Align Left") {
+        rn.step([&] { notes.SetSelAlignment(ui::rtfalign::Left); });
+    } else if (key == "Align Right") {
+        rn.step([&] { notes.SetSelAlignment(ui::rtfalign::Right); });
+    } else if (key == "Save") {
+        save();
+    } else if (key == "Print") {
+        print();
+    }
+}
+
+void NotesEditor::save() {
+    ResumeNext rn;
+    if (form_.Text3.Text().empty()) {
+        ui::CommonDialog& dlg = form_.CMDLG1;
+        bool cancelled = !rn.step([&] {
+            dlg.FileName = "";
+            dlg.Filter = "RTF Files (*.RTF)|*.RTF";
+            dlg.DefaultExt = "RTF";
+            dlg.CancelError = true;
+            dlg.ShowSave();
+        });
+        if (cancelled || dlg.FileName().empty()) return;
+        chosen_ = with_rtf_extension(dlg.FileName());
+        form_.Text3.Text = chosen_;
+    }
+    const std::string name = form_.Text3.Text();
+    try {
+        // The dialog's choice is a full path the user picked; anything else was typed here.
+        const std::filesystem::path path = name == chosen_ ? std::filesystem::path(chosen_)
+                                                           : notes_path(platform::basic::program_folder(), name);
+        const std::string rtf = form_.RTB_ONnotes.TextRTF();
+        platform::records::replace_file(path, std::span(reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size()));
+        if (name != chosen_) form_.Text3.Text = path.string();
+    } catch (const platform::basic::Error&) {
+        // The name stays, so the user can mend it or the folder and save again.
+        rn.step([&] { form_.LabelEffect1.Show_Flash(text(21), 6, 30); });
+        return;
+    }
+    rn.step([&] { form_.LabelEffect1.Show_Disolve(text(20), 30); });
+}
+
+void NotesEditor::print() {
+    ResumeNext rn;
+    ui::Printer* printer = nullptr;
+    std::string failure;
+    ui::PrintOutcome out;
+    try {
+        printer = &ui::printer();
+        form_.RTB_ONnotes.SelPrint(*printer);  // hands the document over itself
+        out = printer->last_outcome();
+    } catch (const std::exception& e) {
+        failure = e.what();
+        if (printer) rn.step([&] { printer->KillDoc(); });  // the next print starts clean
+    }
+    if (!failure.empty())
+        report_(text(kTextPrintFailed) + failure);
+    else if (out.on_printer)
+        rn.step([&] { form_.LabelEffect1.Show_Flash(text(kTextPrinted), 5, 1000); });
+    else if (!out.file.empty())
+        report_(text(kTextPrintedToFile) + out.file.string());
+    else
+        report_(text(kTextPrintFailed));
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,38 @@
+// The notes editor's toolbar: bold, italic and underline toggles, four text colours and two
+// alignments on the rich-text editor RTB_ONnotes, Save to the RTF file named in Text3 and
+// Print to the printer. A name typed into Text3 becomes a plain file name in the program's
+// folder; a name chosen in the save dialog is used as chosen.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "mainwindow/form/main_form.h"
+
+namespace mainwindow {
+
+// Where a typed notes name is saved: a plain file name in the folder, ".RTF" added unless the
+// name ends in it (in any case). Raises 52 for a name that is no file name.
+std::filesystem::path notes_path(const std::filesystem::path& folder, const std::string& typed);
+
+// A name chosen in the dialog, with ".RTF" added unless it ends in it (in any case).
+std::string with_rtf_extension(const std::string& chosen);
+
+class NotesEditor {
+public:
+    // report tells the user something on the caption strip (the main window's report).
+    NotesEditor(MainForm& form, std::function<void(const std::string&)> report);
+
+    void Toolbar1_ButtonClick(ui::ToolButton& Button);
+
+private:
+    void save();
+    void print();
+
+    MainForm& form_;
+    std::function<void(const std::string&)> report_;
+    std::string chosen_;  // the name box's text as the save dialog set it
+};
+
+}  // namespace mainwindow
