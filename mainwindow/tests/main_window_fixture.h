@@ -20,6 +20,7 @@
 #include "platform/ui/fake_event_loop.h"
 #include "platform/ui/fake_message_box.h"
 #include "programstate/main_state.h"
+#include "testrun/test_run_state.h"
 
 namespace mainwindow::test {
 
@@ -35,6 +36,7 @@ protected:
     MainWindowFixture() { platform::ui::set_event_loop(&loop_); }
     void SetUp() override {
         programstate::state().reset();
+        testrun::state().reset();
         localisation::ez2_mod().reset();
         localisation::reset_fr_ezloc();
         mixer::reset_fr_mmixer();
@@ -50,6 +52,7 @@ protected:
         localisation::ez2_mod().reset();
         platform::basic::set_program_folder({});
         programstate::state().reset();
+        testrun::state().reset();
         platform::ui::set_event_loop(nullptr);
     }
 
