@@ -65,8 +65,18 @@ TEST_F(LoveWindowTest, ALoveTestOnTheDemoCallDrivesThePanel) {
     ASSERT_EQ(programstate::state().SysSet.TestMode, 1);
     w.GUI1_FScommand("STARTTEST", "");
     ASSERT_TRUE(testrun::state().TestRunning);
+    // Shift and the right button on the wave picture: the trace window with the segment lines.
+    float x = 5, y = 5;
+    int16_t right = 2, shift = 1;
+    w.form.PIC_WAVE.MouseDown(right, shift, x, y);
     for (int guard = 0; !source->finished() && guard < 1000; ++guard) loop_.advance(100);
     loop_.advance(200);
+    ASSERT_NE(w.Fr_DBG(), nullptr);
+    EXPECT_TRUE(w.Fr_DBG()->Visible());
+    int segment_lines = 0;
+    for (int32_t i = 0; i < w.Fr_DBG()->List1.ListCount(); ++i)
+        if (w.Fr_DBG()->List1.List(i).rfind("* Seg8 Event", 0) == 0) ++segment_lines;
+    EXPECT_GT(segment_lines, 5);
 
     const testrun::TestRunState& st = testrun::state();
     ASSERT_GT(st.TestStats[12], 5) << "LOVE segments analysed";
