@@ -15,10 +15,12 @@
 
 #include "mainwindow/closing_window.h"
 #include "mainwindow/database_commands.h"
+#include "mainwindow/debug_window.h"
 #include "mainwindow/form/main_form.h"
 #include "mainwindow/image_store.h"
 #include "mainwindow/issue_list.h"
 #include "mainwindow/notes_editor.h"
+#include "mainwindow/web_window.h"
 #include "platform/basic/variant.h"
 #include "programstate/main_window_controls.h"
 #include "testrun/test_run_state.h"
@@ -114,6 +116,17 @@ public:
     void Timer1_Timer();
     // Reloads the message table from TVXcol.INI (a test's start).
     void reload_message_table();
+    // The hidden gestures, the message editor and the web and debug windows
+    // (main_window_gestures.cpp, main_window_messages.cpp).
+    void LBL_MSGx_Click(int16_t Index);
+    void LBL_MSGx_MouseDown(int16_t Index, int16_t Button, int16_t Shift);
+    void PIC_WAVE_MouseDown(int16_t Button, int16_t Shift);
+    void MNU_GOwww_Click();
+    void Grid1_Click();
+    void Txt_NewMsg_Change();
+    void Label13_Click();
+    DebugWindow* Fr_DBG() const { return debug_window_.get(); }
+    WebWindow* FR_LoveNet() const { return web_window_.get(); }
 
     testrun::ToolsWindow* FR_Tools() const { return tools_.get(); }
     int16_t SourceIsMic() const { return source_is_mic_; }
@@ -138,6 +151,9 @@ public:
 
 private:
     void wire_controls();
+    void wire_gestures();
+    void wire_message_editor();
+    void show_debug_window();
     void create_tools_window();
     bool ask_to_end_running_test();
     void start_test();
@@ -161,6 +177,8 @@ private:
     std::unique_ptr<TestDatabaseCommands> database_;
     std::unique_ptr<IssueListEditor> issue_lists_;
     std::unique_ptr<NotesEditor> notes_;
+    std::unique_ptr<DebugWindow> debug_window_;
+    std::unique_ptr<WebWindow> web_window_;
 };
 
 }  // namespace mainwindow

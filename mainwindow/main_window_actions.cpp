@@ -80,8 +80,7 @@ void MainWindow::wire_controls() {
     form.Image4(1).MouseMove.connect([this](int16_t&, int16_t&, float&, float&) { Image4_MouseMove(); });
     form.Label8.Click.connect([this] { Label8_Click(); });
     form.Timer1.Tick.connect([this] { Timer1_Timer(); });
-    // A click on a decision caption lets go of a held decision.
-    form.LBL_MSGx.each([](ui::Label& l) { l.Click.connect([] { programstate::state().LockDecision = 0; }); });
+    wire_gestures();
 }
 
 void MainWindow::GUI1_FScommand(const std::string& Command, const std::string& Args) {
@@ -182,6 +181,10 @@ void MainWindow::reload_message_table() {
     case MessageTableRead::Outcome::Read:
         table = r.table;
         if (r.colour_replaced) report(text(358));
+        break;
+    case MessageTableRead::Outcome::Partial:
+        table = r.table;
+        report(text(362) + std::to_string(r.rows_whole) + " (" + r.problem + ")");
         break;
     case MessageTableRead::Outcome::Empty: mainwindow::Set_DefaultMsgs(table); break;
     case MessageTableRead::Outcome::Damaged: report(text(357) + " (" + r.problem + ")"); break;

@@ -64,23 +64,37 @@ MessageTableRead read_message_table(const std::filesystem::path& folder) {
         result.outcome = MessageTableRead::Outcome::Empty;
         return result;
     }
+    testrun::MessageTable t;
+    Set_DefaultMsgs(t);
+    std::array<std::string, testrun::MessageTable::kRows> captions;
+    int captions_read = 0, colours_read = 0;
     try {
         platform::records::RecordReader r(std::move(*bytes), kMessageTableFileName);
-        testrun::MessageTable t;
-        for (int row = 0; row < testrun::MessageTable::kRows; ++row) t.caption(row) = r.read_string();
-        for (int row = 0; row < testrun::MessageTable::kRows; ++row) t.colour(row) = r.read_string();
-        for (size_t row = 0; row < kDefaults.size(); ++row) {
-            if (!readable_colour(t.colour(static_cast<int>(row)))) {
-                t.colour(static_cast<int>(row)) = kDefaults[row].colour;
-                result.colour_replaced = true;
-            }
+        for (; captions_read < testrun::MessageTable::kRows; ++captions_read)
+            captions[static_cast<size_t>(captions_read)] = r.read_string();
+        for (; colours_read < testrun::MessageTable::kRows; ++colours_read) {
+            std::string colour = r.read_string();
+            t.caption(colours_read) = captions[static_cast<size_t>(colours_read)];
+            t.colour(colours_read) = std::move(colour);
         }
-        result.table = t;
-        result.outcome = MessageTableRead::Outcome::Read;
     } catch (const platform::basic::Error& e) {
-        result.outcome = MessageTableRead::Outcome::Damaged;
         result.problem = e.what();
     }
+    // A row is whole once its colour is read, which comes after every caption.
+    result.rows_whole = colours_read;
+    if (result.rows_whole == 0) {
+        result.outcome = MessageTableRead::Outcome::Damaged;
+        return result;
+    }
+    for (size_t row = 0; row < kDefaults.size(); ++row) {
+        if (!readable_colour(t.colour(static_cast<int>(row)))) {
+            t.colour(static_cast<int>(row)) = kDefaults[row].colour;
+            result.colour_replaced = true;
+        }
+    }
+    result.table = t;
+    result.outcome = result.rows_whole == testrun::MessageTable::kRows ? MessageTableRead::Outcome::Read
+                                                                         : MessageTableRead::Outcome::Partial;
     return result;
 }
 

@@ -18,14 +18,20 @@ void Set_DefaultMsgs(testrun::MessageTable& table);
 void fill_message_grid(const testrun::MessageTable& table, platform::ui::FlexGrid& grid);
 
 struct MessageTableRead {
-    enum class Outcome { Missing, Empty, Read, Damaged };
+    // Partial: the file ends early or is damaged after its first rows_whole rows.
+    enum class Outcome { Missing, Empty, Read, Partial, Damaged };
     Outcome outcome = Outcome::Missing;
-    testrun::MessageTable table;  // only when Read
+    // Read: the file's table. Partial: the rows read whole (caption and colour), the
+    // defaults for the rest.
+    testrun::MessageTable table;
+    int rows_whole = 0;
     std::string problem;          // what was wrong with a damaged file
     bool colour_replaced = false; // a colour text that reads as no colour took its row's default
 };
 
-// Reads folder/TVXcol.INI into a new table; a short or damaged file is not taken at all.
+// Reads folder/TVXcol.INI into a new table. Of a short or damaged file the rows read whole
+// are taken and the others keep their defaults (Partial); one with no whole row is not
+// taken at all (Damaged).
 MessageTableRead read_message_table(const std::filesystem::path& folder);
 
 // Replaces folder/TVXcol.INI whole; raises the records layer's error on failure.

@@ -3,26 +3,39 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace programstate {
 
+// What happened to the list, for the window that shows it.
+enum class TraceChange { Added, DroppedOldest, Cleared };
+
 class TraceList {
 public:
-    // Appends text as the last line (the list is unsorted).
-    void AddItem(const std::string& text) { items_.push_back(text); }
-    void Clear() { items_.clear(); }
+    // The list keeps the newest lines: a trace left on for hours does not grow without end.
+    static constexpr int32_t kMaxLines = 5000;
+
+    // Appends text as the last line (the list is unsorted), dropping the oldest beyond the bound.
+    void AddItem(const std::string& text);
+    void Clear();
     int32_t ListCount() const { return static_cast<int32_t>(items_.size()); }
     // Line index 0..ListCount-1; raises 381 (invalid property array index) otherwise.
     const std::string& List(int32_t index) const;
-    const std::vector<std::string>& items() const { return items_; }
+    const std::deque<std::string>& items() const { return items_; }
 
     // A double click on the list clears it.
     void DblClick() { Clear(); }
 
+    // Told of every change (the trace window's view of the list); empty: nobody.
+    std::function<void(TraceChange)> changed;
+
 private:
-    std::vector<std::string> items_;
+    void tell(TraceChange c) {
+        if (changed) changed(c);
+    }
+    std::deque<std::string> items_;
 };
 
 class DebugTraceWindow {

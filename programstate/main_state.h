@@ -16,6 +16,7 @@ struct MainState {
     int16_t DebugLog = 0;      // -1 debug trace on
     int16_t InputMuted = 0;    // -1 captured buffers are ignored
     int16_t LockDecision = 0;  // -1 the shown decision is held
+    int16_t LoveBoost = 0;     // -1 every LOVE segment raises the love level by 0.3
     Thresholds thresholds;     // loaded by load_thresholds at start-up
     DebugTraceWindow Fr_DBG;
 

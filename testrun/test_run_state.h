@@ -50,6 +50,8 @@ struct TestRunState {
     // follows this, never the other way round.
     bool TestRunning = false;
     int32_t ActorState = 0;  // the LOVE animation's state; 0 none
+    // The LOVE path has told this test that it has no spectrum.
+    bool SpectrumFailureTold = false;
 
     void reset() { *this = TestRunState{}; }
 };

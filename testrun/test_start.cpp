@@ -16,6 +16,7 @@ int32_t StartTest(mainwindow::MainForm& main, ToolsWindow& tools) {
     st.LoveLevel = 0;
     st.LoveRun = 0;
     st.MaxLoveLevel = 0;
+    st.SpectrumFailureTold = false;
     st.RiskMeter = 0;
     main.Label17.Caption = "";
     st.TestStats.fill(0);

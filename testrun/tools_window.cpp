@@ -10,6 +10,7 @@
 #include "platform/ui/message_box.h"
 #include "programstate/main_state.h"
 #include "programstate/main_window_controls.h"
+#include "testrun/love_path.h"
 #include "testrun/test_run_state.h"
 
 namespace testrun {
@@ -52,6 +53,7 @@ ToolsWindow::ToolsWindow(mainwindow::MainForm& main, std::unique_ptr<live::VelOn
     TrayIcon1.DblClick.connect([this] { TrayRestoreHome(); });
 
     display_ = std::make_unique<SegmentDisplay>(main_, VelOnlineComp1);
+    install_love_path(*display_, main_);
     VelOnlineComp1.CallDetected.connect([this] { VelOnlineComp1_CallDetected(); });
     VelOnlineComp1.LineIdle.connect([this](Variant& idle) { VelOnlineComp1_LineIdle(platform::basic::clng(idle)); });
     VelOnlineComp1.OnlineError.connect([this](std::string& msg) { VelOnlineComp1_OnlineError(msg); });

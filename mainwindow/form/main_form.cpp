@@ -1,5 +1,7 @@
 #include "mainwindow/form/main_form.h"
 
+#include "mainwindow/form/love_movie.h"
+
 namespace mainwindow {
 
 namespace {
@@ -189,6 +191,7 @@ MainForm::MainForm()
     // The LOVE panel: the animation, the read-out and three bars.
     panel(Pnl_Love(0), 1980, 2250, 9165, 4665, ui::RGB(64, 64, 64), false);
     Flash1.Move(60, 30, 6375, 4545);
+    load_love_movie(Flash1);
     transparent(label(Lbl_LOve, "", 6600, 90, 2655, 2355), kWhite);
     design_font(Lbl_LOve, "MS Sans Serif", 9.75f, true);
     static constexpr float kLoveBarLefts[3] = {7050, 7620, 8190};
@@ -196,9 +199,10 @@ MainForm::MainForm()
     for (int16_t i = 0; i < 3; ++i) {
         ui::PictureBox& frame = Picture5.add(i, Pnl_Love(0));
         frame.Move(kLoveBarLefts[i], 2550, 465, 1995);
-        frame.Scale(0, 0, 1, 24.1875f);
+        // The bars stand on their frames' foot, their tops in 0..100 down the frame.
+        frame.Scale(0, 0, 1, 100);
         ui::Shape& bar = Shape3.add(i, frame);
-        bar.Move(0, 1800, 435, 1905);
+        bar.Move(0, 90, 1, 10);
         bar.FillStyle = 0;
         bar.FillColor = kLoveBarFills[i];
     }

@@ -76,5 +76,23 @@ TEST(MainWindowControlsTest, NoWindowRaisesAndTheFakeRecordsSavesAndFailures) {
     set_main_window(nullptr);
 }
 
+TEST(MainStateTest, TheTraceListKeepsItsNewestLines) {
+    state().reset();
+    TraceList& list = state().Fr_DBG.List1();
+    std::vector<TraceChange> changes;
+    list.changed = [&](TraceChange c) { changes.push_back(c); };
+    for (int i = 0; i < TraceList::kMaxLines + 3; ++i) list.AddItem("line " + std::to_string(i));
+    EXPECT_EQ(list.ListCount(), TraceList::kMaxLines);
+    EXPECT_EQ(list.List(0), "line 3");
+    EXPECT_EQ(list.List(TraceList::kMaxLines - 1), "line " + std::to_string(TraceList::kMaxLines + 2));
+    ASSERT_GE(changes.size(), 2u);
+    EXPECT_EQ(changes[changes.size() - 2], TraceChange::Added);
+    EXPECT_EQ(changes.back(), TraceChange::DroppedOldest);
+    list.DblClick();
+    EXPECT_EQ(changes.back(), TraceChange::Cleared);
+    list.changed = nullptr;
+    state().reset();
+}
+
 }  // namespace
 }  // namespace programstate
