@@ -251,6 +251,14 @@ void CDuoWavCtrl::OnWimData(WaveHeader& h) {
     if (in_device_->prepare(h) == wr::Ok && in_device_->add_buffer(h) == wr::Ok) ++nInBuffer;
 }
 
+void CDuoWavCtrl::OnDeviceLost() {
+    if (!in_open_) return;
+    // The blocks still out come back with what they hold; the last one finishes the
+    // recording, so it ends whole with what was captured.
+    show_message("The recording device is no longer there. Recording stopped.");
+    if (capturing_) CTWAVEInStop();
+}
+
 void CDuoWavCtrl::drain_block(WaveHeader& h) {
     // The recording is finished whenever one is open, also when saving was
     // switched off (muted) during the capture.

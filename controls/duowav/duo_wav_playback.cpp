@@ -35,7 +35,7 @@ int32_t length_ms(int64_t bytes, const audio::WaveFormat& f) {
     return clamp_to_int32(static_cast<double>(bytes) * 1000.0 / per_second);
 }
 
-// The formats the control plays: PCM of 8, 16, 24 or 32 bits, one to eight
+// The formats the control plays: PCM of 8, 16, 24 or 32 bits, one or two
 // channels, at a rate a sound card takes. Empty when the format passes, else the
 // text to show.
 std::string unplayable(const audio::WaveFormat& f) {
@@ -43,8 +43,9 @@ std::string unplayable(const audio::WaveFormat& f) {
     const uint16_t b = f.bits_per_sample;
     if ((b != 8 && b != 16 && b != 24 && b != 32) || f.channels < 1 || f.channels > kMaxPlayChannels ||
         f.samples_per_sec < kMinPlayRate || f.samples_per_sec > kMaxPlayRate)
-        return "UnSupported Wave Format! The file must hold 8, 16, 24 or 32 bits per sample, 1 to " +
-               std::to_string(kMaxPlayChannels) + " channels and " + std::to_string(kMinPlayRate) + " to " +
+        return "UnSupported Wave Format! The file must hold 8, 16, 24 or 32 bits per sample, one or two "
+               "channels and " +
+               std::to_string(kMinPlayRate) + " to " +
                std::to_string(kMaxPlayRate) + " samples per second.";
     return {};
 }

@@ -216,5 +216,25 @@ TEST_F(Hostile, StopAfterEveryGiveBackFailedFinishesAtOnce) {
     ctrl->WaveInClose();
 }
 
+// The capture device goes away mid-recording: the capture ends once, the
+// recording is whole with what was captured, the device is closed, and a message says why.
+TEST_F(Hostile, CaptureDeviceThatVanishesEndsTheRecordingWhole) {
+    live_settings();
+    ctrl->set_WaveInFilename(file("gone.wav"));
+    ctrl->set_WaveInSaveToFile(true);
+    card.faults().vanish_in_at_ms = loop.now_ms() + 3000;
+    ASSERT_EQ(ctrl->WaveInRecord(), 0);
+    loop.advance(10000);
+    EXPECT_FALSE(ctrl->capturing());
+    EXPECT_FALSE(ctrl->capture_device_open());
+    EXPECT_EQ(count("The recording device is no longer there. Recording stopped."), 1);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(recorded_samples(file("gone.wav")).size(), 3000u * 11025 / 1000 * 4);
+    // A stop and a close after it change nothing.
+    ctrl->WaveInStop();
+    ctrl->WaveInClose();
+    EXPECT_EQ(messages.size(), 1u);
+}
+
 }  // namespace
 }  // namespace controls::duowav::test
