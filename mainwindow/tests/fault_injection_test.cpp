@@ -33,6 +33,7 @@
 #include "mainwindow/test_database.h"
 #include "mainwindow/test_record.h"
 #include "platform/basic/error.h"
+#include "platform/basic/program_folder.h"
 #include "platform/convert/wave_convert.h"
 #include "platform/ui/rich_text_box.h"
 #include "programstate/name_value_file.h"
@@ -254,6 +255,33 @@ TEST_P(FaultInjection, ReadOnlyFolderRefusesTheRewrite) {
     if (code == kNotPermitted) GTEST_SKIP() << "cannot drop to another user here";
     EXPECT_EQ(code, 0) << r_.name;
     EXPECT_EQ(slurp(folder_ / r_.file), old_) << r_.name;
+}
+
+// A read-only program folder: the program keeps its files in the user's data folder instead.
+TEST(ReadOnlyProgramFolder, FilesGoToTheUsersDataFolder) {
+    Scratch scratch;
+    const fs::path program = scratch.path / "folder", data = scratch.path / "data";
+    fs::create_directories(program);
+    fs::create_directories(data);
+    fs::permissions(program, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                 fs::perms::others_exec);
+    fs::permissions(data, fs::perms::all);
+    const int code = in_child([&] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) return kNotPermitted;
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+        const fs::path chosen = platform::basic::choose_program_folder(program);
+        if (chosen != data / "TavrixPro") return 1;
+        try {
+            write_sys_set(chosen, programstate::SysSetRecord{});
+        } catch (const platform::basic::Error&) {
+            return 2;
+        }
+        return 0;
+    });
+    if (code == kNotPermitted) GTEST_SKIP() << "cannot drop to another user here";
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(fs::exists(data / "TavrixPro" / kSysSetFileName));
+    EXPECT_FALSE(fs::exists(program / kSysSetFileName));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRewrite, FaultInjection, ::testing::Range(0, 8), [](const auto& info) {
