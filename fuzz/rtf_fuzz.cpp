@@ -1,6 +1,9 @@
 // RTF as the rich-text box reads it: the reader, its own writing read back,
-// and the box's file load in both kinds (RTF, and plain text in UTF-8 or ANSI).
+// and the box's file load in both kinds (RTF, and plain text in UTF-8 or ANSI);
+// and the box's own text save, read back.
 #include "fuzz/fuzz_support.h"
+#include "platform/records/ansi_code_page.h"
+#include "platform/records/file_replace.h"
 #include "platform/ui/rich_text_box.h"
 #include "platform/ui/rtf.h"
 
@@ -21,6 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qv_fuzz::refusal_ok([&] {
         box.LoadFile(path, ui::rtffile::Text);
         box.Text();
+    });
+    // The box's own text save read back: bytes that are not UTF-8 are the code page's,
+    // and give back what was saved (as far as the code page carries it).
+    qv_fuzz::refusal_ok([&] {
+        if (!platform::records::is_valid_utf8(text)) return;
+        box.SetText(std::string(text));
+        const auto saved = qv_fuzz::scratch() / "Notes.txt";
+        box.SaveFile(saved, ui::rtffile::Text);
+        const auto bytes = platform::records::read_whole_file(saved);
+        if (platform::records::is_valid_utf8(std::string(bytes.begin(), bytes.end()))) return;  // read as UTF-8
+        ui::RichTextBox back;
+        back.LoadFile(saved, ui::rtffile::Text);
+        if (back.Text() != platform::records::from_ansi(platform::records::to_ansi(box.Text()))) __builtin_trap();
     });
     return 0;
 }
