@@ -29,6 +29,12 @@ void ScanBuffer::load_work_buffer(std::vector<int16_t> samples) {
     work_.push_back(0);
 }
 
+int32_t ScanBuffer::held_count() const {
+    // The buffer keeps one trailing slot past its samples: the scans read one ahead.
+    const auto held = static_cast<int64_t>(work_.size()) - 1;
+    return static_cast<int32_t>(std::clamp<int64_t>(sample_count_, 0, std::max<int64_t>(held, 0)));
+}
+
 void ScanBuffer::Get_Spectrum(bool AnalyzeSpec) {
     panel_.Check2.Value = AnalyzeSpec ? platform::ui::checkvalue::Checked : platform::ui::checkvalue::Unchecked;
 }
@@ -37,6 +43,7 @@ pb::Variant ScanBuffer::Process(int32_t& InBufSize, std::span<const int16_t> InB
                                 std::vector<float>& OutRes, std::string& OutSpec, std::string& OutCog) {
     if (InBufSize < 0) pb::raise(pb::err::SubscriptOutOfRange);
     work_.assign(static_cast<size_t>(InBufSize) + 1, 0);
+    sample_count_ = 0;  // a Process that raises leaves a count the new buffer holds
     OutRes.assign(kResultUpper + 1, 0.0f);
     OutSpec.clear();
     OutCog.clear();
@@ -128,6 +135,7 @@ void ScanBuffer::scan_tj_N(int16_t& spt, int16_t& spj, int16_t& jq, float& AVJ, 
                            std::string& CogString) {
     auto& sh = shared();
     sh.ScanStatus = "";
+    sample_count_ = held_count();
     if (!admit_scan_count(sample_count_)) return;
     const int32_t n = sample_count_;
     if (MinJump_ == 0) MinJump_ = 2;
@@ -163,7 +171,7 @@ void ScanBuffer::calc_spectrum_N(float& NFmainAMP, double& NFmainAmpVal, float& 
                                  int16_t& FFlic, std::string& FreqS, float& SubCog, float& SubEmo, float& Anticip) {
     auto& sh = shared();
     sh.ScanStatus = "";
-    const int32_t n = sample_count_;
+    const int32_t n = held_count();
     if (n < kMinSpectrumSamples) {
         sh.ScanStatus = " - No. OF samples provided is wrong!";
         return;

@@ -47,6 +47,9 @@ public:
     void load_work_buffer(std::vector<int16_t> samples);
 
 private:
+    // The sample count, bounded by what WorkBuf holds.
+    int32_t held_count() const;
+
     std::vector<int16_t> work_;
     int32_t sample_count_ = 0;
     int32_t ScaleTop_ = 0;

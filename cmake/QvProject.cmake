@@ -9,6 +9,15 @@ if(QV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(QV_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "QV_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # qv_add_tests(<folder target> SOURCES <files...> [LIBS <targets...>])
 # Builds <target>_tests from the folder's tests/ and registers every test case with ctest.
 # Tests run with QT_QPA_PLATFORM=offscreen, QV_SOURCE_DIR (the tree) and QV_BIN_DIR (where programs and libraries land).

@@ -7,6 +7,7 @@
 
 #include "platform/basic/boolean.h"
 #include "platform/basic/error.h"
+#include "platform/records/ansi_code_page.h"
 
 namespace localisation {
 
@@ -74,6 +75,11 @@ void parse_loc_source(std::string_view source, Ez2Mod& tables) {
         source.remove_prefix(eol == std::string_view::npos ? source.size() : eol + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == '#') continue;
+        // The file is UTF-8, and every text goes into the file in the ANSI code page.
+        if (!platform::records::is_valid_utf8(line)) bad_line(line_no, "the line is not valid UTF-8");
+        if (platform::records::from_ansi(platform::records::to_ansi(line)) != line)
+            bad_line(line_no, "the line holds characters the " + platform::records::ansi_code_page() +
+                                  " code page cannot carry");
 
         if (line.starts_with("header ")) {
             const auto f = split_tabs(line.substr(7), 2);

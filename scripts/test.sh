@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal build,
-# and an AddressSanitizer + UndefinedBehaviorSanitizer build. Exits non-zero on any failure.
+# and an AddressSanitizer + UndefinedBehaviorSanitizer build (both replay the fuzz
+# corpora through the replay driver). Then, with clang, builds the libFuzzer targets
+# and replays the corpora and reproducers through them. Exits non-zero on any failure.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/install-deps.sh"
@@ -22,3 +24,14 @@ run_pass() {
 
 run_pass normal -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_pass sanitize -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON
+
+# The fuzz targets as libFuzzer programs: only they are built (the libraries they use,
+# instrumented), and their corpora and reproducers replayed once.
+if command -v clang++ >/dev/null; then
+  echo "== fuzz build"
+  cmake -S "$here" -B "$here/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON >/dev/null
+  cmake --build "$here/build/fuzz" --target fuzz_targets -j "$jobs"
+  echo "== fuzz replays"
+  ctest --test-dir "$here/build/fuzz" -L fuzz --output-on-failure -j "$jobs" --timeout 300
+fi

@@ -201,6 +201,35 @@ TEST_F(ScanBufferTest, ProcessFillsResultVectorAndTextsAndRaisesForBadInput) {
     EXPECT_EQ(cog, "");
 }
 
+// A Process that raises re-makes WorkBuf: the scans that follow stay inside it
+// (AddressSanitizer and the library's container checks watch in the sanitizer build).
+TEST_F(ScanBufferTest, FailedProcessLeavesACountItsBufferHolds) {
+    std::vector<int16_t> data{0};
+    for (int i = 0; i < 20000; ++i) data.push_back(static_cast<int16_t>(std::floor(100.0 * std::sin(2.0 * M_PI * i / 50.0))));
+    int32_t size = 20000, volume = 127;
+    std::vector<float> res;
+    std::string spec, cog;
+    sb.Process(size, data, volume, res, spec, cog);
+    EXPECT_GT(sb.SampleCount(), 1201);
+
+    size = 10;
+    volume = 0;
+    EXPECT_EQ(error_of([&] { sb.Process(size, data, volume, res, spec, cog); }), pb::err::DivisionByZero);
+    EXPECT_EQ(sb.WorkBuf().size(), 11u);
+    EXPECT_LE(sb.SampleCount(), 10);
+    Scan scan;
+    scan.run(sb);
+    EXPECT_EQ(pb::cstr(shared().ScanStatus), "No. of samples not transmitted !");
+    EXPECT_EQ(scan.cog, "untouched");
+    float amp = 0, fcen = 0, fq = 0, sub_cog = 0, sub_emo = 0, anticip = 0;
+    double amp_val = 0;
+    int16_t fx = 0, flic = 0;
+    std::string freq = "untouched";
+    sb.calc_spectrum_N(amp, amp_val, fcen, fx, fq, flic, freq, sub_cog, sub_emo, anticip);
+    EXPECT_EQ(pb::cstr(shared().ScanStatus), " - No. OF samples provided is wrong!");
+    EXPECT_EQ(freq, "untouched");
+}
+
 TEST_F(ScanBufferTest, DrawingFollowsTheGateColour) {
     sb.panel().Check1.Value = 1;
     gated(sb, segment({0, 60, 0}));

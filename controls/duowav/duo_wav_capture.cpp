@@ -21,7 +21,9 @@ namespace wr = audio::wr;
 Variant CDuoWavCtrl::WaveInGetBuffer() {
     const size_t n = static_cast<size_t>(std::max(0, WaveInBufferSize_));
     std::vector<uint8_t> bytes(n, 0);
-    std::memcpy(bytes.data(), copy_block_.data(), std::min(n, copy_block_.size()));
+    // Before the first open and after a close there is no copy: the zeros stand.
+    const size_t copied = std::min(n, copy_block_.size());
+    if (copied > 0) std::memcpy(bytes.data(), copy_block_.data(), copied);
     return Variant(platform::basic::VariantArray::bytes(std::move(bytes), 0));
 }
 
@@ -153,6 +155,8 @@ int32_t CDuoWavCtrl::CTWAVEInStop() {
         return 1;
     }
     capturing_ = false;
+    // Every give-back failed: no block is out, so none will come back to end the drain.
+    if (nInBuffer == 0) finish_capture();
     return 0;
 }
 
@@ -245,6 +249,14 @@ void CDuoWavCtrl::OnWimData(WaveHeader& h) {
         return;
     }
     if (in_device_->prepare(h) == wr::Ok && in_device_->add_buffer(h) == wr::Ok) ++nInBuffer;
+}
+
+void CDuoWavCtrl::OnDeviceLost() {
+    if (!in_open_) return;
+    // The blocks still out come back with what they hold; the last one finishes the
+    // recording, so it ends whole with what was captured.
+    show_message("The recording device is no longer there. Recording stopped.");
+    if (capturing_) CTWAVEInStop();
 }
 
 void CDuoWavCtrl::drain_block(WaveHeader& h) {

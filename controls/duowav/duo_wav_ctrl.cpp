@@ -2,6 +2,7 @@
 #include "controls/duowav/duo_wav_ctrl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <variant>
 
 #include "controls/duowav/duo_wav_messages.h"
@@ -18,7 +19,8 @@ constexpr int32_t kVersion10 = 0x00010000;
 constexpr int32_t kWrongArgCount = 450;
 constexpr int32_t kNoSuchMember = 438;
 
-double clamp_rate(double r) { return std::clamp(r, 0.1, 4.0); }
+// A stored rate that is not a number loads as the rate there is before any load.
+double clamp_rate(double r) { return std::isnan(r) ? 1.0 : std::clamp(r, 0.1, 4.0); }
 }  // namespace
 
 CDuoWavCtrl::CDuoWavCtrl() {

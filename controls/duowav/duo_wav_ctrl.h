@@ -28,6 +28,13 @@ using platform::component::Event;
 inline constexpr const char* kProgId = "DUOWAV.DuoWavCtrl.1";
 inline constexpr const char* kTypeName = "DuoWav Control";
 
+// The sample rates and channel counts a file must carry to be played.
+inline constexpr uint32_t kMinPlayRate = 1000;
+inline constexpr uint16_t kMaxPlayChannels = 2;
+inline constexpr uint32_t kMaxPlayRate = 192000;
+// Bytes of one frame of `f`, computed without overflow for any header.
+int32_t playable_frame_size(const platform::audio::WaveFormat& f);
+
 class CDuoWavCtrl : public platform::component::Component,
                     private platform::audio::WaveInClient,
                     private platform::audio::WaveOutClient {
@@ -156,6 +163,8 @@ private:
     void CTWAVEInClose();
     void OnWimData(platform::audio::WaveHeader& header);
     void on_wim_data(platform::audio::WaveHeader& header) override { OnWimData(header); }
+    void OnDeviceLost();
+    void on_device_lost() override { OnDeviceLost(); }
     void drain_block(platform::audio::WaveHeader& header);
     void finish_capture();
     void measure_peaks(const platform::audio::WaveHeader& header);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <string>
 
 #include "controls/duowav/duo_wav_ctrl.h"
 #include "controls/duowav/duo_wav_messages.h"
@@ -19,14 +21,41 @@ using audio::WaveHeader;
 namespace wr = audio::wr;
 
 namespace {
-int32_t frame_size(const audio::WaveFormat& f) { return f.channels * f.bits_per_sample / 8; }
+int32_t frame_size(const audio::WaveFormat& f) { return playable_frame_size(f); }
+
+// A length or position the control reports in 32 bits: held at the largest it can give.
+int32_t clamp_to_int32(double v) {
+    if (!(v > 0)) return 0;
+    return v >= 2147483647.0 ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(std::trunc(v));
+}
 
 int32_t length_ms(int64_t bytes, const audio::WaveFormat& f) {
-    const double per_second = f.bits_per_sample * f.channels * static_cast<double>(f.samples_per_sec) * 0.125;
+    const double per_second = static_cast<double>(f.bits_per_sample) * f.channels * f.samples_per_sec * 0.125;
     if (per_second <= 0) return 0;
-    return static_cast<int32_t>(std::trunc(static_cast<double>(bytes) * 1000.0 / per_second));
+    return clamp_to_int32(static_cast<double>(bytes) * 1000.0 / per_second);
+}
+
+// The formats the control plays: PCM of 8, 16, 24 or 32 bits, one or two
+// channels, at a rate a sound card takes. Empty when the format passes, else the
+// text to show.
+std::string unplayable(const audio::WaveFormat& f) {
+    if (f.format_tag != audio::kFormatPcm) return "UnSupported non-PCM Wave Format!";
+    const uint16_t b = f.bits_per_sample;
+    if ((b != 8 && b != 16 && b != 24 && b != 32) || f.channels < 1 || f.channels > kMaxPlayChannels ||
+        f.samples_per_sec < kMinPlayRate || f.samples_per_sec > kMaxPlayRate)
+        return "UnSupported Wave Format! The file must hold 8, 16, 24 or 32 bits per sample, one or two "
+               "channels and " +
+               std::to_string(kMinPlayRate) + " to " +
+               std::to_string(kMaxPlayRate) + " samples per second.";
+    return {};
 }
 }  // namespace
+
+int32_t playable_frame_size(const audio::WaveFormat& f) {
+    // In 64 bits: both fields come from a file and their product need not fit an int.
+    const int64_t bytes = static_cast<int64_t>(f.channels) * f.bits_per_sample / 8;
+    return static_cast<int32_t>(std::min<int64_t>(bytes, std::numeric_limits<int32_t>::max()));
+}
 
 int32_t CDuoWavCtrl::WaveOutGetDeviceHandle() const { return out_device_ ? out_device_->handle() : 0; }
 
@@ -96,7 +125,7 @@ int32_t CDuoWavCtrl::CTWAVEOutOpen(const std::string& file_name, int32_t start_b
         WaveOutSamplesPerSecond_ = static_cast<int32_t>(out_format_.samples_per_sec);
         WaveOutBitsPerSample_ = out_format_.bits_per_sample;
         WaveOutChannels_ = out_format_.channels;
-        WaveOutFileLengthBytes_ = static_cast<int32_t>(data_size_);
+        WaveOutFileLengthBytes_ = static_cast<int32_t>(data_size_);  // at most 2^31 - 1: see the file open
         WaveOutFileLengthMilliseconds_ = length_ms(data_size_, out_format_);
     } else {
         out_format_.format_tag = audio::kFormatPcm;
@@ -140,12 +169,16 @@ int32_t CDuoWavCtrl::CTWAVEOutReadFileOpen(const std::string& file_name, int32_t
     if (!play_file_.find_chunk("fmt ", riff, fmt) || play_file_.read(raw, 18) != 18) return fail("Bad Riff Format!");
     out_format_ = audio::WaveFormat::from_bytes(raw);
     if (fmt.size < 18) out_format_.extra_size = 0;  // the two bytes read past a 16-byte chunk are not ours
-    if (out_format_.format_tag != audio::kFormatPcm) return fail("UnSupported non-PCM Wave Format!");
+    if (const std::string bad = unplayable(out_format_); !bad.empty()) return fail(bad.c_str());
     if (!play_file_.ascend(fmt)) return fail("Cannot read file!");
     if (!play_file_.find_chunk("data", riff, data)) return fail("Bad Format in Wave file!");
-    if (data.size == 0) return fail("No wave data!");
-    if (start_byte >= 0 && static_cast<uint32_t>(start_byte) >= data.size)
-        return fail("Attempt to start past end of file.");
+    // A data chunk claims at most what the file holds after its start, and the
+    // control's byte positions are 32-bit.
+    const int64_t held = std::min<int64_t>(
+        {static_cast<int64_t>(data.size), static_cast<int64_t>(play_file_.file_size()) - static_cast<int64_t>(data.data_offset),
+         std::numeric_limits<int32_t>::max()});
+    if (held <= 0) return fail("No wave data!");
+    if (start_byte >= 0 && start_byte >= held) return fail("Attempt to start past end of file.");
     int64_t start = start_byte;
     const int32_t ch = out_format_.channels, bits = out_format_.bits_per_sample;
     if ((ch == 1 && bits == 16) || (ch > 1 && bits == 8))
@@ -160,7 +193,7 @@ int32_t CDuoWavCtrl::CTWAVEOutReadFileOpen(const std::string& file_name, int32_t
     // The size of this file first: what remains is counted from it, not from
     // the size of the file played before (none on the first play).
     start_byte_ = start;
-    data_size_ = data.size;
+    data_size_ = held;
     bytes_remaining_ = data_size_ - start_byte_;
     return 0;
 }
@@ -198,6 +231,11 @@ int32_t CDuoWavCtrl::CTWAVEOutReadFileNext(WaveHeader& h) {
         length = CTWAVEOutResample(temp.data(), h.data, static_cast<int32_t>(source), frame_size(out_format_),
                                    WaveOutPlaybackRate_);
         length = std::min(length, size);
+        if (length <= 0) {
+            // Fewer frames than the rate steps over: nothing is left to play.
+            bytes_remaining_ = 0;
+            return 3;
+        }
     }
     h.buffer_length = static_cast<uint32_t>(length);
     h.user = static_cast<intptr_t>(data_size_ - bytes_remaining_);
@@ -445,9 +483,11 @@ bool CDuoWavCtrl::variant_value(const Variant& v, bool& given, int32_t& value) c
 }
 
 int32_t CDuoWavCtrl::ms_to_bytes(int32_t ms) const {
+    // In doubles and held to 32 bits: a position past 2^31 bytes is past the end of any file played.
     const double b = static_cast<double>(ms) * WaveOutBitsPerSample_ * WaveOutSamplesPerSecond_ * WaveOutChannels_ *
                      0.125 * 0.001;
-    return static_cast<int32_t>(std::trunc(b));
+    if (b < 0) return b <= -2147483648.0 ? std::numeric_limits<int32_t>::min() : static_cast<int32_t>(std::trunc(b));
+    return clamp_to_int32(b);
 }
 
 int32_t CDuoWavCtrl::WaveOutPlayFile(const Variant& Bytes, const Variant& Milliseconds) {
@@ -617,12 +657,17 @@ int32_t CDuoWavCtrl::WaveOutGetFileInfo() {
     if (!r.descend(riff) || std::string(riff.id) != "RIFF" || std::string(riff.form) != "WAVE") return -1;
     if (!r.find_chunk("fmt ", riff, fmt) || r.read(raw, 18) != 18) return -1;
     const audio::WaveFormat f = audio::WaveFormat::from_bytes(raw);
+    // A format the control cannot play sets nothing: the play that follows refuses it with its text.
+    if (!unplayable(f).empty()) return -1;
     WaveOutSamplesPerSecond_ = static_cast<int32_t>(f.samples_per_sec);
     WaveOutBitsPerSample_ = f.bits_per_sample;
     WaveOutChannels_ = f.channels;
     if (!r.ascend(fmt) || !r.find_chunk("data", riff, data)) return -1;
-    WaveOutFileLengthBytes_ = static_cast<int32_t>(data.size);
-    WaveOutFileLengthMilliseconds_ = length_ms(data.size, f);
+    const int64_t held = std::min<int64_t>({static_cast<int64_t>(data.size),
+                                            static_cast<int64_t>(r.file_size()) - static_cast<int64_t>(data.data_offset),
+                                            std::numeric_limits<int32_t>::max()});
+    WaveOutFileLengthBytes_ = static_cast<int32_t>(std::max<int64_t>(0, held));
+    WaveOutFileLengthMilliseconds_ = length_ms(std::max<int64_t>(0, held), f);
     return 0;
 }
 

@@ -16,7 +16,7 @@ using audio::WaveTime;
 namespace wr = audio::wr;
 
 namespace {
-int32_t frame_size(const audio::WaveFormat& f) { return f.channels * f.bits_per_sample / 8; }
+int32_t frame_size(const audio::WaveFormat& f) { return playable_frame_size(f); }
 }  // namespace
 
 int32_t CDuoWavCtrl::CTWAVEOutResample(const uint8_t* source, uint8_t* target, int32_t n, int32_t f, double r) {
@@ -34,7 +34,8 @@ int32_t CDuoWavCtrl::CTWAVEOutResample(const uint8_t* source, uint8_t* target, i
 }
 
 void CDuoWavCtrl::set_WaveOutPlaybackRate(double v) {
-    const double rate = std::clamp(v, 0.1, 4.0);
+    // Not a number keeps the rate there is: no play could use it.
+    const double rate = std::isnan(v) ? WaveOutPlaybackRate_ : std::clamp(v, 0.1, 4.0);
     WaveOutPlaybackRate_ = rate;
     // Blocks already queued were made at the rate applied before; the restart
     // continues from the source position they reached. Only a file play can be
@@ -151,7 +152,9 @@ int32_t CDuoWavCtrl::WaveOutSetVolume(double Left, double Right) {
         "Error calling waveOutGetID in waveOutSetVolume. Has WaveOutOpen been called?",
         [&](const audio::WaveOutCaps& caps) -> int32_t {
             if (!caps.volume) return 0;
-            const double l = std::clamp(Left, 0.0, 1.0), r = std::clamp(Right, 0.0, 1.0);
+            // Not a number counts as silence.
+            const double l = std::isnan(Left) ? 0.0 : std::clamp(Left, 0.0, 1.0);
+            const double r = std::isnan(Right) ? 0.0 : std::clamp(Right, 0.0, 1.0);
             const uint32_t value = static_cast<uint32_t>(std::trunc(l * 65535)) |
                                    (static_cast<uint32_t>(std::trunc(r * 65535)) << 16);
             if (out_device_->set_volume(value) != wr::Ok) {
@@ -183,8 +186,9 @@ int32_t CDuoWavCtrl::WaveOutSetPitch(double Pitch) {
                 show_message("Device does not support WaveOutSetPitch.");
                 return 0;
             }
-            const double p = std::max(0.0, Pitch);
-            const double whole = std::min(std::trunc(p), 65535.0);
+            // Held in the range the device's 16.16 value carries; not a number counts as 0.
+            const double p = std::isnan(Pitch) ? 0.0 : std::clamp(Pitch, 0.0, 65535.0 + 65535.0 / 65536.0);
+            const double whole = std::trunc(p);
             const uint32_t value = (static_cast<uint32_t>(whole) << 16) |
                                    static_cast<uint32_t>(std::trunc((p - std::trunc(p)) * 65535));
             if (out_device_->set_pitch(value) != wr::Ok) {

@@ -11,6 +11,8 @@
 #include <set>
 #include <vector>
 
+#include <unistd.h>
+
 #include "localisation/ezloc_ctl.h"
 #include "localisation/loc_file.h"
 #include "localisation/loc_text_source.h"
@@ -232,6 +234,45 @@ TEST(LocSourceTest, MalformedLinesAreRefusedWithTheirLineNumber) {
     parse_loc_source("header 2\tH\r\n7\tArial\t825\tBI\tToolTipText\tA\\tB \\\\ \r\n", *t);
     EXPECT_EQ(t->LocHeader[2], "H");
     EXPECT_EQ(t->LocTable[7], (LocRecord{"A\tB \\ ", "A\tB \\ ", "Arial", "825", -1, -1, "", "ToolTipText"}));
+}
+
+// The source is UTF-8 and its texts go into the file in the ANSI code page: a
+// line that is neither valid UTF-8 nor carried by the code page is refused, by
+// the tool too, with its number.
+TEST(LocSourceTest, TextsMustBeUtf8TheCodePageCarries) {
+    struct Case {
+        const char* name;
+        const char* source;
+    } cases[] = {
+        {"Windows-1252 bytes", "# one\n1\t-\t-\t-\t-\tCaf\xE9\n"},
+        {"beyond the code page", "# one\n1\t-\t-\t-\t-\t\xC5\x91 \xE2\x86\x92\n"},
+        {"overlong form", "# one\n1\t-\t-\t-\t-\t\xC0\xAF\n"},
+        {"in a header", "# one\nheader 1\t\xE9\n"},
+    };
+    const fs::path dir = fs::temp_directory_path() / ("qv_loc_src_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const auto& c : cases) {
+        auto t = std::make_unique<Ez2Mod>();
+        try {
+            parse_loc_source(c.source, *t);
+            ADD_FAILURE() << c.name;
+        } catch (const platform::basic::Error& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with("line 2: ")) << c.name << ": " << e.what();
+        }
+        std::ofstream(dir / "bad.txt", std::ios::binary) << c.source;
+        const std::string run = (bin_dir() / "make_tvp_local").string() + " " + (dir / "bad.txt").string() + " " +
+                                (dir / "bad.loc").string() + " 2>" + (dir / "err.txt").string();
+        EXPECT_NE(std::system(run.c_str()), 0) << c.name;
+        EXPECT_NE(read_text(dir / "err.txt").find(":line 2: "), std::string::npos) << c.name;
+        EXPECT_FALSE(fs::exists(dir / "bad.loc")) << c.name;
+    }
+    // "é" in UTF-8 is written as the code page's 0xE9.
+    auto t = std::make_unique<Ez2Mod>();
+    parse_loc_source("1\t-\t-\t-\t-\tCaf\xC3\xA9\n", *t);
+    EXPECT_EQ(t->LocTable[1].ShownText, "Caf\xC3\xA9");
+    ASSERT_EQ(save_loc_file((dir / "ok.loc").string(), *t), "");
+    EXPECT_NE(read_text(dir / "ok.loc").find("Caf\xE9"), std::string::npos);
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@ namespace platform::audio {
 
 BufferQueue::BufferQueue(ui::EventLoop& loop) : loop_(loop) {}
 
-void BufferQueue::attach(Deliver deliver) {
+void BufferQueue::attach(Deliver deliver, Lost lost) {
     std::lock_guard lock(mutex_);
     deliver_ = std::move(deliver);
+    lost_ = std::move(lost);
+    lost_announced_ = false;
     ++generation_;
 }
 
@@ -18,6 +20,7 @@ void BufferQueue::detach() {
     held_.clear();
     done_.clear();
     deliver_ = nullptr;
+    lost_ = nullptr;
     ++generation_;
 }
 
@@ -44,6 +47,25 @@ std::vector<WaveHeader*> BufferQueue::take_returned() {
     std::vector<WaveHeader*> out(done_.begin(), done_.end());
     done_.clear();
     return out;
+}
+
+void BufferQueue::announce_lost() {
+    std::lock_guard lock(mutex_);
+    if (lost_announced_ || !lost_) return;
+    lost_announced_ = true;
+    std::weak_ptr<BufferQueue> weak = weak_from_this();
+    const uint64_t generation = generation_;
+    loop_.post_from_any_thread([weak, generation] {
+        auto self = weak.lock();
+        if (!self) return;
+        Lost lost;
+        {
+            std::lock_guard lock(self->mutex_);
+            if (generation != self->generation_ || !self->lost_) return;
+            lost = self->lost_;
+        }
+        lost();
+    });
 }
 
 void BufferQueue::announce_locked() {

@@ -22,11 +22,13 @@ namespace platform::audio {
 class BufferQueue : public std::enable_shared_from_this<BufferQueue> {
 public:
     using Deliver = std::function<void(WaveHeader&)>;
+    using Lost = std::function<void()>;
 
     explicit BufferQueue(ui::EventLoop& loop);
 
-    // Opening names who receives returned blocks; detaching drops what is pending.
-    void attach(Deliver deliver);
+    // Opening names who receives returned blocks and who hears that the device is gone;
+    // detaching drops what is pending.
+    void attach(Deliver deliver, Lost lost = nullptr);
     void detach();
 
     std::mutex& mutex() { return mutex_; }
@@ -44,6 +46,10 @@ public:
     // their announcements then do nothing.
     std::vector<WaveHeader*> take_returned();
 
+    // From any thread: the device is gone. Announced once per open, after the blocks
+    // returned before it.
+    void announce_lost();
+
 private:
     void announce_locked();
 
@@ -52,6 +58,8 @@ private:
     std::deque<WaveHeader*> held_;
     std::deque<WaveHeader*> done_;
     Deliver deliver_;
+    Lost lost_;
+    bool lost_announced_ = false;
     uint64_t generation_ = 0;
 };
 

@@ -35,7 +35,7 @@ WaveDevice::WaveDevice(ui::EventLoop& loop) : queue_(std::make_shared<BufferQueu
 
 WaveDevice::~WaveDevice() { queue_->detach(); }
 
-WaveResult WaveDevice::open_device(const WaveFormat& format, BufferQueue::Deliver deliver) {
+WaveResult WaveDevice::open_device(const WaveFormat& format, BufferQueue::Deliver deliver, BufferQueue::Lost lost) {
     if (open_) return wr::Allocated;
     if (!format_supported(format)) return wr::BadFormat;
     WaveResult r = do_open(format);
@@ -43,7 +43,7 @@ WaveResult WaveDevice::open_device(const WaveFormat& format, BufferQueue::Delive
     format_ = format;
     open_ = true;
     handle_ = next_handle++;
-    queue_->attach(std::move(deliver));
+    queue_->attach(std::move(deliver), std::move(lost));
     return wr::Ok;
 }
 
@@ -80,11 +80,17 @@ std::vector<WaveHeader*> WaveDevice::take_returned() { return queue_->take_retur
 WaveInDevice::WaveInDevice(ui::EventLoop& loop) : WaveDevice(loop) {}
 
 WaveResult WaveInDevice::open(const WaveFormat& format, WaveInClient* client) {
-    WaveResult r = open_device(format, [client](WaveHeader& h) {
-        if (client) client->on_wim_data(h);
-    });
+    WaveResult r = open_device(
+        format,
+        [client](WaveHeader& h) {
+            if (client) client->on_wim_data(h);
+        },
+        [client] {
+            if (client) client->on_device_lost();
+        });
     if (r != wr::Ok) return r;
     started_ = false;
+    lost_ = false;
     added_ = 0;
     captured_bytes_ = 0;
     return wr::Ok;
@@ -98,10 +104,16 @@ WaveResult WaveInDevice::prepare(WaveHeader& h) {
 WaveResult WaveInDevice::add_buffer(WaveHeader& h) {
     WaveResult r = admit(h);
     if (r != wr::Ok) return r;
+    if (lost_) return wr::NoDriver;
     r = do_add_buffer(added_++);
     if (r != wr::Ok) return r;
     enqueue(h, [](WaveHeader& held) { held.bytes_recorded = 0; });
     return wr::Ok;
+}
+
+void WaveInDevice::device_lost() {
+    lost_ = true;
+    queue().announce_lost();
 }
 
 WaveResult WaveInDevice::start() {

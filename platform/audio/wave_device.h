@@ -5,6 +5,7 @@
 // Backends fill in the protected hooks; the block bookkeeping lives here.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ public:
     virtual ~WaveInClient() = default;
     // A block holds data (or came back from a stop or reset).
     virtual void on_wim_data(WaveHeader& header) = 0;
+    // The device has gone (unplugged, its driver unloaded): nothing more will be captured.
+    virtual void on_device_lost() {}
 };
 
 class WaveOutClient {
@@ -61,7 +64,7 @@ protected:
     BufferQueue& queue() { return *queue_; }
 
     // Checks the format, lets the backend open and names who receives returned blocks.
-    WaveResult open_device(const WaveFormat& format, BufferQueue::Deliver deliver);
+    WaveResult open_device(const WaveFormat& format, BufferQueue::Deliver deliver, BufferQueue::Lost lost = nullptr);
     // Whether a block may join the queue: the device is open, the block prepared and not queued.
     WaveResult admit(const WaveHeader& header) const;
     // Queues an admitted block; `before` runs on it under the lock, just before it joins.
@@ -113,9 +116,12 @@ protected:
     // unless a backend makes it shorter), and word that a filled block is going back.
     virtual uint32_t fill_limit_locked(uint32_t whole_frames) { return whole_frames; }
     virtual void block_filled_locked() {}
+    // Producer side, from any thread, without the lock: the device has gone. Later adds fail.
+    void device_lost();
 
 private:
     bool started_ = false;
+    std::atomic<bool> lost_{false};
     uint32_t added_ = 0;
     uint64_t captured_bytes_ = 0;
 };

@@ -16,6 +16,9 @@ std::string ansi_code_page();
 // conversion does; malformed UTF-8 bytes become "?" too.
 std::string to_ansi(std::string_view utf8);
 
+// Strictly valid UTF-8: no overlong forms, no encoded surrogates, nothing past U+10FFFF.
+bool is_valid_utf8(std::string_view s);
+
 // ANSI bytes to UTF-8. An undefined byte 0x80..0x9F is kept as the control character of the
 // same number, so that it survives a round trip; any other undefined byte becomes U+FFFD.
 std::string from_ansi(std::string_view ansi);

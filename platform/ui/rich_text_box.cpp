@@ -34,14 +34,6 @@ std::u32string normalise_breaks(std::string_view utf8) {
     return out;
 }
 
-bool valid_utf8(std::string_view s) {
-    const std::u32string u = utf8_to_u32(s);
-    // A decoded U+FFFD that the bytes did not spell out marks a malformed sequence.
-    std::size_t spelt = 0;
-    for (std::size_t i = 0; i + 2 < s.size(); ++i)
-        if (s.substr(i, 3) == "\xEF\xBF\xBD") ++spelt;
-    return std::size_t(std::count(u.begin(), u.end(), U'\uFFFD')) == spelt;
-}
 }  // namespace
 
 RichTextBox::RichTextBox(std::string name, int16_t index)
@@ -293,7 +285,9 @@ void RichTextBox::LoadFile(const std::filesystem::path& path, int16_t type) {
     if (type == rtffile::RTF && looks_like_rtf(text)) {
         SetTextRTF(text);
     } else {
-        SetText(valid_utf8(text) ? text : platform::records::from_ansi(text));
+        // Only strictly valid UTF-8 is read as such: text in the ANSI code page (what the
+        // box's own text save writes) rarely passes, and is read in the code page.
+        SetText(platform::records::is_valid_utf8(text) ? text : platform::records::from_ansi(text));
     }
 }
 

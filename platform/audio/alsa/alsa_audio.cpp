@@ -91,18 +91,22 @@ private:
         while (running_) {
             int w = snd_pcm_wait(pcm_, 100);
             if (!running_) break;
+            // A device that has gone (unplugged) cannot be recovered: say so once and stop,
+            // rather than waiting on it for ever.
             if (w < 0) {
-                snd_pcm_recover(pcm_, w, 1);
+                if (w == -ENODEV || snd_pcm_recover(pcm_, w, 1) < 0) break;
                 continue;
             }
             snd_pcm_sframes_t n = snd_pcm_readi(pcm_, period.data(), kPeriodFrames);
             if (n == -EAGAIN) continue;
             if (n < 0) {
-                if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) == 0) snd_pcm_start(pcm_);
+                if (n == -ENODEV || snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) break;
+                snd_pcm_start(pcm_);
                 continue;
             }
             fill_blocks(period.data(), static_cast<size_t>(n) * fb);
         }
+        if (running_) device_lost();
     }
 
     std::string name_;

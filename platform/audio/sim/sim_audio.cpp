@@ -97,16 +97,23 @@ protected:
 private:
     void produce_due() {
         if (!ticker_.on()) return;
-        const int64_t elapsed = sys_.loop().now_ms() - t0_;
+        const int64_t vanish = sys_.faults().vanish_in_at_ms;
+        const bool vanished = vanish >= 0 && sys_.loop().now_ms() >= vanish;
+        const int64_t elapsed = (vanished ? std::max(vanish, t0_) : sys_.loop().now_ms()) - t0_;
         const uint64_t due = static_cast<uint64_t>(elapsed) * format_.samples_per_sec / 1000;
-        if (due <= made_) return;
-        const size_t n = static_cast<size_t>(due - made_);
-        made_ = due;
-        scratch_.assign(n * 2, 0);
-        if (SimSource* src = sys_.source()) src->render(scratch_.data(), n);
-        bytes_.clear();
-        convert_frames(scratch_.data(), n, format_, bytes_);
-        fill_blocks(bytes_.data(), bytes_.size());
+        if (due > made_) {
+            const size_t n = static_cast<size_t>(due - made_);
+            made_ = due;
+            scratch_.assign(n * 2, 0);
+            if (SimSource* src = sys_.source()) src->render(scratch_.data(), n);
+            bytes_.clear();
+            convert_frames(scratch_.data(), n, format_, bytes_);
+            fill_blocks(bytes_.data(), bytes_.size());
+        }
+        if (vanished) {
+            ticker_.stop();
+            device_lost();
+        }
     }
 
     SimAudioSystem& sys_;

@@ -16,6 +16,7 @@ namespace platform::audio::sim {
 
 struct SimFaults {
     bool refuse_open_in = false;        // wave-in open answers "allocated"
+    int64_t vanish_in_at_ms = -1;       // the capture device goes away at this time of the loop's clock
     bool fail_start_in = false;         // wave-in start answers an error
     int32_t refuse_add_buffer_from = -1;  // the n-th and later adds since open fail
     int32_t short_block_index = -1;     // the n-th filled block since open comes back short

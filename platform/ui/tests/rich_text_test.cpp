@@ -7,6 +7,7 @@
 
 #include "platform/basic/error.h"
 #include "platform/basic/tests/error_of.h"
+#include "platform/records/ansi_code_page.h"
 #include "platform/ui/fake_print_service.h"
 #include "platform/ui/rich_text_box.h"
 
@@ -261,6 +262,46 @@ TEST(RichTextBox, SaveAndLoadFiles) {
     EXPECT_EQ(error_of([&] { back.LoadFile(dir / "missing.rtf"); }), 53);
     EXPECT_NE(error_of([&] { r.SaveFile(dir / "no such folder" / "x.rtf"); }), 0);
     EXPECT_EQ(back.Text(), "Notes\r\nline two");  // a failed load keeps the content
+    fs::remove_all(dir);
+}
+
+// A text file is read as UTF-8 only when it is strictly valid UTF-8; anything
+// else is text in the ANSI code page, as the box's own text save writes it.
+TEST(RichTextBox, PlainTextLoadReadsOnlyStrictUtf8AsUtf8) {
+    const fs::path dir = temp_dir();
+    RichTextBox r;
+    r.SetText("Gr\u00C1\u00A9");  // saved as C1 A9: an overlong "i" to a loose decoder
+    r.SaveFile(dir / "ansi.txt", rtffile::Text);
+    RichTextBox back;
+    back.LoadFile(dir / "ansi.txt");
+    EXPECT_EQ(back.Text(), "Gr\u00C1\u00A9");
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool utf8;
+    } cases[] = {
+        {"two-byte and three-byte", "\xC5\x91 \xE2\x86\x92", true},
+        {"four-byte", "\xF0\x9F\x8E\xB5", true},
+        {"largest", "\xF4\x8F\xBF\xBF", true},
+        {"lead F5", "a\xF5\x80\x80\x80", false},
+        {"lead F7", "\xF7\xBF\xBF\xBF", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"overlong two", "\xC0\xAF", false},
+        {"overlong three", "\xE0\x80\xAF", false},
+        {"overlong four", "\xF0\x80\x80\xAF", false},
+        {"cut short", "caf\xC3", false},
+        {"lone continuation", "\xA9", false},
+    };
+    for (const auto& c : cases) {
+        {
+            std::ofstream out(dir / "t.txt", std::ios::binary);
+            out << c.bytes;
+        }
+        back.LoadFile(dir / "t.txt", rtffile::Text);
+        EXPECT_EQ(back.Text(), c.utf8 ? c.bytes : platform::records::from_ansi(c.bytes)) << c.name;
+    }
     fs::remove_all(dir);
 }
 

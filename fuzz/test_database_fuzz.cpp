@@ -1,0 +1,15 @@
+// SubDB.ALD, the test database, as the program loads it, then the free slot it
+// would record into and the table encoded as it would be written.
+#include "fuzz/fuzz_support.h"
+#include "mainwindow/test_database.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static mainwindow::TestDatabase db;  // 1001 slots: made once
+    const auto path = qv_fuzz::put_file(qv_fuzz::scratch() / mainwindow::kTestDatabaseFileName, data, size);
+    qv_fuzz::refusal_ok([&] {
+        db.load(path);
+        db.first_free_slot();
+        db.encode();
+    });
+    return 0;
+}

@@ -1,0 +1,295 @@
+// Faults during the whole-file rewrites: a full disk (a small tmpfs filled up, in
+// a mount namespace of a child's own), a child killed at any point of a rewrite,
+// and a read-only folder (a child that has dropped root, for whom the folder's
+// mode holds). Each rewrite leaves the old file or the new one whole, and it
+// reports a failure exactly when the new file is not there.
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "localisation/loc_file.h"
+#include "mainwindow/message_table.h"
+#include "mainwindow/sys_set_file.h"
+#include "mainwindow/test_database.h"
+#include "mainwindow/test_record.h"
+#include "platform/basic/error.h"
+#include "platform/basic/program_folder.h"
+#include "platform/convert/wave_convert.h"
+#include "platform/ui/rich_text_box.h"
+#include "programstate/name_value_file.h"
+#include "programstate/program_settings.h"
+#include "programstate/thresholds_file.h"
+
+namespace mainwindow {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A folder under /tmp that a child without root can enter.
+struct Scratch {
+    fs::path path;
+    Scratch() {
+        char name[] = "/tmp/qv_faults_XXXXXX";
+        path = ::mkdtemp(name);
+        fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::permissions(path / "folder", fs::perms::owner_all, ec);
+        ::umount2((path / "folder").c_str(), MNT_DETACH);
+        fs::remove_all(path, ec);
+    }
+};
+
+// One whole-file rewrite: writes variant 0 or 1 of its file into the folder,
+// raising (or failing) as the program would tell the user.
+struct Rewrite {
+    const char* name;
+    const char* file;
+    std::function<void(const fs::path& folder, int variant)> write;
+};
+
+void must(bool ok, const std::string& why) {
+    if (!ok) platform::basic::raise(75, why);
+}
+
+fs::path source_dir() { return fs::path(std::getenv("QV_SOURCE_DIR")); }
+
+std::vector<Rewrite> rewrites() {
+    return {
+        {"settings record", kSysSetFileName,
+         [](const fs::path& folder, int v) {
+             programstate::SysSetRecord r;
+             r.TestMode = v;
+             r.VornOn = v ? -1 : 0;
+             write_sys_set(folder, r);
+         }},
+        {"message table", kMessageTableFileName,
+         [](const fs::path& folder, int v) {
+             testrun::MessageTable t;
+             for (int i = 0; i < testrun::MessageTable::kRows; ++i) {
+                 t.caption(i) = std::string(v ? 700 : 3, static_cast<char>('a' + i));
+                 t.colour(i) = "&H0000FF00&";
+             }
+             write_message_table(folder, t);
+         }},
+        {"test database", kTestDatabaseFileName,
+         [](const fs::path& folder, int v) {
+             TestDatabase db;
+             for (int slot = 1; slot <= 3 + 10 * v; ++slot) {
+                 db[slot] = recording_entry("/tmp/r" + std::to_string(slot) + ".wav", "Case", "01/01/2026 10:00:00");
+                 db[slot].NotesRTF = std::string(1000 * v, 'n');
+             }
+             db.write(folder / kTestDatabaseFileName);
+         }},
+        {"text table", "TVP_LOCAL.loc",
+         [](const fs::path& folder, int v) {
+             auto t = std::make_unique<localisation::Ez2Mod>();
+             for (int i = 0; i < 1001; i += 1 + 9 * (1 - v)) t->LocTable[i].ShownText = "Text " + std::to_string(i);
+             const std::string failure = localisation::save_loc_file(folder / "TVP_LOCAL.loc", *t);
+             must(failure.empty(), failure);
+         }},
+        {"thresholds", programstate::kThresholdsFileName,
+         [](const fs::path& folder, int v) {
+             // The new file a long comment longer: past a page.
+             const std::string text = programstate::thresholds_file_text(programstate::Thresholds{}) +
+                                      (v ? std::string(6000, ';') + "\n" : "");
+             std::string error;
+             must(programstate::write_whole_text(folder / programstate::kThresholdsFileName, text, error), error);
+         }},
+        {"program settings", programstate::kProgramSettingsFileName,
+         [](const fs::path& folder, int v) {
+             programstate::ProgramSettings s;
+             s.demo_recording = std::string(v ? 5000 : 4, 'd');
+             std::string error;
+             must(programstate::write_whole_text(folder / programstate::kProgramSettingsFileName,
+                                                 programstate::program_settings_text(s), error),
+                  error);
+         }},
+        {"notes", "Notes.RTF",
+         [](const fs::path& folder, int v) {
+             platform::ui::RichTextBox box;
+             box.SetText(v ? std::string(9000, 'x') : "short notes");
+             box.SaveFile(folder / "Notes.RTF");
+         }},
+        {"player's conversion", "converted.wav",
+         [](const fs::path& folder, int v) {
+             platform::convert::convert_to_player_format(
+                 source_dir() / (v ? "player/fixtures/cd_44k_stereo.wav" : "player/fixtures/mono_8bit.wav"),
+                 folder / "converted.wav");
+         }},
+    };
+}
+
+// Runs f in a child process and gives its exit code (or 128 + the signal that ended it).
+int in_child(const std::function<int()>& f) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(f());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// 0 when the rewrite raised and left the old file, 1 when it did not and left the new one.
+int outcome(const Rewrite& r, const fs::path& folder, const std::vector<uint8_t>& old_bytes,
+            const std::vector<uint8_t>& new_bytes) {
+    bool raised = false;
+    try {
+        r.write(folder, 1);
+    } catch (const platform::basic::Error&) {
+        raised = true;
+    }
+    const auto now = slurp(folder / r.file);
+    if (raised) return now == old_bytes ? 0 : 10;
+    return now == new_bytes ? 1 : 11;
+}
+
+constexpr int kNotPermitted = 77;
+
+class FaultInjection : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        r_ = rewrites()[static_cast<size_t>(GetParam())];
+        // The two variants as the rewrite writes them, on a healthy disk.
+        fs::create_directories(scratch_.path / "plain");
+        r_.write(scratch_.path / "plain", 0);
+        old_ = slurp(scratch_.path / "plain" / r_.file);
+        r_.write(scratch_.path / "plain", 1);
+        new_ = slurp(scratch_.path / "plain" / r_.file);
+        ASSERT_NE(old_, new_) << r_.name;
+        folder_ = scratch_.path / "folder";
+        fs::create_directories(folder_);
+    }
+    Scratch scratch_;
+    Rewrite r_;
+    std::vector<uint8_t> old_, new_;
+    fs::path folder_;
+};
+
+TEST_P(FaultInjection, FullDiskLeavesTheOldFileAndSaysSo) {
+    // With 0 to 3 pages left: the rewrite fails at its first byte, in its middle, or fits.
+    for (int pages_free = 0; pages_free <= 3; ++pages_free) {
+        const int code = in_child([&] {
+            if (::unshare(CLONE_NEWNS) != 0) return kNotPermitted;
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kNotPermitted;
+            if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=256k") != 0) return kNotPermitted;
+            try {
+                r_.write(folder_, 0);
+            } catch (...) {
+                return 3;
+            }
+            // Fill the disk, then give back the pages asked for.
+            const int fd = ::open((folder_ / "filler").c_str(), O_CREAT | O_WRONLY, 0600);
+            const std::vector<char> block(4096, 'f');
+            off_t filled = 0;
+            for (ssize_t n; (n = ::write(fd, block.data(), block.size())) > 0;) filled += n;
+            if (errno != ENOSPC) return 4;
+            if (::ftruncate(fd, std::max<off_t>(0, filled - 4096 * pages_free)) != 0) return 5;
+            ::close(fd);
+            return outcome(r_, folder_, old_, new_);
+        });
+        if (code == kNotPermitted) GTEST_SKIP() << "no mount namespace with a tmpfs here";
+        if (pages_free == 0)
+            EXPECT_EQ(code, 0) << r_.name << ": a full disk must fail the rewrite";
+        else
+            EXPECT_TRUE(code == 0 || code == 1) << r_.name << " with " << pages_free << " pages free: " << code;
+    }
+}
+
+TEST_P(FaultInjection, KilledMidWriteLeavesOneWholeFile) {
+    r_.write(folder_, 0);
+    for (int delay_us = 0; delay_us < 30000; delay_us += 1500) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            for (int i = 1;; ++i) r_.write(folder_, i % 2);
+        }
+        ::usleep(static_cast<useconds_t>(delay_us));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        const auto now = slurp(folder_ / r_.file);
+        EXPECT_TRUE(now == old_ || now == new_) << r_.name << " killed after " << delay_us << " us: "
+                                                << now.size() << " bytes";
+    }
+}
+
+TEST_P(FaultInjection, ReadOnlyFolderRefusesTheRewrite) {
+    r_.write(folder_, 0);
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const int code = in_child([&] {
+        // Root writes anywhere: the folder's mode holds for a user.
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) return kNotPermitted;
+        try {
+            r_.write(folder_, 1);
+        } catch (const platform::basic::Error&) {
+            return 0;
+        }
+        return 11;  // claimed a save it could not make
+    });
+    if (code == kNotPermitted) GTEST_SKIP() << "cannot drop to another user here";
+    EXPECT_EQ(code, 0) << r_.name;
+    EXPECT_EQ(slurp(folder_ / r_.file), old_) << r_.name;
+}
+
+// A read-only program folder: the program keeps its files in the user's data folder instead.
+TEST(ReadOnlyProgramFolder, FilesGoToTheUsersDataFolder) {
+    Scratch scratch;
+    const fs::path program = scratch.path / "folder", data = scratch.path / "data";
+    fs::create_directories(program);
+    fs::create_directories(data);
+    fs::permissions(program, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                 fs::perms::others_exec);
+    fs::permissions(data, fs::perms::all);
+    const int code = in_child([&] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) return kNotPermitted;
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+        const fs::path chosen = platform::basic::choose_program_folder(program);
+        if (chosen != data / "TavrixPro") return 1;
+        try {
+            write_sys_set(chosen, programstate::SysSetRecord{});
+        } catch (const platform::basic::Error&) {
+            return 2;
+        }
+        return 0;
+    });
+    if (code == kNotPermitted) GTEST_SKIP() << "cannot drop to another user here";
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(fs::exists(data / "TavrixPro" / kSysSetFileName));
+    EXPECT_FALSE(fs::exists(program / kSysSetFileName));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRewrite, FaultInjection, ::testing::Range(0, 8), [](const auto& info) {
+    std::string n = rewrites()[static_cast<size_t>(info.param)].name;
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+});
+
+}  // namespace
+}  // namespace mainwindow
