@@ -18,13 +18,6 @@ int64_t checked_whole(double r, double lo, double hi) {
 
 }  // namespace
 
-double round_half_even(double v) noexcept {
-    if (!std::isfinite(v)) return v;
-    double r = std::round(v);  // halves away from zero
-    if (std::fabs(r - v) == 0.5) r = 2.0 * std::round(v / 2.0);
-    return r;
-}
-
 double int_floor(double v) noexcept { return std::floor(v); }
 double fix_trunc(double v) noexcept { return std::trunc(v); }
 

@@ -3,12 +3,22 @@
 // the target width raises error 6 (overflow).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace platform::basic {
 
-// Nearest integer, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
-double round_half_even(double v) noexcept;
+// Nearest integer, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2); the
+// sign of a zero result is that of v. In line: the scans call it for every position.
+inline double round_half_even(double v) noexcept {
+    // Adding 2^52 leaves no fraction bits, so the sum is rounded to a whole number the way
+    // the arithmetic rounds, half to even; taking 2^52 away again is exact. From 2^52 on
+    // every double is whole, and NaN and the infinities fail the test: all come back as are.
+    constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+    const double m = std::fabs(v);
+    if (!(m < kNoFraction)) return v;
+    return std::copysign((m + kNoFraction) - kNoFraction, v);
+}
 // Largest whole number not above v (Int: -2.5 -> -3).
 double int_floor(double v) noexcept;
 // Cuts toward zero (Fix: -2.5 -> -2).
