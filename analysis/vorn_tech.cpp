@@ -106,13 +106,26 @@ Variant VornTech::Process(Variant& BufSize, Variant& BufData, Variant& /*MaxVolu
     }
     gated_count_ = k;
 
+    // The three layers differ only in their thorn level: one walk counts for all of them.
+    struct Layer {
+        int16_t spt = 0, spj = 0, jq = 0, lj = 0;
+        float avj = 0, sos = 0;
+    };
+    std::array<Layer, kLayerSpecs.size()> layers{};
+    if (admit_scan_count(gated_count_)) {
+        std::array<int32_t, kLayerSpecs.size()> levels{};
+        for (size_t l = 0; l < levels.size(); ++l) levels[l] = kLayerSpecs[l].thorn_level;
+        const auto walk = walk_thorns_and_jumps(std::span<const int16_t>(buf), gated_count_, levels, 2, 50);
+        for (size_t l = 0; l < layers.size(); ++l) {
+            const auto r = thorns_jumps_results(walk, static_cast<int>(l), gated_count_, 2, 50);
+            layers[l] = {r.spt, r.spj, r.jq, r.lj, static_cast<float>(r.avj), static_cast<float>(r.sos)};
+        }
+    }
     const int32_t channel = pb::clng(LeftRight);
     Variant* outputs[3] = {&MSGx1, &MSGx2, &MSGx3};
     for (int layer = 0; layer < 3; ++layer) {
-        int16_t spt = 0, spj = 0, jq = 0, lj = 0;
-        float avj = 0, sos = 0;
-        scan_tj_D(kLayerSpecs[static_cast<size_t>(layer)].thorn_level, spt, spj, jq, avj, sos, lj);
-        AnalyzeLayer(layer, spt, spj, jq, avj, sos, lj, channel, *outputs[layer]);
+        const Layer& r = layers[static_cast<size_t>(layer)];
+        AnalyzeLayer(layer, r.spt, r.spj, r.jq, r.avj, r.sos, r.lj, channel, *outputs[layer]);
     }
     return {};
 }
