@@ -36,40 +36,6 @@ void TalkSegmenter::reset_for_test() {
 
 void TalkSegmenter::clear_store() { std::fill(seg_data_.begin(), seg_data_.end(), int16_t{0}); }
 
-void TalkSegmenter::append(int16_t sample) {
-    ++seg_len_;
-    seg_data_[static_cast<size_t>(seg_len_)] = sample;
-    const int32_t magnitude = std::abs(static_cast<int32_t>(sample));
-    if (magnitude > seg_peak_) seg_peak_ = magnitude;
-}
-
-void TalkSegmenter::frame(int32_t dl, int32_t dr, int16_t left, int16_t right, int32_t bg_left,
-                          int32_t bg_right, TalkHost& host) {
-    const int32_t al = std::abs(dl);
-    const int32_t ar = std::abs(dr);
-    switch (state_) {
-    case TalkState::None:
-        if (al > bg_left && !hold_) open(TalkState::Left, left, host);
-        if (ar >= bg_right) open(TalkState::Right, right, host);
-        break;
-    case TalkState::Left:
-        if (ar >= bg_right) {
-            seg_len_ = seg_len_ - silence_count_ - kInterruptCut;
-            host.trace(">> Tester Interupt!", true);
-            if (seg_len_ > kMinLength) deliver(0, host);
-            close(TalkState::None, host);
-            return;
-        }
-        extend(0, left, al < bg_left, host);
-        break;
-    case TalkState::Right:
-        extend(1, right, ar < bg_right, host);
-        break;
-    case TalkState::PR:
-        break;
-    }
-}
-
 void TalkSegmenter::open(TalkState side, int16_t sample, TalkHost& host) {
     const bool subject = side == TalkState::Left;
     state_ = side;
@@ -79,26 +45,6 @@ void TalkSegmenter::open(TalkState side, int16_t sample, TalkHost& host) {
     seg_peak_ = 0;
     seg_len_ = 1;
     seg_data_[1] = sample;
-}
-
-void TalkSegmenter::extend(uint8_t side, int16_t sample, bool quiet, TalkHost& host) {
-    append(sample);
-    if (quiet) {
-        ++silence_count_;
-        if (silence_count_ > kSilenceEnd) {
-            seg_len_ -= silence_count_;
-            if (seg_len_ > kMinLength) deliver(side, host);
-            // A tester segment ended by silence holds off subject starts.
-            close(side == 0 ? TalkState::None : TalkState::PR, host);
-        }
-    } else {
-        silence_count_ = 0;
-    }
-    if (seg_len_ > kMaxLength) {
-        seg_len_ -= silence_count_;
-        deliver(side, host, side == 1);
-        close(TalkState::None, host);
-    }
 }
 
 void TalkSegmenter::deliver(uint8_t side, TalkHost& host, bool tester_by_length) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,61 @@ private:
     bool hold_ = false;
     std::vector<int16_t> seg_data_;
 };
+
+// In line: every frame of a test passes through these.
+inline void TalkSegmenter::append(int16_t sample) {
+    ++seg_len_;
+    seg_data_[static_cast<size_t>(seg_len_)] = sample;
+    const int32_t magnitude = std::abs(static_cast<int32_t>(sample));
+    if (magnitude > seg_peak_) seg_peak_ = magnitude;
+}
+
+inline void TalkSegmenter::frame(int32_t dl, int32_t dr, int16_t left, int16_t right, int32_t bg_left,
+                          int32_t bg_right, TalkHost& host) {
+    const int32_t al = std::abs(dl);
+    const int32_t ar = std::abs(dr);
+    switch (state_) {
+    case TalkState::None:
+        if (al > bg_left && !hold_) open(TalkState::Left, left, host);
+        if (ar >= bg_right) open(TalkState::Right, right, host);
+        break;
+    case TalkState::Left:
+        if (ar >= bg_right) {
+            seg_len_ = seg_len_ - silence_count_ - kInterruptCut;
+            host.trace(">> Tester Interupt!", true);
+            if (seg_len_ > kMinLength) deliver(0, host);
+            close(TalkState::None, host);
+            return;
+        }
+        extend(0, left, al < bg_left, host);
+        break;
+    case TalkState::Right:
+        extend(1, right, ar < bg_right, host);
+        break;
+    case TalkState::PR:
+        break;
+    }
+}
+
+inline void TalkSegmenter::extend(uint8_t side, int16_t sample, bool quiet, TalkHost& host) {
+    append(sample);
+    if (quiet) {
+        ++silence_count_;
+        if (silence_count_ > kSilenceEnd) {
+            seg_len_ -= silence_count_;
+            if (seg_len_ > kMinLength) deliver(side, host);
+            // A tester segment ended by silence holds off subject starts.
+            close(side == 0 ? TalkState::None : TalkState::PR, host);
+        }
+    } else {
+        silence_count_ = 0;
+    }
+    if (seg_len_ > kMaxLength) {
+        seg_len_ -= silence_count_;
+        deliver(side, host, side == 1);
+        close(TalkState::None, host);
+    }
+}
 
 // The 8-bit form of a segment: element 0 is 0, elements 1..n are 128 + (256 / peak) * sample,
 // limited to 1..255 and rounded half to even. Peak must not be 0.
