@@ -35,6 +35,30 @@ void ScanBuffer::Get_Spectrum(bool AnalyzeSpec) {
 
 pb::Variant ScanBuffer::Process(int32_t& InBufSize, std::span<const int16_t> InBuffData, int32_t& InMaxVolume,
                                 std::vector<float>& OutRes, std::string& OutSpec, std::string& OutCog) {
+    process(InBufSize, InMaxVolume, OutRes, OutSpec, OutCog, [&](int32_t i) {
+        if (static_cast<size_t>(i) >= InBuffData.size()) pb::raise(pb::err::SubscriptOutOfRange);
+        return static_cast<int32_t>(InBuffData[static_cast<size_t>(i)]);
+    });
+    return {};
+}
+
+pb::Variant ScanBuffer::Process8(int32_t& InBufSize, std::span<const uint8_t> InBuffData, int32_t& InMaxVolume,
+                                 std::vector<float>& OutRes, std::string& OutSpec, std::string& OutCog) {
+    auto centred = [&](int32_t i) { return static_cast<int32_t>(InBuffData[static_cast<size_t>(i)]) - 128; };
+    if (InBufSize < 0 || static_cast<size_t>(InBufSize) < InBuffData.size()) {
+        process(InBufSize, InMaxVolume, OutRes, OutSpec, OutCog, centred);
+    } else {
+        process(InBufSize, InMaxVolume, OutRes, OutSpec, OutCog, [&](int32_t i) {
+            if (static_cast<size_t>(i) >= InBuffData.size()) pb::raise(pb::err::SubscriptOutOfRange);
+            return centred(i);
+        });
+    }
+    return {};
+}
+
+template <class Sample>
+void ScanBuffer::process(int32_t& InBufSize, int32_t& InMaxVolume, std::vector<float>& OutRes, std::string& OutSpec,
+                         std::string& OutCog, const Sample& sample) {
     if (InBufSize < 0) pb::raise(pb::err::SubscriptOutOfRange);
     work_.assign(static_cast<size_t>(InBufSize) + 1, 0);
     OutRes.assign(kResultUpper + 1, 0.0f);
@@ -55,8 +79,7 @@ pb::Variant ScanBuffer::Process(int32_t& InBufSize, std::span<const int16_t> InB
     if (draw && InBufSize > 0) pic.ScaleWidth = static_cast<float>(InBufSize);
 
     for (int32_t i = 1; i <= InBufSize; ++i) {
-        if (static_cast<size_t>(i) >= InBuffData.size()) pb::raise(pb::err::SubscriptOutOfRange);
-        const int16_t v = pb::floor16(f * InBuffData[static_cast<size_t>(i)]);
+        const int16_t v = pb::floor16(f * sample(i));
         const int32_t mag = std::abs(static_cast<int32_t>(v));
         if (!open) {
             if (mag > GateLevel_) {
@@ -121,7 +144,6 @@ pb::Variant ScanBuffer::Process(int32_t& InBufSize, std::span<const int16_t> InB
         OutRes[13] = SubEmo;
         OutRes[14] = Anticip;
     }
-    return {};
 }
 
 void ScanBuffer::scan_tj_N(int16_t& spt, int16_t& spj, int16_t& jq, float& AVJ, float& sos, int16_t& lj,

@@ -29,12 +29,17 @@ void TalkSegmenter::begin_buffer() {
 }
 
 void TalkSegmenter::reset_for_test() {
+    written_ = std::max(written_, seg_len_);
     state_ = TalkState::None;
     seg_len_ = 0;
     silence_count_ = 0;
 }
 
-void TalkSegmenter::clear_store() { std::fill(seg_data_.begin(), seg_data_.end(), int16_t{0}); }
+void TalkSegmenter::clear_store() {
+    const auto upto = static_cast<size_t>(std::clamp(std::max(written_, seg_len_), 0, kStoreSize - 1));
+    std::fill(seg_data_.begin(), seg_data_.begin() + static_cast<std::ptrdiff_t>(upto) + 1, int16_t{0});
+    written_ = 0;
+}
 
 void TalkSegmenter::open(TalkState side, int16_t sample, TalkHost& host) {
     const bool subject = side == TalkState::Left;

@@ -50,7 +50,8 @@ public:
 
     // STARTrec / STARTnoREC.
     void reset_for_test();
-    // All 30001 elements of the store to 0.
+    // All 30001 elements of the store to 0 (only those written since the last clear can be
+    // anything else, so only those are cleared).
     void clear_store();
 
     TalkState state() const { return state_; }
@@ -62,6 +63,11 @@ public:
 
 private:
     void append(int16_t sample);
+    // Shortens the segment at its end; the store keeps what was written.
+    void cut(int32_t by) {
+        if (seg_len_ > written_) written_ = seg_len_;
+        seg_len_ -= by;
+    }
     // Opens a segment on one side with its first sample.
     void open(TalkState side, int16_t sample, TalkHost& host);
     // One more sample of the open segment (side 0 subject, 1 tester); silence or length ends it.
@@ -75,6 +81,7 @@ private:
     int32_t seg_peak_ = 0;
     bool hold_ = false;
     std::vector<int16_t> seg_data_;
+    int32_t written_ = 0;  // highest store index written since the last clear, but for an open segment
 };
 
 // In line: every frame of a test passes through these.
@@ -96,7 +103,7 @@ inline void TalkSegmenter::frame(int32_t dl, int32_t dr, int16_t left, int16_t r
         break;
     case TalkState::Left:
         if (ar >= bg_right) {
-            seg_len_ = seg_len_ - silence_count_ - kInterruptCut;
+            cut(silence_count_ + kInterruptCut);
             host.trace(">> Tester Interupt!", true);
             if (seg_len_ > kMinLength) deliver(0, host);
             close(TalkState::None, host);
@@ -117,7 +124,7 @@ inline void TalkSegmenter::extend(uint8_t side, int16_t sample, bool quiet, Talk
     if (quiet) {
         ++silence_count_;
         if (silence_count_ > kSilenceEnd) {
-            seg_len_ -= silence_count_;
+            cut(silence_count_);
             if (seg_len_ > kMinLength) deliver(side, host);
             // A tester segment ended by silence holds off subject starts.
             close(side == 0 ? TalkState::None : TalkState::PR, host);
@@ -126,7 +133,7 @@ inline void TalkSegmenter::extend(uint8_t side, int16_t sample, bool quiet, Talk
         silence_count_ = 0;
     }
     if (seg_len_ > kMaxLength) {
-        seg_len_ -= silence_count_;
+        cut(silence_count_);
         deliver(side, host, side == 1);
         close(TalkState::None, host);
     }

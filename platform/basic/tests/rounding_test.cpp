@@ -64,6 +64,14 @@ TEST(Rounding, InLineFormMatchesRoundingWithMendedHalves) {
     }
 }
 
+TEST(Rounding, InLineFloorToSixteenBitsRoundsDownAndChecksTheWidth) {
+    for (double v : {-32768.0, -32767.5, -2.5, -1.0, -0.5, -0.0, 0.0, 0.49, 1.0, 2.5, 32767.0, 32767.99, -1e-300}) {
+        EXPECT_EQ(floor16(v), static_cast<int16_t>(std::floor(v))) << v;
+    }
+    for (double v : {-32768.01, 32768.0, 1e10, -1e10, std::nan(""), std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(error_of([&] { floor16(v); }), 6) << v;
+}
+
 TEST(Rounding, StoringInIntegersChecksTheWidth) {
     // Values at the edges: rounding decides whether they fit.
     EXPECT_EQ(cint(32767.4), 32767);
