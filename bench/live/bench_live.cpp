@@ -52,6 +52,7 @@ struct Figures {
     size_t buffers = 0;
     int subject = 0, tester = 0, scored = 0, messages = 0;
     double wall = 0, median = 0, worst = 0;
+    double handling = 0;  // seconds in the buffer handler: the line monitor and all it drives
 };
 
 // Plays one call, repeated for as long as the run lasts, into a test with recording.
@@ -103,6 +104,7 @@ bool run_call(const std::string& path, double minutes, const std::filesystem::pa
     auto times = capture.times;
     std::sort(times.begin(), times.end());
     f.buffers = times.size();
+    for (double t : times) f.handling += t / 1000.0;
     f.median = times.empty() ? 0 : times[times.size() / 2];
     f.worst = times.empty() ? 0 : times.back();
     programstate::set_main_window(nullptr);
@@ -200,6 +202,9 @@ int main(int argc, char** argv) {
         const double sox_rtf = audio / sox;
         std::printf("  sox FILE -n stat: wall %.3f s, real-time factor %.1f\n", sox, sox_rtf);
         std::printf("  the road costs %.2f sox passes\n", f.wall / sox);
+        // Without the simulated card and the recording write, which run outside the handler.
+        std::printf("  buffer handling alone: %.3f s, real-time factor %.1f, %.2f sox passes\n", f.handling,
+                    f.handling > 0 ? audio / f.handling : 0.0, f.handling / sox);
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
