@@ -292,13 +292,12 @@ void LineMon::buffer_ready(int32_t BytesRecorded) {
         int32_t cl, cr;
         scan.take(L, R, cl, cr);
         if (state_ == State::Test) {
-            const int32_t dl = cl - scan.coarse_off_left, dr = cr - scan.coarse_off_right;
-            const int16_t left = LineLevels::correct(L, levels_.OFFleft);
-            const int16_t right = LineLevels::correct(R, levels_.OFFright);
-            const int32_t bg_left = levels_.BGleft, bg_right = levels_.BGright;
             // A failing delivery skips the rest of this frame only.
-            rn.step([&, dl, dr, left, right, bg_left, bg_right] {
-                talk_.frame(dl, dr, left, right, bg_left, bg_right, *this);
+            rn.step([&] {
+                talk_.frame_with(
+                    cl - scan.coarse_off_left, cr - scan.coarse_off_right,
+                    [&] { return LineLevels::correct(L, levels_.OFFleft); },
+                    [&] { return LineLevels::correct(R, levels_.OFFright); }, levels_.BGleft, levels_.BGright, *this);
             });
         }
     }
@@ -358,7 +357,7 @@ void LineMon::buffer_ready(int32_t BytesRecorded) {
 void LineMon::send_segment(const std::vector<int16_t>& store, int32_t n, uint8_t side, int32_t peak) {
     ResumeNext rn;
     Picture1.Cls();
-    std::vector<uint8_t> data(static_cast<size_t>(n) + 1, 0);
+    std::vector<uint8_t> data;  // elements 0..n, all 0 until converted
     idle_count_ = 0;
     if (peak == 0) return;
     const bool draw = checked(Check2), export8 = checked(Check4);
@@ -380,6 +379,7 @@ void LineMon::send_segment(const std::vector<int16_t>& store, int32_t n, uint8_t
     Variant side_flag(side);
     int32_t max_volume = peak;
     if (export8) {
+        if (data.empty()) data.assign(static_cast<size_t>(n) + 1, 0);
         rn.step([&] { BufferReady8(size, data, side_flag, max_volume); });
     } else {
         std::vector<int16_t> samples(store.begin(), store.begin() + n + 1);

@@ -72,11 +72,15 @@ void TalkSegmenter::close(TalkState next, TalkHost& host) {
 std::vector<uint8_t> to_8bit(const std::vector<int16_t>& store, int32_t n, int32_t peak) {
     std::vector<uint8_t> out(static_cast<size_t>(n) + 1, 0);
     const double g = 256.0 / static_cast<double>(peak);
+    const int16_t* in = store.data();
+    uint8_t* to = out.data();
     for (int32_t i = 1; i <= n; ++i) {
-        double v = 128.0 + g * static_cast<double>(store[static_cast<size_t>(i)]);
-        if (v < 1.0) v = 1.0;
-        if (v > 255.0) v = 255.0;
-        out[static_cast<size_t>(i)] = static_cast<uint8_t>(platform::basic::round_half_even(v));
+        double v = 128.0 + g * static_cast<double>(in[i]);
+        v = v < 1.0 ? 1.0 : v;
+        v = v > 255.0 ? 255.0 : v;
+        // v is within 1..255 here, where round_half_even is just this (a half to even).
+        constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+        to[i] = static_cast<uint8_t>((v + kNoFraction) - kNoFraction);
     }
     return out;
 }

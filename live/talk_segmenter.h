@@ -46,7 +46,14 @@ public:
     // One frame while testing. dl, dr: coarse values less the coarse offsets;
     // left, right: the corrected samples.
     void frame(int32_t dl, int32_t dr, int16_t left, int16_t right, int32_t bg_left, int32_t bg_right,
-               TalkHost& host);
+               TalkHost& host) {
+        frame_with(dl, dr, [left] { return left; }, [right] { return right; }, bg_left, bg_right, host);
+    }
+    // The same with the corrected samples formed only when the frame takes one: left() and
+    // right() give them.
+    template <class Left, class Right>
+    void frame_with(int32_t dl, int32_t dr, const Left& left, const Right& right, int32_t bg_left, int32_t bg_right,
+                    TalkHost& host);
 
     // STARTrec / STARTnoREC.
     void reset_for_test();
@@ -92,14 +99,15 @@ inline void TalkSegmenter::append(int16_t sample) {
     if (magnitude > seg_peak_) seg_peak_ = magnitude;
 }
 
-inline void TalkSegmenter::frame(int32_t dl, int32_t dr, int16_t left, int16_t right, int32_t bg_left,
-                          int32_t bg_right, TalkHost& host) {
+template <class Left, class Right>
+void TalkSegmenter::frame_with(int32_t dl, int32_t dr, const Left& left, const Right& right, int32_t bg_left,
+                               int32_t bg_right, TalkHost& host) {
     const int32_t al = std::abs(dl);
     const int32_t ar = std::abs(dr);
     switch (state_) {
     case TalkState::None:
-        if (al > bg_left && !hold_) open(TalkState::Left, left, host);
-        if (ar >= bg_right) open(TalkState::Right, right, host);
+        if (al > bg_left && !hold_) open(TalkState::Left, left(), host);
+        if (ar >= bg_right) open(TalkState::Right, right(), host);
         break;
     case TalkState::Left:
         if (ar >= bg_right) {
@@ -109,10 +117,10 @@ inline void TalkSegmenter::frame(int32_t dl, int32_t dr, int16_t left, int16_t r
             close(TalkState::None, host);
             return;
         }
-        extend(0, left, al < bg_left, host);
+        extend(0, left(), al < bg_left, host);
         break;
     case TalkState::Right:
-        extend(1, right, ar < bg_right, host);
+        extend(1, right(), ar < bg_right, host);
         break;
     case TalkState::PR:
         break;
