@@ -12,7 +12,6 @@ namespace analysis {
 using platform::basic::cint;
 using platform::basic::floor16;
 using platform::basic::int_floor;
-using platform::basic::round_half_even;
 
 namespace {
 constexpr int kSegments = kScanSegments;
@@ -30,15 +29,23 @@ bool admit_scan_count(int32_t& count) {
     return true;
 }
 
-ThornsJumpsWalk walk_thorns_and_jumps(std::span<const int16_t> x, int32_t n, std::span<const int32_t> thorn_levels,
-                                      int32_t min_jump, int32_t max_jump) {
+namespace {
+
+// The walk for a fixed number of thorn levels.
+template <size_t levels>
+ThornsJumpsWalk walk_levels(std::span<const int16_t> x, int32_t n, const int32_t* thorn_levels, int32_t min_jump,
+                            int32_t max_jump) {
     ThornsJumpsWalk w;
     auto& h = w.hist;
-    const size_t levels = std::min(thorn_levels.size(), static_cast<size_t>(kMaxThornLevels));
     const double S = static_cast<double>(n) / 10.0;
     int32_t r = 0;  // flat-run length, carried over segment boundaries
 
-    auto at = [&](double pos) { return static_cast<int32_t>(x[static_cast<size_t>(round_half_even(pos))]); };
+    // Positions are at least 1 and far below 2^52, where adding and taking away 2^52 is
+    // exactly round_half_even: the sum keeps no fraction and rounds a half to even.
+    auto at = [&](double pos) {
+        constexpr double kNoFraction = 4503599627370496.0;
+        return static_cast<int32_t>(x[static_cast<size_t>((pos + kNoFraction) - kNoFraction)]);
+    };
 
     // Segment and position starts are running sums: the results depend on that accumulation.
     // Within a segment the walk carries its triple on: the next position is this one's q + 1,
@@ -82,6 +89,20 @@ ThornsJumpsWalk walk_thorns_and_jumps(std::span<const int16_t> x, int32_t n, std
         w.jumps[static_cast<size_t>(seg)] = seg_jumps;
     }
     return w;
+}
+
+}  // namespace
+
+ThornsJumpsWalk walk_thorns_and_jumps(std::span<const int16_t> x, int32_t n, std::span<const int32_t> thorn_levels,
+                                      int32_t min_jump, int32_t max_jump) {
+    const int32_t* levels = thorn_levels.data();
+    switch (std::min(thorn_levels.size(), static_cast<size_t>(kMaxThornLevels))) {
+    case 0: return walk_levels<0>(x, n, levels, min_jump, max_jump);
+    case 1: return walk_levels<1>(x, n, levels, min_jump, max_jump);
+    case 2: return walk_levels<2>(x, n, levels, min_jump, max_jump);
+    case 3: return walk_levels<3>(x, n, levels, min_jump, max_jump);
+    default: return walk_levels<4>(x, n, levels, min_jump, max_jump);
+    }
 }
 
 ThornsJumpsResult scan_thorns_and_jumps(std::span<const int16_t> x, int32_t n, int32_t thorn_level,
