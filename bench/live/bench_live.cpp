@@ -145,19 +145,22 @@ bool make_looped(const std::string& call, size_t call_frames, size_t frames, con
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     double minutes = 60.0;
+    int rounds = 3;
     std::vector<std::string> calls;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-m") == 0 && i + 1 < argc) {
             minutes = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "-r") == 0 && i + 1 < argc) {
+            rounds = std::atoi(argv[++i]);
         } else if (argv[i][0] == '-') {
-            std::fprintf(stderr, "usage: bench_live [-m MINUTES] [CALL.wav ...]\n");
+            std::fprintf(stderr, "usage: bench_live [-m MINUTES] [-r ROUNDS] [CALL.wav ...]\n");
             return 2;
         } else {
             calls.emplace_back(argv[i]);
         }
     }
-    if (minutes <= 0) {
-        std::fprintf(stderr, "bench_live: the minutes must be above 0\n");
+    if (minutes <= 0 || rounds < 1) {
+        std::fprintf(stderr, "bench_live: the minutes must be above 0 and the rounds at least 1\n");
         return 2;
     }
     if (calls.empty())
@@ -172,35 +175,46 @@ int main(int argc, char** argv) {
     platform::basic::set_program_folder(dir);
     platform::component::class_registry().register_library(platform::component::executable_folder() /
                                                            "libduowav.so");
+    const fs::path looped = dir / "looped.wav";
     int rc = 0;
     for (const auto& path : calls) {
+        // Road and sox take turns, so that both see the same load on the machine; the
+        // fastest round of each counts.
         Figures f;
-        if (!run_call(path, minutes, dir, f)) {
-            rc = 1;
-            continue;
+        double sox = -1;
+        bool sox_ok = true;
+        for (int round = 0; round < rounds; ++round) {
+            Figures g;
+            if (!run_call(path, minutes, dir, g)) {
+                rc = 1;
+                break;
+            }
+            if (round == 0 || g.wall < f.wall) f = g;
+            if (round == 0) {
+                const WaveFileSource original(path, false);
+                sox_ok = make_looped(path, original.frame_count(), g.buffers * kFramesPerBuffer, looped);
+            }
+            const double t = sox_ok ? run_timed({"sox", looped.string(), "-n", "stat"}) : -1;
+            sox_ok = sox_ok && t > 0;
+            if (sox_ok && (sox < 0 || t < sox)) sox = t;
         }
+        std::error_code gone;
+        fs::remove(looped, gone);
+        if (f.buffers == 0) continue;
         const size_t frames = f.buffers * kFramesPerBuffer;
         const double audio = static_cast<double>(frames) / kRate;
         const double road_rtf = f.wall > 0 ? audio / f.wall : 0.0;
-        std::printf("%s: %.1f min of call, %zu buffers, %d subject and %d tester segments, %d scored\n",
-                    fs::path(path).filename().c_str(), audio / 60, f.buffers, f.subject, f.tester, f.scored);
+        std::printf("%s: %.1f min of call, %zu buffers, %d subject and %d tester segments, %d scored (best of %d)\n",
+                    fs::path(path).filename().c_str(), audio / 60, f.buffers, f.subject, f.tester, f.scored, rounds);
         std::printf("  road: wall %.3f s, real-time factor %.1f\n", f.wall, road_rtf);
         std::printf("  per buffer (499 ms of sound): median %.3f ms, max %.3f ms\n", f.median, f.worst);
         if (f.messages) std::printf("  capture control messages: %d\n", f.messages);
-
-        const fs::path looped = dir / "looped.wav";
-        const WaveFileSource original(path, false);
-        double sox = -1;
-        if (make_looped(path, original.frame_count(), frames, looped))
-            sox = run_timed({"sox", looped.string(), "-n", "stat"});
-        fs::remove(looped);
-        if (sox <= 0) {
+        if (!sox_ok) {
             std::printf("  sox: could not be run (is it installed?)\n");
             rc = 1;
             continue;
         }
-        const double sox_rtf = audio / sox;
-        std::printf("  sox FILE -n stat: wall %.3f s, real-time factor %.1f\n", sox, sox_rtf);
+        std::printf("  sox FILE -n stat: wall %.3f s, real-time factor %.1f\n", sox, audio / sox);
         std::printf("  the road costs %.2f sox passes\n", f.wall / sox);
         // Without the simulated card and the recording write, which run outside the handler.
         std::printf("  buffer handling alone: %.3f s, real-time factor %.1f, %.2f sox passes\n", f.handling,
