@@ -41,9 +41,10 @@ Prepared prepare(Variant& count, Variant& window, Variant& degree_factor, Varian
 int32_t call(SpectrumFunction* function, Prepared& p, Variant& result0, Variant& result1, Variant& result2,
              Variant& result3) {
     auto& sh = shared();
-    // Only the segment's own samples go over; the count says how many the block holds.
+    // The count goes over as the caller gave it (the segment's length); of the samples only
+    // the segment's own, at most 5001, and the rest of the block is zero rather than what an
+    // earlier segment left in SampleBuf.
     const int32_t n = std::clamp(p.params[0], int32_t{0}, kSpectrumSamples);
-    p.params[0] = n;
     std::array<int32_t, kSpectrumSampleBlock> block{};
     std::copy(sh.SampleBuf.begin(), sh.SampleBuf.begin() + n, block.begin());
     std::array<double, 5> results{};

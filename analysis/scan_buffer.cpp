@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "analysis/analysis_shared.h"
+#include "analysis/band_summary.h"
 #include "analysis/thorns_jumps.h"
 #include "platform/basic/error.h"
 #include "platform/basic/number_text.h"
@@ -41,6 +42,30 @@ void ScanBuffer::Get_Spectrum(bool AnalyzeSpec) {
 
 pb::Variant ScanBuffer::Process(int32_t& InBufSize, std::span<const int16_t> InBuffData, int32_t& InMaxVolume,
                                 std::vector<float>& OutRes, std::string& OutSpec, std::string& OutCog) {
+    process(InBufSize, InMaxVolume, OutRes, OutSpec, OutCog, [&](int32_t i) {
+        if (static_cast<size_t>(i) >= InBuffData.size()) pb::raise(pb::err::SubscriptOutOfRange);
+        return static_cast<int32_t>(InBuffData[static_cast<size_t>(i)]);
+    });
+    return {};
+}
+
+pb::Variant ScanBuffer::Process8(int32_t& InBufSize, std::span<const uint8_t> InBuffData, int32_t& InMaxVolume,
+                                 std::vector<float>& OutRes, std::string& OutSpec, std::string& OutCog) {
+    auto centred = [&](int32_t i) { return static_cast<int32_t>(InBuffData[static_cast<size_t>(i)]) - 128; };
+    if (InBufSize < 0 || static_cast<size_t>(InBufSize) < InBuffData.size()) {
+        process(InBufSize, InMaxVolume, OutRes, OutSpec, OutCog, centred);
+    } else {
+        process(InBufSize, InMaxVolume, OutRes, OutSpec, OutCog, [&](int32_t i) {
+            if (static_cast<size_t>(i) >= InBuffData.size()) pb::raise(pb::err::SubscriptOutOfRange);
+            return centred(i);
+        });
+    }
+    return {};
+}
+
+template <class Sample>
+void ScanBuffer::process(int32_t& InBufSize, int32_t& InMaxVolume, std::vector<float>& OutRes, std::string& OutSpec,
+                         std::string& OutCog, const Sample& sample) {
     if (InBufSize < 0) pb::raise(pb::err::SubscriptOutOfRange);
     work_.assign(static_cast<size_t>(InBufSize) + 1, 0);
     sample_count_ = 0;  // a Process that raises leaves a count the new buffer holds
@@ -62,8 +87,7 @@ pb::Variant ScanBuffer::Process(int32_t& InBufSize, std::span<const int16_t> InB
     if (draw && InBufSize > 0) pic.ScaleWidth = static_cast<float>(InBufSize);
 
     for (int32_t i = 1; i <= InBufSize; ++i) {
-        if (static_cast<size_t>(i) >= InBuffData.size()) pb::raise(pb::err::SubscriptOutOfRange);
-        const int16_t v = pb::floor16(f * InBuffData[static_cast<size_t>(i)]);
+        const int16_t v = pb::floor16(f * sample(i));
         const int32_t mag = std::abs(static_cast<int32_t>(v));
         if (!open) {
             if (mag > GateLevel_) {
@@ -128,7 +152,6 @@ pb::Variant ScanBuffer::Process(int32_t& InBufSize, std::span<const int16_t> InB
         OutRes[13] = SubEmo;
         OutRes[14] = Anticip;
     }
-    return {};
 }
 
 void ScanBuffer::scan_tj_N(int16_t& spt, int16_t& spj, int16_t& jq, float& AVJ, float& sos, int16_t& lj,
@@ -193,7 +216,7 @@ void ScanBuffer::calc_spectrum_N(float& NFmainAMP, double& NFmainAmpVal, float& 
     const double o = pb::cdbl(sh.SpecBandOffset);
 
     double A[33] = {};
-    double P[33] = {};
+    BandPercentages P{};
 
     int32_t s = 102;
     for (int32_t i = 1; i <= 101; ++i) {
@@ -237,60 +260,13 @@ void ScanBuffer::calc_spectrum_N(float& NFmainAMP, double& NFmainAmpVal, float& 
         for (int b = 1; b <= N; ++b) P[b] = std::floor(100000.0 * A[b] / T) / 1000.0;
     }
 
-    double M = 1.0;
-    int32_t K = 0;
-    for (int b = 1; b <= N; ++b) {
-        if (1 < b && b < N && P[b] > M) {
-            M = P[b];
-            K = b;
-        }
-    }
-
-    char D = 'R';
-    double sum1 = 0.0, sum0 = 0.0;
-    int32_t fx = 0, flic = 0;
-    for (int b = 2; b <= N - 1; ++b) {
-        sum1 += b * P[b];
-        sum0 += P[b];
-        if (P[b] > 6 && P[b] > M / 2.5) ++fx;
-        if ((D == ' ' || D == 'D') && P[b - 1] < P[b]) {
-            if (P[b] > M / 4) {
-                ++flic;
-                D = 'R';
-            } else {
-                D = ' ';
-            }
-        }
-        if ((D == ' ' || D == 'R') && P[b - 1] > P[b]) {
-            if (P[b] > M / 4) {
-                ++flic;
-                D = 'D';
-            } else {
-                D = ' ';
-            }
-        }
-    }
-    const double fcen = sum0 != 0.0 ? sum1 / sum0 : 0.0;
-
-    double lo = fcen - 4;
-    if (lo < 1) lo = 1;
-    double hi = lo + 8;
-    if (hi > 16) {
-        hi = 16;
-        lo = 8;
-    }
-    double Q = 0.0;
-    for (double p = lo; p <= hi; p += 1.0) {
-        const auto j = static_cast<size_t>(pb::round_half_even(p));
-        if (P[j] > 5) Q += P[j] * std::fabs(fcen - p);
-    }
-
-    FQ = static_cast<float>(std::sqrt(Q) - 10.0);
-    FCEN = static_cast<float>(fcen);
-    NFmainAmpVal = M;
-    NFmainAMP = static_cast<float>(K);
-    FX = pb::narrow16(fx);
-    FFlic = pb::narrow16(flic);
+    const BandSummary sum = summarize_bands(P, N);
+    FQ = sum.spread;
+    FCEN = sum.centre;
+    NFmainAmpVal = sum.peak;
+    NFmainAMP = static_cast<float>(sum.peak_band);
+    FX = pb::narrow16(sum.strong);
+    FFlic = pb::narrow16(sum.flics);
     sh.ScanStatus = "";
     FreqS.clear();
     for (int b = 1; b <= N; ++b) FreqS += pb::format_number(P[b], "0.0") + " ";

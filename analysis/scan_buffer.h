@@ -24,6 +24,11 @@ public:
     platform::basic::Variant Process(int32_t& InBufSize, std::span<const int16_t> InBuffData, int32_t& InMaxVolume,
                                      std::vector<float>& OutRes, std::string& OutSpec, std::string& OutCog);
 
+    // The same on 8-bit samples centred on 128, as the line monitor delivers them: element i
+    // is InBuffData[i] - 128.
+    platform::basic::Variant Process8(int32_t& InBufSize, std::span<const uint8_t> InBuffData, int32_t& InMaxVolume,
+                                      std::vector<float>& OutRes, std::string& OutSpec, std::string& OutCog);
+
     // Pitch-band spectrum of the gated samples as the scan left them. SubCog, SubEmo and
     // Anticip are added to; the rest is overwritten once there are enough samples.
     void calc_spectrum_N(float& NFmainAMP, double& NFmainAmpVal, float& FCEN, int16_t& FX, float& FQ,
@@ -49,6 +54,10 @@ public:
 private:
     // The sample count, bounded by what WorkBuf holds.
     int32_t held_count() const;
+    // Process on elements 1..InBufSize as sample(i) gives them.
+    template <class Sample>
+    void process(int32_t& InBufSize, int32_t& InMaxVolume, std::vector<float>& OutRes, std::string& OutSpec,
+                 std::string& OutCog, const Sample& sample);
 
     std::vector<int16_t> work_;
     int32_t sample_count_ = 0;

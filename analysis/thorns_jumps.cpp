@@ -1,6 +1,8 @@
 #include "analysis/thorns_jumps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "analysis/analysis_shared.h"
 #include "platform/basic/rounding.h"
@@ -10,10 +12,9 @@ namespace analysis {
 using platform::basic::cint;
 using platform::basic::floor16;
 using platform::basic::int_floor;
-using platform::basic::round_half_even;
 
 namespace {
-constexpr int kSegments = 9;
+constexpr int kSegments = kScanSegments;
 constexpr int kFlatTolerance = 3;  // fixed, independent of the thorn level
 }  // namespace
 
@@ -28,47 +29,97 @@ bool admit_scan_count(int32_t& count) {
     return true;
 }
 
-ThornsJumpsResult scan_thorns_and_jumps(std::span<const int16_t> x, int32_t n, int32_t thorn_level,
-                                        int32_t min_jump, int32_t max_jump) {
-    ThornsJumpsResult res;
-    auto& h = res.hist;
-    const int32_t T = thorn_level;
-    const double S = static_cast<double>(n) / 10.0;
-    res.window = S;
+namespace {
 
-    std::array<int32_t, kSegments + 1> thorns{};
-    std::array<int32_t, kSegments + 1> jumps{};
+// The walk for a fixed number of thorn levels.
+template <size_t levels>
+ThornsJumpsWalk walk_levels(std::span<const int16_t> x, int32_t n, const int32_t* thorn_levels, int32_t min_jump,
+                            int32_t max_jump) {
+    ThornsJumpsWalk w;
+    auto& h = w.hist;
+    const double S = static_cast<double>(n) / 10.0;
     int32_t r = 0;  // flat-run length, carried over segment boundaries
 
-    auto at = [&](double pos) { return static_cast<int32_t>(x[static_cast<size_t>(round_half_even(pos))]); };
+    // Positions are at least 1 and far below 2^52, where adding and taking away 2^52 is
+    // exactly round_half_even: the sum keeps no fraction and rounds a half to even.
+    auto at = [&](double pos) {
+        constexpr double kNoFraction = 4503599627370496.0;
+        return static_cast<int32_t>(x[static_cast<size_t>((pos + kNoFraction) - kNoFraction)]);
+    };
 
     // Segment and position starts are running sums: the results depend on that accumulation.
+    // Within a segment the walk carries its triple on: the next position is this one's q + 1,
+    // the very sum this one looked up its middle sample at, so that sample becomes the next
+    // first one; and the next middle position, (q + 1) + 1, is this one's q + 2 but for a
+    // last-bit rounding, which the comparison catches. One new sample per position.
     const double last_start = static_cast<double>(n) - S;
     int seg = 0;
     for (double p = 1.0; p <= last_start; p += S) {
         if (++seg > kSegments) break;
-        int32_t seg_thorns = 0;
+        std::array<int32_t, kMaxThornLevels> seg_thorns{};
         int32_t seg_jumps = 0;
         const double q_end = p + S;
-        for (double q = p; q <= q_end; q += 1.0) {
-            const int32_t a = at(q);
-            const int32_t b = at(q + 1.0);
-            const int32_t c = at(q + 2.0);
-            if (a < b && b > c && a > T && b > T && c > T) ++seg_thorns;
-            if (a > b && b < c && a < -T && b < -T && c < -T) ++seg_thorns;
+        double q = p;
+        double c_pos = q + 2.0;
+        int32_t a = at(q), b = at(q + 1.0), c = at(c_pos);
+        while (q <= q_end) {
+            // How far beyond the levels the outer samples of a peak or trough reach.
+            int32_t reach = std::numeric_limits<int32_t>::min();
+            if (a < b && b > c) reach = std::min(a, c);
+            else if (a > b && b < c) reach = -std::max(a, c);
+            for (size_t l = 0; l < levels; ++l) seg_thorns[l] += reach > thorn_levels[l] ? 1 : 0;
             const bool flat = b - kFlatTolerance < a && a < b + kFlatTolerance &&
                               b - kFlatTolerance < c && c < b + kFlatTolerance;
             if (flat) {
                 ++r;
-                continue;
+            } else {
+                if (min_jump <= r && r <= max_jump) ++seg_jumps;
+                if (r <= 100) ++h[static_cast<size_t>(r)];
+                r = 0;
             }
-            if (min_jump <= r && r <= max_jump) ++seg_jumps;
-            if (r <= 100) ++h[static_cast<size_t>(r)];
-            r = 0;
+            q += 1.0;
+            if (!(q <= q_end)) break;
+            a = b;
+            const double b_pos = q + 1.0;
+            b = b_pos == c_pos ? c : at(b_pos);
+            c_pos = q + 2.0;
+            c = at(c_pos);
         }
-        thorns[static_cast<size_t>(seg)] = seg_thorns;
-        jumps[static_cast<size_t>(seg)] = seg_jumps;
+        for (size_t l = 0; l < levels; ++l) w.thorns[l][static_cast<size_t>(seg)] = seg_thorns[l];
+        w.jumps[static_cast<size_t>(seg)] = seg_jumps;
     }
+    return w;
+}
+
+}  // namespace
+
+ThornsJumpsWalk walk_thorns_and_jumps(std::span<const int16_t> x, int32_t n, std::span<const int32_t> thorn_levels,
+                                      int32_t min_jump, int32_t max_jump) {
+    const int32_t* levels = thorn_levels.data();
+    switch (std::min(thorn_levels.size(), static_cast<size_t>(kMaxThornLevels))) {
+    case 0: return walk_levels<0>(x, n, levels, min_jump, max_jump);
+    case 1: return walk_levels<1>(x, n, levels, min_jump, max_jump);
+    case 2: return walk_levels<2>(x, n, levels, min_jump, max_jump);
+    case 3: return walk_levels<3>(x, n, levels, min_jump, max_jump);
+    default: return walk_levels<4>(x, n, levels, min_jump, max_jump);
+    }
+}
+
+ThornsJumpsResult scan_thorns_and_jumps(std::span<const int16_t> x, int32_t n, int32_t thorn_level,
+                                        int32_t min_jump, int32_t max_jump) {
+    const int32_t level[1] = {thorn_level};
+    return thorns_jumps_results(walk_thorns_and_jumps(x, n, level, min_jump, max_jump), 0, n, min_jump, max_jump);
+}
+
+ThornsJumpsResult thorns_jumps_results(const ThornsJumpsWalk& walk, int level, int32_t n, int32_t min_jump,
+                                       int32_t max_jump) {
+    ThornsJumpsResult res;
+    res.hist = walk.hist;
+    const auto& h = res.hist;
+    const auto& thorns = walk.thorns[static_cast<size_t>(level)];
+    const auto& jumps = walk.jumps;
+    const double S = static_cast<double>(n) / 10.0;
+    res.window = S;
 
     // Jump statistics over the counted lengths.
     const int32_t lo = min_jump < 0 ? 0 : min_jump;

@@ -76,45 +76,81 @@ void VornTech::set_CalTable(int layer, int param, int slot, int ch, double value
     cell(layer, param, slot, ch) = value;
 }
 
-Variant VornTech::Process(Variant& BufSize, Variant& BufData, Variant& /*MaxVolume*/, Variant& MSGx1, Variant& MSGx2,
-                          Variant& MSGx3, Variant& /*MSGx4*/, Variant& LeftRight) {
+namespace {
+// Gates elements 1..count of a segment into SampleBuf; returns the number stored. A full
+// buffer ends the gate: what is stored so far is scanned.
+template <class Sample>
+int32_t gate_segment(int32_t count, const Sample& sample) {
     auto& buf = shared().SampleBuf;
-    const int32_t count = pb::clng(BufSize);
     bool open = false;
     int32_t k = 0;
     int32_t q = 0;
-    if (count > 0) {
-        const SegmentReader sample(BufData);
-        for (int32_t i = 1; i <= count; ++i) {
-            const int32_t d = sample(i) - 128;
-            const int32_t mag = std::abs(d);
-            if (!open && mag <= kGateLevel) continue;
-            // A full buffer ends the gate: what is stored so far is scanned.
-            if (k > AnalysisShared::kSampleBufUpper) break;
-            buf[static_cast<size_t>(k++)] = pb::narrow16(d);
-            if (!open) {
-                open = true;
-            } else if (mag < kGateLevel) {
-                if (++q > kQuietToClose) {
-                    open = false;
-                    q = 0;
-                }
-            } else {
+    for (int32_t i = 1; i <= count; ++i) {
+        const int32_t d = sample(i) - 128;
+        const int32_t mag = std::abs(d);
+        if (!open && mag <= kGateLevel) continue;
+        if (k > AnalysisShared::kSampleBufUpper) break;
+        buf[static_cast<size_t>(k++)] = pb::narrow16(d);
+        if (!open) {
+            open = true;
+        } else if (mag < kGateLevel) {
+            if (++q > kQuietToClose) {
+                open = false;
                 q = 0;
             }
+        } else {
+            q = 0;
         }
     }
-    gated_count_ = k;
+    return k;
+}
+}  // namespace
 
-    const int32_t channel = pb::clng(LeftRight);
-    Variant* outputs[3] = {&MSGx1, &MSGx2, &MSGx3};
-    for (int layer = 0; layer < 3; ++layer) {
+Variant VornTech::Process(Variant& BufSize, Variant& BufData, Variant& /*MaxVolume*/, Variant& MSGx1, Variant& MSGx2,
+                          Variant& MSGx3, Variant& /*MSGx4*/, Variant& LeftRight) {
+    const int32_t count = pb::clng(BufSize);
+    gated_count_ = count > 0 ? gate_segment(count, SegmentReader(BufData)) : 0;
+    scan_layers(MSGx1, MSGx2, MSGx3, pb::clng(LeftRight));
+    return {};
+}
+
+void VornTech::Process8(int32_t BufSize, std::span<const uint8_t> BufData, Variant& MSGx1, Variant& MSGx2,
+                        Variant& MSGx3, int32_t LeftRight) {
+    if (BufSize > 0 && static_cast<size_t>(BufSize) < BufData.size()) {
+        gated_count_ = gate_segment(BufSize, [&](int32_t i) { return static_cast<int32_t>(BufData[static_cast<size_t>(i)]); });
+    } else if (BufSize > 0) {
+        gated_count_ = gate_segment(BufSize, [&](int32_t i) {
+            if (static_cast<size_t>(i) >= BufData.size()) pb::raise(pb::err::SubscriptOutOfRange);
+            return static_cast<int32_t>(BufData[static_cast<size_t>(i)]);
+        });
+    } else {
+        gated_count_ = 0;
+    }
+    scan_layers(MSGx1, MSGx2, MSGx3, LeftRight);
+}
+
+void VornTech::scan_layers(Variant& MSGx1, Variant& MSGx2, Variant& MSGx3, int32_t channel) {
+    auto& buf = shared().SampleBuf;
+    // The three layers differ only in their thorn level: one walk counts for all of them.
+    struct Layer {
         int16_t spt = 0, spj = 0, jq = 0, lj = 0;
         float avj = 0, sos = 0;
-        scan_tj_D(kLayerSpecs[static_cast<size_t>(layer)].thorn_level, spt, spj, jq, avj, sos, lj);
-        AnalyzeLayer(layer, spt, spj, jq, avj, sos, lj, channel, *outputs[layer]);
+    };
+    std::array<Layer, kLayerSpecs.size()> layers{};
+    if (admit_scan_count(gated_count_)) {
+        std::array<int32_t, kLayerSpecs.size()> levels{};
+        for (size_t l = 0; l < levels.size(); ++l) levels[l] = kLayerSpecs[l].thorn_level;
+        const auto walk = walk_thorns_and_jumps(std::span<const int16_t>(buf), gated_count_, levels, 2, 50);
+        for (size_t l = 0; l < layers.size(); ++l) {
+            const auto r = thorns_jumps_results(walk, static_cast<int>(l), gated_count_, 2, 50);
+            layers[l] = {r.spt, r.spj, r.jq, r.lj, static_cast<float>(r.avj), static_cast<float>(r.sos)};
+        }
     }
-    return {};
+    Variant* outputs[3] = {&MSGx1, &MSGx2, &MSGx3};
+    for (int layer = 0; layer < 3; ++layer) {
+        const Layer& r = layers[static_cast<size_t>(layer)];
+        AnalyzeLayer(layer, r.spt, r.spj, r.jq, r.avj, r.sos, r.lj, channel, *outputs[layer]);
+    }
 }
 
 void VornTech::scan_tj_D(int16_t T_Vorn, int16_t& spt, int16_t& spj, int16_t& jq, float& AVJ, float& sos,

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "analysis/vorn_panel.h"
@@ -27,6 +28,11 @@ public:
                                      platform::basic::Variant& MaxVolume, platform::basic::Variant& MSGx1,
                                      platform::basic::Variant& MSGx2, platform::basic::Variant& MSGx3,
                                      platform::basic::Variant& MSGx4, platform::basic::Variant& LeftRight);
+
+    // The same for the segment intake, on the line monitor's bytes as they are: BufData[i] is
+    // element i (element 0 is not read); raises 9 at the first element it lacks.
+    void Process8(int32_t BufSize, std::span<const uint8_t> BufData, platform::basic::Variant& MSGx1,
+                  platform::basic::Variant& MSGx2, platform::basic::Variant& MSGx3, int32_t LeftRight);
 
     // Thorns-and-jumps scan of the first GatedCount samples of SampleBuf, unsmoothed.
     void scan_tj_D(int16_t T_Vorn, int16_t& spt, int16_t& spj, int16_t& jq, float& AVJ, float& sos, int16_t& lj);
@@ -56,6 +62,9 @@ public:
 
 private:
     double& cell(int layer, int param, int slot, int ch);
+    // The three layer scans of the gated samples, each handed to AnalyzeLayer.
+    void scan_layers(platform::basic::Variant& MSGx1, platform::basic::Variant& MSGx2,
+                     platform::basic::Variant& MSGx3, int32_t channel);
 
     int32_t gated_count_ = 0;
     std::array<double, kLayers * kParams * kSlots * kChannels> cal_{};

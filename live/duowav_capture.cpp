@@ -28,9 +28,9 @@ void DuoWavCapture::WaveInStop() { control_->WaveInStop(); }
 void DuoWavCapture::WaveInClose() { control_->WaveInClose(); }
 
 std::vector<uint8_t> DuoWavCapture::WaveInGetBuffer() {
-    const Variant copy = control_->WaveInGetBuffer();
+    Variant copy = control_->WaveInGetBuffer();
     if (!copy.is_array()) return std::vector<uint8_t>(static_cast<size_t>(control_->WaveInBufferSize()), 0);
-    return copy.as_array().byte_data();
+    return std::move(copy.as_array().byte_data());  // the control's new array is ours: no second copy
 }
 
 std::unique_ptr<WaveIn> make_duowav_capture() {

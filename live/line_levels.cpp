@@ -17,13 +17,6 @@ BufferScan LineLevels::begin_buffer() const {
     return scan;
 }
 
-int16_t LineLevels::correct(int32_t sample, int32_t offset) {
-    int64_t v = static_cast<int64_t>(sample) - offset;
-    if (v > 32767) v = 32767;
-    if (v < -32767) v = -32767;
-    return static_cast<int16_t>(v);
-}
-
 bool LineLevels::vote(const BufferScan& scan) {
     const int32_t left = scan.left_swing();
     const int32_t right = scan.right_swing();

@@ -54,8 +54,13 @@ public:
 
     BufferScan begin_buffer() const;
 
-    // Sample less its offset, in 32 bits, limited to -32767..32767.
-    static int16_t correct(int32_t sample, int32_t offset);
+    // Sample less its offset, in 32 bits, limited to -32767..32767. In line: once per frame.
+    static int16_t correct(int32_t sample, int32_t offset) {
+        int64_t v = static_cast<int64_t>(sample) - offset;
+        if (v > 32767) v = 32767;
+        if (v < -32767) v = -32767;
+        return static_cast<int16_t>(v);
+    }
 
     // Coarse offsets for the estimates: never above the buffer's coarse maximum,
     // so every estimated threshold is at least 1.

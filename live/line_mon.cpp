@@ -18,9 +18,8 @@ using platform::ui::RGB;
 namespace {
 constexpr const char* kInUse = "ERR! In use!";
 
-int16_t sample_at(const std::vector<uint8_t>& buf, size_t i) {
-    return static_cast<int16_t>(static_cast<uint16_t>(buf[i] | (buf[i + 1] << 8)));
-}
+// A 16-bit little-endian sample.
+int16_t sample_at(const uint8_t* at) { return static_cast<int16_t>(static_cast<uint16_t>(at[0] | (at[1] << 8))); }
 
 void pump_messages() {
     if (platform::ui::has_event_loop()) platform::ui::event_loop().do_events();
@@ -284,19 +283,21 @@ void LineMon::buffer_ready(int32_t BytesRecorded) {
     BufferScan scan = levels_.begin_buffer();
     talk_.begin_buffer();
     const int64_t last = std::min<int64_t>(BytesRecorded, static_cast<int64_t>(buf.size())) - 5;
+    const uint8_t* bytes = buf.data();
+    // One pass: extremes, coarse values, correction and the talk state machine per frame.
     for (int64_t k = static_cast<int64_t>(start); k <= last; k += 4) {
         talk_.check_hold(static_cast<int32_t>(k));
-        const int16_t L = sample_at(buf, static_cast<size_t>(k));
-        const int16_t R = sample_at(buf, static_cast<size_t>(k) + 2);
+        const int16_t L = sample_at(bytes + k);
+        const int16_t R = sample_at(bytes + k + 2);
         int32_t cl, cr;
         scan.take(L, R, cl, cr);
-        const int16_t left = LineLevels::correct(L, levels_.OFFleft);
-        const int16_t right = LineLevels::correct(R, levels_.OFFright);
         if (state_ == State::Test) {
             // A failing delivery skips the rest of this frame only.
             rn.step([&] {
-                talk_.frame(cl - scan.coarse_off_left, cr - scan.coarse_off_right, left, right, levels_.BGleft,
-                            levels_.BGright, *this);
+                talk_.frame_with(
+                    cl - scan.coarse_off_left, cr - scan.coarse_off_right,
+                    [&] { return LineLevels::correct(L, levels_.OFFleft); },
+                    [&] { return LineLevels::correct(R, levels_.OFFright); }, levels_.BGleft, levels_.BGright, *this);
             });
         }
     }
@@ -356,7 +357,7 @@ void LineMon::buffer_ready(int32_t BytesRecorded) {
 void LineMon::send_segment(const std::vector<int16_t>& store, int32_t n, uint8_t side, int32_t peak) {
     ResumeNext rn;
     Picture1.Cls();
-    std::vector<uint8_t> data(static_cast<size_t>(n) + 1, 0);
+    std::vector<uint8_t> data;  // elements 0..n, all 0 until converted
     idle_count_ = 0;
     if (peak == 0) return;
     const bool draw = checked(Check2), export8 = checked(Check4);
@@ -378,6 +379,7 @@ void LineMon::send_segment(const std::vector<int16_t>& store, int32_t n, uint8_t
     Variant side_flag(side);
     int32_t max_volume = peak;
     if (export8) {
+        if (data.empty()) data.assign(static_cast<size_t>(n) + 1, 0);
         rn.step([&] { BufferReady8(size, data, side_flag, max_volume); });
     } else {
         std::vector<int16_t> samples(store.begin(), store.begin() + n + 1);

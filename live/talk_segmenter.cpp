@@ -29,45 +29,16 @@ void TalkSegmenter::begin_buffer() {
 }
 
 void TalkSegmenter::reset_for_test() {
+    written_ = std::max(written_, seg_len_);
     state_ = TalkState::None;
     seg_len_ = 0;
     silence_count_ = 0;
 }
 
-void TalkSegmenter::clear_store() { std::fill(seg_data_.begin(), seg_data_.end(), int16_t{0}); }
-
-void TalkSegmenter::append(int16_t sample) {
-    ++seg_len_;
-    seg_data_[static_cast<size_t>(seg_len_)] = sample;
-    const int32_t magnitude = std::abs(static_cast<int32_t>(sample));
-    if (magnitude > seg_peak_) seg_peak_ = magnitude;
-}
-
-void TalkSegmenter::frame(int32_t dl, int32_t dr, int16_t left, int16_t right, int32_t bg_left,
-                          int32_t bg_right, TalkHost& host) {
-    const int32_t al = std::abs(dl);
-    const int32_t ar = std::abs(dr);
-    switch (state_) {
-    case TalkState::None:
-        if (al > bg_left && !hold_) open(TalkState::Left, left, host);
-        if (ar >= bg_right) open(TalkState::Right, right, host);
-        break;
-    case TalkState::Left:
-        if (ar >= bg_right) {
-            seg_len_ = seg_len_ - silence_count_ - kInterruptCut;
-            host.trace(">> Tester Interupt!", true);
-            if (seg_len_ > kMinLength) deliver(0, host);
-            close(TalkState::None, host);
-            return;
-        }
-        extend(0, left, al < bg_left, host);
-        break;
-    case TalkState::Right:
-        extend(1, right, ar < bg_right, host);
-        break;
-    case TalkState::PR:
-        break;
-    }
+void TalkSegmenter::clear_store() {
+    const auto upto = static_cast<size_t>(std::clamp(std::max(written_, seg_len_), 0, kStoreSize - 1));
+    std::fill(seg_data_.begin(), seg_data_.begin() + static_cast<std::ptrdiff_t>(upto) + 1, int16_t{0});
+    written_ = 0;
 }
 
 void TalkSegmenter::open(TalkState side, int16_t sample, TalkHost& host) {
@@ -79,26 +50,6 @@ void TalkSegmenter::open(TalkState side, int16_t sample, TalkHost& host) {
     seg_peak_ = 0;
     seg_len_ = 1;
     seg_data_[1] = sample;
-}
-
-void TalkSegmenter::extend(uint8_t side, int16_t sample, bool quiet, TalkHost& host) {
-    append(sample);
-    if (quiet) {
-        ++silence_count_;
-        if (silence_count_ > kSilenceEnd) {
-            seg_len_ -= silence_count_;
-            if (seg_len_ > kMinLength) deliver(side, host);
-            // A tester segment ended by silence holds off subject starts.
-            close(side == 0 ? TalkState::None : TalkState::PR, host);
-        }
-    } else {
-        silence_count_ = 0;
-    }
-    if (seg_len_ > kMaxLength) {
-        seg_len_ -= silence_count_;
-        deliver(side, host, side == 1);
-        close(TalkState::None, host);
-    }
 }
 
 void TalkSegmenter::deliver(uint8_t side, TalkHost& host, bool tester_by_length) {
@@ -121,11 +72,15 @@ void TalkSegmenter::close(TalkState next, TalkHost& host) {
 std::vector<uint8_t> to_8bit(const std::vector<int16_t>& store, int32_t n, int32_t peak) {
     std::vector<uint8_t> out(static_cast<size_t>(n) + 1, 0);
     const double g = 256.0 / static_cast<double>(peak);
+    const int16_t* in = store.data();
+    uint8_t* to = out.data();
     for (int32_t i = 1; i <= n; ++i) {
-        double v = 128.0 + g * static_cast<double>(store[static_cast<size_t>(i)]);
-        if (v < 1.0) v = 1.0;
-        if (v > 255.0) v = 255.0;
-        out[static_cast<size_t>(i)] = static_cast<uint8_t>(platform::basic::round_half_even(v));
+        double v = 128.0 + g * static_cast<double>(in[i]);
+        v = v < 1.0 ? 1.0 : v;
+        v = v > 255.0 ? 255.0 : v;
+        // v is within 1..255 here, where round_half_even is just this (a half to even).
+        constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+        to[i] = static_cast<uint8_t>((v + kNoFraction) - kNoFraction);
     }
     return out;
 }

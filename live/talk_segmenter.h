@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -45,11 +46,19 @@ public:
     // One frame while testing. dl, dr: coarse values less the coarse offsets;
     // left, right: the corrected samples.
     void frame(int32_t dl, int32_t dr, int16_t left, int16_t right, int32_t bg_left, int32_t bg_right,
-               TalkHost& host);
+               TalkHost& host) {
+        frame_with(dl, dr, [left] { return left; }, [right] { return right; }, bg_left, bg_right, host);
+    }
+    // The same with the corrected samples formed only when the frame takes one: left() and
+    // right() give them.
+    template <class Left, class Right>
+    void frame_with(int32_t dl, int32_t dr, const Left& left, const Right& right, int32_t bg_left, int32_t bg_right,
+                    TalkHost& host);
 
     // STARTrec / STARTnoREC.
     void reset_for_test();
-    // All 30001 elements of the store to 0.
+    // All 30001 elements of the store to 0 (only those written since the last clear can be
+    // anything else, so only those are cleared).
     void clear_store();
 
     TalkState state() const { return state_; }
@@ -61,6 +70,11 @@ public:
 
 private:
     void append(int16_t sample);
+    // Shortens the segment at its end; the store keeps what was written.
+    void cut(int32_t by) {
+        if (seg_len_ > written_) written_ = seg_len_;
+        seg_len_ -= by;
+    }
     // Opens a segment on one side with its first sample.
     void open(TalkState side, int16_t sample, TalkHost& host);
     // One more sample of the open segment (side 0 subject, 1 tester); silence or length ends it.
@@ -74,7 +88,64 @@ private:
     int32_t seg_peak_ = 0;
     bool hold_ = false;
     std::vector<int16_t> seg_data_;
+    int32_t written_ = 0;  // highest store index written since the last clear, but for an open segment
 };
+
+// In line: every frame of a test passes through these.
+inline void TalkSegmenter::append(int16_t sample) {
+    ++seg_len_;
+    seg_data_[static_cast<size_t>(seg_len_)] = sample;
+    const int32_t magnitude = std::abs(static_cast<int32_t>(sample));
+    if (magnitude > seg_peak_) seg_peak_ = magnitude;
+}
+
+template <class Left, class Right>
+void TalkSegmenter::frame_with(int32_t dl, int32_t dr, const Left& left, const Right& right, int32_t bg_left,
+                               int32_t bg_right, TalkHost& host) {
+    const int32_t al = std::abs(dl);
+    const int32_t ar = std::abs(dr);
+    switch (state_) {
+    case TalkState::None:
+        if (al > bg_left && !hold_) open(TalkState::Left, left(), host);
+        if (ar >= bg_right) open(TalkState::Right, right(), host);
+        break;
+    case TalkState::Left:
+        if (ar >= bg_right) {
+            cut(silence_count_ + kInterruptCut);
+            host.trace(">> Tester Interupt!", true);
+            if (seg_len_ > kMinLength) deliver(0, host);
+            close(TalkState::None, host);
+            return;
+        }
+        extend(0, left(), al < bg_left, host);
+        break;
+    case TalkState::Right:
+        extend(1, right(), ar < bg_right, host);
+        break;
+    case TalkState::PR:
+        break;
+    }
+}
+
+inline void TalkSegmenter::extend(uint8_t side, int16_t sample, bool quiet, TalkHost& host) {
+    append(sample);
+    if (quiet) {
+        ++silence_count_;
+        if (silence_count_ > kSilenceEnd) {
+            cut(silence_count_);
+            if (seg_len_ > kMinLength) deliver(side, host);
+            // A tester segment ended by silence holds off subject starts.
+            close(side == 0 ? TalkState::None : TalkState::PR, host);
+        }
+    } else {
+        silence_count_ = 0;
+    }
+    if (seg_len_ > kMaxLength) {
+        cut(silence_count_);
+        deliver(side, host, side == 1);
+        close(TalkState::None, host);
+    }
+}
 
 // The 8-bit form of a segment: element 0 is 0, elements 1..n are 128 + (256 / peak) * sample,
 // limited to 1..255 and rounded half to even. Peak must not be 0.

@@ -1,5 +1,6 @@
 #include "live/vel_online_compb.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "libs/qv_aglobal/qv_aglobal_binding.h"
@@ -437,9 +438,9 @@ void VelOnlineCompb::BufferReady8(int32_t& BufSize, std::vector<uint8_t>& BufDat
     trace_line(">>> LineMon Scan TJ S:");
     if (checked(Check3)) {
         trace_line(">>> LineMon Scan TJ E:");
-        Variant size(BufSize), data(VariantArray::bytes(BufData, 0)), volume(MaxVolume);
-        Variant m1, m2, m3, m4, channel = SideFlag;
-        VornTech1.Process(size, data, volume, m1, m2, m3, m4, channel);
+        // The bytes as the line monitor delivered them, without a copy.
+        Variant m1, m2, m3, m4;
+        VornTech1.Process8(BufSize, BufData, m1, m2, m3, platform::basic::clng(SideFlag));
         Lbl_DMSG[0].Caption = platform::basic::cstr(m1);
         Lbl_DMSG[1].Caption = platform::basic::cstr(m2);
         Lbl_DMSG[2].Caption = platform::basic::cstr(m3);
@@ -450,19 +451,16 @@ void VelOnlineCompb::BufferReady8(int32_t& BufSize, std::vector<uint8_t>& BufDat
     // A byte array shorter than its length says ends the intake here.
     if (n < 0 || static_cast<size_t>(n) + 1 > BufData.size())
         platform::basic::raise(platform::basic::err::SubscriptOutOfRange);
-    std::vector<int16_t> copy(static_cast<size_t>(n) + 1);
+    // The scan control reads the bytes less 128 straight from the segment; the peak is the
+    // largest distance from the centre, element 0 included.
     int32_t peak = 0;
-    for (int32_t i = 0; i <= n; ++i) {
-        copy[static_cast<size_t>(i)] = static_cast<int16_t>(BufData[static_cast<size_t>(i)] - 128);
-        const int32_t magnitude = std::abs(static_cast<int32_t>(copy[static_cast<size_t>(i)]));
-        if (magnitude > peak) peak = magnitude;
-    }
+    for (int32_t i = 0; i <= n; ++i) peak = std::max(peak, std::abs(BufData[static_cast<size_t>(i)] - 128));
     MaxVolume = peak;
 
     int32_t size = n;
     std::vector<float> res;
     std::string spec, cog;
-    ScanBuffer1.Process(size, copy, peak, res, spec, cog);
+    ScanBuffer1.Process8(size, BufData, peak, res, spec, cog);
     const double spt = res.at(0), spj = res.at(1), jq = res.at(2), avj = res.at(3), sos = res.at(4), lj = res.at(5);
 
     if (checked(Check1)) {

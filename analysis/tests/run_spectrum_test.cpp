@@ -73,7 +73,7 @@ TEST_F(RunSpectrumTest, HandsOverBlocksAndStoresTheResults) {
     EXPECT_EQ(a.run(probe), 77);
     EXPECT_EQ(g_seen.window, 1024.0);
     EXPECT_EQ(g_seen.degrad, 3.14128 / 180);
-    EXPECT_EQ(g_seen.params, (std::vector<int32_t>{5001, 16, 9, 1, 0, 0}));  // the block's real count
+    EXPECT_EQ(g_seen.params, (std::vector<int32_t>{8000, 16, 9, 1, 0, 0}));  // the segment's length
     EXPECT_EQ(g_seen.further, 4);
     EXPECT_EQ(g_seen.block[5000], buf[5000]);
     EXPECT_EQ(g_seen.block[5001], 0);
@@ -99,8 +99,8 @@ TEST_F(RunSpectrumTest, ShortSegmentAfterALongOneHandsOnNoStaleSamples) {
 
     Args none(-4);
     none.run(probe);
-    EXPECT_EQ(g_seen.params[0], 0);
-    EXPECT_EQ(g_seen.block[0], 0);
+    EXPECT_EQ(g_seen.params[0], -4);
+    for (int i = 0; i < kSpectrumSampleBlock; ++i) ASSERT_EQ(g_seen.block[static_cast<size_t>(i)], 0) << i;
 }
 
 TEST_F(RunSpectrumTest, MissingLibraryFunctionOrBadArgumentStoresNothing) {

@@ -4,10 +4,42 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
+
+#include "platform/basic/rounding.h"
 
 namespace analysis {
 namespace {
+
+// The walk as the rules state it: three positions rounded and looked up at every step, and
+// the five comparisons of a thorn for each level on its own.
+ThornsJumpsWalk plain_walk(const std::vector<int16_t>& x, int32_t n, const std::vector<int32_t>& levels) {
+    ThornsJumpsWalk w;
+    auto at = [&](double q) { return x[static_cast<size_t>(platform::basic::round_half_even(q))]; };
+    const double S = n / 10.0;
+    int32_t r = 0;
+    int seg = 0;
+    for (double p = 1.0; p <= n - S; p += S) {
+        if (++seg > kScanSegments) break;
+        for (double q = p; q <= p + S; q += 1.0) {
+            const int32_t a = at(q), b = at(q + 1.0), c = at(q + 2.0);
+            for (size_t l = 0; l < levels.size(); ++l) {
+                const int32_t T = levels[l];
+                if (a < b && b > c && a > T && b > T && c > T) ++w.thorns[l][static_cast<size_t>(seg)];
+                if (a > b && b < c && a < -T && b < -T && c < -T) ++w.thorns[l][static_cast<size_t>(seg)];
+            }
+            if (b - 3 < a && a < b + 3 && b - 3 < c && c < b + 3) {
+                ++r;
+                continue;
+            }
+            if (2 <= r && r <= 50) ++w.jumps[static_cast<size_t>(seg)];
+            if (r <= 100) ++w.hist[static_cast<size_t>(r)];
+            r = 0;
+        }
+    }
+    return w;
+}
 
 ThornsJumpsResult scan(const std::vector<int16_t>& x, int32_t T = 3) {
     return scan_thorns_and_jumps(x, static_cast<int32_t>(x.size()), T, 2, 50);
@@ -103,6 +135,34 @@ TEST(ThornsJumpsTest, RunSpanningASegmentBoundaryCountsOnceInTheLaterSegment) {
     EXPECT_EQ(r.hist[21], 1);  // position 101 ends segment 1 and starts segment 2: counted twice
     EXPECT_EQ(r.spj, 61);            // one jump over one non-empty segment
     EXPECT_DOUBLE_EQ(r.sos, 0.0);    // segment 2 only: nothing before it to fall from
+}
+
+// The walk carries samples from one position to the next and counts all levels at once; it
+// must count exactly what the plain rules count, for every window fraction.
+TEST(ThornsJumpsTest, OneWalkForSeveralLevelsCountsWhatThePlainRulesCount) {
+    const std::vector<int32_t> levels = {3, 5, 8, 11};
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    std::vector<int16_t> x(kMaxScanSamples + 1);
+    // Voice-like: a wandering level with flat stretches, peaks and troughs of every height.
+    int32_t v = 0;
+    for (auto& s : x) {
+        const uint32_t k = next() >> 24;
+        if (k > 60) v += static_cast<int32_t>(next() % 15) - 7;
+        v = std::clamp(v, -127, 127);
+        s = static_cast<int16_t>(v);
+    }
+    std::vector<int32_t> counts;
+    for (int32_t n = kMinScanSamples; n <= 3000; ++n) counts.push_back(n);
+    for (int32_t n = 3001; n <= kMaxScanSamples; n += 97) counts.push_back(n);
+    counts.push_back(kMaxScanSamples);
+    for (int32_t n : counts) {
+        const auto want = plain_walk(x, n, levels);
+        const auto got = walk_thorns_and_jumps(x, n, levels, 2, 50);
+        ASSERT_EQ(got.hist, want.hist) << "n = " << n;
+        ASSERT_EQ(got.jumps, want.jumps) << "n = " << n;
+        ASSERT_EQ(got.thorns, want.thorns) << "n = " << n;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -130,6 +131,31 @@ TEST_F(VornTechTest, SharedCounterCalibratesLayerTwoOnlyAndScoresFromTheThirdSeg
     EXPECT_EQ(pb::cint(c.m1), 16);  // layers 0 and 1 score against a zero baseline first
     EXPECT_EQ(pb::cint(c.m2), 16);
     EXPECT_GE(pb::cint(c.m3), 1);
+}
+
+TEST_F(VornTechTest, OneWalkGivesEachLayerWhatItsOwnLayerScanGives) {
+    // Small wandering peaks and troughs, so that the layers count different thorns.
+    std::vector<int> v;
+    uint32_t seed = 7;
+    int level = 0;
+    for (int i = 0; i < 6000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        level = std::clamp(level + static_cast<int>(seed >> 28) - 7, -40, 40);
+        v.push_back(128 + level);
+    }
+    vt.RESTEVORN();
+    process(vt, bytes(v));  // first segment: layer l keeps its six values in slot l
+    const int16_t levels[3] = {5, 8, 11};
+    std::vector<int16_t> spts;
+    for (int layer = 0; layer < 3; ++layer) {
+        int16_t spt, spj, jq, lj;
+        float avj, sos;
+        vt.scan_tj_D(levels[layer], spt, spj, jq, avj, sos, lj);
+        const double want[6] = {double(spt), double(spj), double(jq), double(avj), double(sos), double(lj)};
+        for (int p = 0; p < 6; ++p) EXPECT_EQ(vt.CalTable(layer, p, layer, 0), want[p]) << layer << " " << p;
+        spts.push_back(spt);
+    }
+    EXPECT_GT(spts[0], spts[2]);  // the layers do differ
 }
 
 // Six calibration calls on channel 0: layers 0, 1, 2, 0, 1, 2 with the given layer-2 samples.

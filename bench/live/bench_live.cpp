@@ -1,11 +1,22 @@
-// Replays each generated call, repeated, through the live road as fast as the virtual clock allows.
+// Replays a call file, repeated, through the live road as fast as the virtual clock allows,
+// and times a plain `sox FILE -n stat` pass over a file of the same looped length in the
+// same run, as a yardstick: the road should cost close to one such pass.
+//
+//   bench_live [-m MINUTES] [CALL.wav ...]
+//
+// Without files it plays the two bundled calls; an hour of each by default.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -32,24 +43,33 @@ using bench::TimedWaveIn;
 // The recorded call fixtures (espeak-made, turns of subject and tester): the short kind
 // one, and the one with long turns, a noise floor and a louder tester.
 constexpr const char* kCalls[] = {"call.wav", "call_long_turns.wav"};
+constexpr int32_t kRate = 11025;
+constexpr int32_t kFramesPerBuffer = 5500;
+
+extern "C" char** environ;
 
 struct Figures {
     size_t buffers = 0;
     int subject = 0, tester = 0, scored = 0, messages = 0;
     double wall = 0, median = 0, worst = 0;
+    double handling = 0;  // seconds in the buffer handler: the line monitor and all it drives
 };
 
 // Plays one call, repeated for as long as the run lasts, into a test with recording.
-bool run_call(const std::string& name, double minutes, const std::filesystem::path& dir, Figures& f) {
+bool run_call(const std::string& path, double minutes, const std::filesystem::path& dir, Figures& f) {
+    auto source = std::make_shared<WaveFileSource>(path, true);
+    if (!source->ok()) {
+        std::fprintf(stderr, "cannot read the call %s (a RIFF WAVE PCM file)\n", path.c_str());
+        return false;
+    }
+    if (source->sample_rate() != kRate) {
+        std::fprintf(stderr, "%s: %u samples per second; the road captures at %d\n", path.c_str(),
+                     source->sample_rate(), kRate);
+        return false;
+    }
     platform::ui::FakeEventLoop loop;
     platform::ui::set_event_loop(&loop);
     platform::audio::sim::SimAudioSystem card(loop);
-    auto source = std::make_shared<WaveFileSource>(std::string(QV_SOURCE_DIR) + "/live/fixtures/" + name, true);
-    if (!source->ok()) {
-        std::fprintf(stderr, "cannot read the call fixture %s\n", name.c_str());
-        platform::ui::set_event_loop(nullptr);
-        return false;
-    }
     card.set_source(source);
     platform::audio::set_audio_system(&card);
     controls::duowav::set_message_box([&](const std::string&, const std::string&) { ++f.messages; });
@@ -84,6 +104,7 @@ bool run_call(const std::string& name, double minutes, const std::filesystem::pa
     auto times = capture.times;
     std::sort(times.begin(), times.end());
     f.buffers = times.size();
+    for (double t : times) f.handling += t / 1000.0;
     f.median = times.empty() ? 0 : times[times.size() / 2];
     f.worst = times.empty() ? 0 : times.back();
     programstate::set_main_window(nullptr);
@@ -93,11 +114,57 @@ bool run_call(const std::string& name, double minutes, const std::filesystem::pa
     return true;
 }
 
+// Runs a program (no shell) with its output thrown away; the seconds it took, or -1.
+double run_timed(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The call repeated to exactly `frames` frames, in its own format, made once with sox.
+bool make_looped(const std::string& call, size_t call_frames, size_t frames, const std::filesystem::path& out) {
+    const size_t repeats = call_frames == 0 ? 0 : (frames + call_frames - 1) / call_frames;
+    return run_timed({"sox", call, out.string(), "repeat", std::to_string(repeats > 0 ? repeats - 1 : 0), "trim",
+                      "0", std::to_string(frames) + "s"}) >= 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
-    const double minutes = argc > 1 ? std::atof(argv[1]) : 60.0;
+    double minutes = 60.0;
+    int rounds = 3;
+    std::vector<std::string> calls;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-m") == 0 && i + 1 < argc) {
+            minutes = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "-r") == 0 && i + 1 < argc) {
+            rounds = std::atoi(argv[++i]);
+        } else if (argv[i][0] == '-') {
+            std::fprintf(stderr, "usage: bench_live [-m MINUTES] [-r ROUNDS] [CALL.wav ...]\n");
+            return 2;
+        } else {
+            calls.emplace_back(argv[i]);
+        }
+    }
+    if (minutes <= 0 || rounds < 1) {
+        std::fprintf(stderr, "bench_live: the minutes must be above 0 and the rounds at least 1\n");
+        return 2;
+    }
+    if (calls.empty())
+        for (const char* name : kCalls) calls.push_back(std::string(QV_SOURCE_DIR) + "/live/fixtures/" + name);
 
     std::string pattern = (fs::temp_directory_path() / "qv_bench_live_XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
@@ -108,19 +175,50 @@ int main(int argc, char** argv) {
     platform::basic::set_program_folder(dir);
     platform::component::class_registry().register_library(platform::component::executable_folder() /
                                                            "libduowav.so");
+    const fs::path looped = dir / "looped.wav";
     int rc = 0;
-    for (const char* name : kCalls) {
+    for (const auto& path : calls) {
+        // Road and sox take turns, so that both see the same load on the machine; the
+        // fastest round of each counts.
         Figures f;
-        if (!run_call(name, minutes, dir, f)) {
+        double sox = -1;
+        bool sox_ok = true;
+        for (int round = 0; round < rounds; ++round) {
+            Figures g;
+            if (!run_call(path, minutes, dir, g)) {
+                rc = 1;
+                break;
+            }
+            if (round == 0 || g.wall < f.wall) f = g;
+            if (round == 0) {
+                const WaveFileSource original(path, false);
+                sox_ok = make_looped(path, original.frame_count(), g.buffers * kFramesPerBuffer, looped);
+            }
+            const double t = sox_ok ? run_timed({"sox", looped.string(), "-n", "stat"}) : -1;
+            sox_ok = sox_ok && t > 0;
+            if (sox_ok && (sox < 0 || t < sox)) sox = t;
+        }
+        std::error_code gone;
+        fs::remove(looped, gone);
+        if (f.buffers == 0) continue;
+        const size_t frames = f.buffers * kFramesPerBuffer;
+        const double audio = static_cast<double>(frames) / kRate;
+        const double road_rtf = f.wall > 0 ? audio / f.wall : 0.0;
+        std::printf("%s: %.1f min of call, %zu buffers, %d subject and %d tester segments, %d scored (best of %d)\n",
+                    fs::path(path).filename().c_str(), audio / 60, f.buffers, f.subject, f.tester, f.scored, rounds);
+        std::printf("  road: wall %.3f s, real-time factor %.1f\n", f.wall, road_rtf);
+        std::printf("  per buffer (499 ms of sound): median %.3f ms, max %.3f ms\n", f.median, f.worst);
+        if (f.messages) std::printf("  capture control messages: %d\n", f.messages);
+        if (!sox_ok) {
+            std::printf("  sox: could not be run (is it installed?)\n");
             rc = 1;
             continue;
         }
-        const double audio = static_cast<double>(f.buffers) * 5500.0 / 11025.0;
-        std::printf("%s: %.1f min of call, %zu buffers, %d subject and %d tester segments, %d scored\n", name,
-                    audio / 60, f.buffers, f.subject, f.tester, f.scored);
-        std::printf("  wall %.2f s, real-time factor %.1f\n", f.wall, f.wall > 0 ? audio / f.wall : 0.0);
-        std::printf("  per buffer (499 ms of sound): median %.3f ms, max %.3f ms\n", f.median, f.worst);
-        if (f.messages) std::printf("  capture control messages: %d\n", f.messages);
+        std::printf("  sox FILE -n stat: wall %.3f s, real-time factor %.1f\n", sox, audio / sox);
+        std::printf("  the road costs %.2f sox passes\n", f.wall / sox);
+        // Without the simulated card and the recording write, which run outside the handler.
+        std::printf("  buffer handling alone: %.3f s, real-time factor %.1f, %.2f sox passes\n", f.handling,
+                    f.handling > 0 ? audio / f.handling : 0.0, f.handling / sox);
     }
     std::error_code ec;
     fs::remove_all(dir, ec);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace live {
@@ -161,6 +162,38 @@ TEST(TalkSegmenter, FirstSampleNeverSetsThePeak) {
     EXPECT_EQ(host.sent[0].samples.front(), 9000);
     const auto bytes = to_8bit(seg.store(), 3000, 100);
     EXPECT_EQ(bytes[1], 255);
+}
+
+// The line monitor clears the store after every delivery. Only what segments wrote since the
+// last clear is cleared, which must leave the whole store zero: the silence and interrupt
+// cuts, a dropped short segment before, a segment ended by length.
+TEST(TalkSegmenter, ClearingAfterADeliveryLeavesTheWholeStoreZero) {
+    struct ClearingHost : RecordingHost {
+        TalkSegmenter* seg = nullptr;
+        int deliveries = 0, clean = 0;
+        void send_segment(const std::vector<int16_t>& store, int32_t length, uint8_t side, int32_t peak) override {
+            RecordingHost::send_segment(store, length, side, peak);
+            seg->clear_store();
+            ++deliveries;
+            const auto& s = seg->store();
+            clean += std::all_of(s.begin(), s.end(), [](int16_t v) { return v == 0; }) ? 1 : 0;
+        }
+    };
+    TalkSegmenter seg;
+    ClearingHost host;
+    host.seg = &seg;
+    int16_t sample = 1;
+    auto frames = [&](int count, int32_t dl, int32_t dr) {
+        for (int i = 0; i < count; ++i, sample = static_cast<int16_t>(sample % 900 + 1)) {
+            seg.check_hold(4000);
+            seg.frame(dl, dr, sample, static_cast<int16_t>(-sample), kBG, kBG, host);
+        }
+    };
+    frames(3000, 5, 0), frames(1, 0, 5), frames(1200, 0, 0);     // dropped by the interrupt cut
+    frames(2500, 5, 0), frames(1200, 0, 0);                      // delivered; the silence cut stays in the store
+    frames(25000, 5, 0), frames(1200, 0, 0);                     // ended by length, then the rest by silence
+    EXPECT_EQ(host.deliveries, 3);
+    EXPECT_EQ(host.clean, host.deliveries);
 }
 
 TEST(TalkSegmenter, EightBitMapping) {

@@ -18,13 +18,6 @@ int64_t checked_whole(double r, double lo, double hi) {
 
 }  // namespace
 
-double round_half_even(double v) noexcept {
-    if (!std::isfinite(v)) return v;
-    double r = std::round(v);  // halves away from zero
-    if (std::fabs(r - v) == 0.5) r = 2.0 * std::round(v / 2.0);
-    return r;
-}
-
 double int_floor(double v) noexcept { return std::floor(v); }
 double fix_trunc(double v) noexcept { return std::trunc(v); }
 
@@ -42,7 +35,8 @@ float csng(double v) {
     return f;
 }
 
-int16_t floor16(double v) { return static_cast<int16_t>(checked_whole(std::floor(v), -32768.0, 32767.0)); }
+void raise_overflow() { raise(err::Overflow); }
+
 int32_t floor32(double v) {
     return static_cast<int32_t>(checked_whole(std::floor(v), -2147483648.0, 2147483647.0));
 }
@@ -51,10 +45,6 @@ int32_t trunc32(double v) {
     return static_cast<int32_t>(checked_whole(std::trunc(v), -2147483648.0, 2147483647.0));
 }
 
-int16_t narrow16(int64_t v) {
-    if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()) raise(err::Overflow);
-    return static_cast<int16_t>(v);
-}
 int32_t narrow32(int64_t v) {
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) raise(err::Overflow);
     return static_cast<int32_t>(v);

@@ -3,12 +3,22 @@
 // the target width raises error 6 (overflow).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace platform::basic {
 
-// Nearest integer, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
-double round_half_even(double v) noexcept;
+// Nearest integer, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2); the
+// sign of a zero result is that of v. In line: the scans call it for every position.
+inline double round_half_even(double v) noexcept {
+    // Adding 2^52 leaves no fraction bits, so the sum is rounded to a whole number the way
+    // the arithmetic rounds, half to even; taking 2^52 away again is exact. From 2^52 on
+    // every double is whole, and NaN and the infinities fail the test: all come back as are.
+    constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+    const double m = std::fabs(v);
+    if (!(m < kNoFraction)) return v;
+    return std::copysign((m + kNoFraction) - kNoFraction, v);
+}
 // Largest whole number not above v (Int: -2.5 -> -3).
 double int_floor(double v) noexcept;
 // Cuts toward zero (Fix: -2.5 -> -2).
@@ -21,14 +31,27 @@ uint8_t cbyte(double v);
 // To a 32-bit float; error 6 when the magnitude is beyond the float range.
 float csng(double v);
 
+// Raises error 6; for the in-line conversions below.
+[[noreturn]] void raise_overflow();
+
 // Whole-number conversions that round down or cut toward zero instead, with the same checks.
-int16_t floor16(double v);
+// floor16 is in line: the scan control rescales every sample with it.
+inline int16_t floor16(double v) {
+    if (!(v >= -32768.0 && v < 32768.0)) raise_overflow();  // NaN too
+    auto whole = static_cast<int32_t>(v);                   // cut toward zero
+    if (static_cast<double>(whole) > v) --whole;
+    return static_cast<int16_t>(whole);
+}
 int32_t floor32(double v);
 int16_t trunc16(double v);
 int32_t trunc32(double v);
 
-// Checked narrowing of integers (error 6).
-int16_t narrow16(int64_t v);
+// Checked narrowing of integers (error 6). narrow16 is in line: the Vorn gate stores every
+// sample through it.
+inline int16_t narrow16(int64_t v) {
+    if (v < -32768 || v > 32767) raise_overflow();
+    return static_cast<int16_t>(v);
+}
 int32_t narrow32(int64_t v);
 uint8_t narrow8(int64_t v);
 

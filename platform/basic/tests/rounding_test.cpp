@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "platform/basic/tests/error_of.h"
 
@@ -26,6 +28,48 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
         EXPECT_EQ(fix_trunc(c.in), c.trunc) << c.in;
     }
     EXPECT_FALSE(std::signbit(round_half_even(0.4)));
+}
+
+// The in-line rounding gives exactly what rounding away from zero and then mending the
+// halves gives, sign of zero included, on halves, their neighbours, large values and specials.
+TEST(Rounding, InLineFormMatchesRoundingWithMendedHalves) {
+    auto reference = [](double v) {
+        if (!std::isfinite(v)) return v;
+        double r = std::round(v);
+        if (std::fabs(r - v) == 0.5) r = 2.0 * std::round(v / 2.0);
+        return r;
+    };
+    std::vector<double> values = {0.0, -0.0, 0.49999999999999994, -0.49999999999999994, 4503599627370495.5,
+                                  -4503599627370495.5, 4503599627370496.0, 9007199254740993.0, 1e300, -1e300,
+                                  std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (int i = -40000; i <= 40000; ++i) {
+        const double half = i + 0.5;
+        values.insert(values.end(), {half, std::nextafter(half, 0.0), std::nextafter(half, 1e9), i * 0.1, i * 1.7});
+    }
+    uint64_t x = 88172645463325252ull;  // xorshift: any bit pattern of a double
+    for (int i = 0; i < 200000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        double d;
+        std::memcpy(&d, &x, sizeof d);
+        values.push_back(d);
+    }
+    for (double v : values) {
+        const double want = reference(v), got = round_half_even(v);
+        if (std::isnan(v)) {
+            ASSERT_TRUE(std::isnan(got));
+            continue;
+        }
+        ASSERT_EQ(std::memcmp(&want, &got, sizeof got), 0) << std::hexfloat << v << " gave " << got << " not " << want;
+    }
+}
+
+TEST(Rounding, InLineFloorToSixteenBitsRoundsDownAndChecksTheWidth) {
+    for (double v : {-32768.0, -32767.5, -2.5, -1.0, -0.5, -0.0, 0.0, 0.49, 1.0, 2.5, 32767.0, 32767.99, -1e-300}) {
+        EXPECT_EQ(floor16(v), static_cast<int16_t>(std::floor(v))) << v;
+    }
+    for (double v : {-32768.01, 32768.0, 1e10, -1e10, std::nan(""), std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(error_of([&] { floor16(v); }), 6) << v;
 }
 
 TEST(Rounding, StoringInIntegersChecksTheWidth) {
