@@ -1,6 +1,8 @@
 #include "platform/audio/sim/sim_audio.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <functional>
 
 #include "platform/ui/event_loop.h"
@@ -12,19 +14,28 @@ namespace {
 // Converts 16-bit stereo frames to the device format, appending to `out`.
 void convert_frames(const int16_t* lr, size_t frames, const WaveFormat& f, std::vector<uint8_t>& out) {
     const bool stereo = f.channels == 2;
-    const int bytes = f.bits_per_sample / 8;
+    const size_t channels = stereo ? 2 : 1;
+    const size_t bytes = f.bits_per_sample / 8;
+    // Sized once and written in place: this runs for every sample the card makes.
+    const size_t start = out.size();
+    out.resize(start + frames * channels * bytes);
+    uint8_t* p = out.data() + start;
+    if (stereo && bytes == 2 && std::endian::native == std::endian::little) {
+        std::memcpy(p, lr, frames * 4);  // the frames are already what the card delivers
+        return;
+    }
     for (size_t i = 0; i < frames; ++i) {
         int16_t s[2] = {lr[2 * i], lr[2 * i + 1]};
         if (!stereo) s[0] = static_cast<int16_t>((static_cast<int32_t>(s[0]) + s[1]) / 2);
-        for (int ch = 0; ch < (stereo ? 2 : 1); ++ch) {
+        for (size_t ch = 0; ch < channels; ++ch) {
             if (bytes == 1) {
-                out.push_back(static_cast<uint8_t>((s[ch] >> 8) + 128));
+                *p++ = static_cast<uint8_t>((s[ch] >> 8) + 128);
                 continue;
             }
             // Wider samples carry the 16 bits at the top, little-endian.
-            for (int k = 0; k < bytes - 2; ++k) out.push_back(0);
-            out.push_back(static_cast<uint8_t>(s[ch] & 0xFF));
-            out.push_back(static_cast<uint8_t>((s[ch] >> 8) & 0xFF));
+            for (size_t k = 0; k + 2 < bytes; ++k) *p++ = 0;
+            *p++ = static_cast<uint8_t>(s[ch] & 0xFF);
+            *p++ = static_cast<uint8_t>((s[ch] >> 8) & 0xFF);
         }
     }
 }
@@ -104,8 +115,11 @@ private:
         if (due > made_) {
             const size_t n = static_cast<size_t>(due - made_);
             made_ = due;
-            scratch_.assign(n * 2, 0);
-            if (SimSource* src = sys_.source()) src->render(scratch_.data(), n);
+            if (scratch_.size() < n * 2) scratch_.resize(n * 2);
+            if (SimSource* src = sys_.source())
+                src->render(scratch_.data(), n);
+            else
+                std::fill_n(scratch_.begin(), n * 2, int16_t{0});
             bytes_.clear();
             convert_frames(scratch_.data(), n, format_, bytes_);
             fill_blocks(bytes_.data(), bytes_.size());

@@ -57,16 +57,18 @@ WaveFileSource::WaveFileSource(const std::string& path, bool loop) : loop_(loop)
 }
 
 void WaveFileSource::render(int16_t* out, size_t frames) {
-    for (size_t i = 0; i < frames; ++i) {
+    // Whole runs of the recording at a time, round again when it loops, silence after it.
+    size_t done = 0;
+    while (done < frames) {
         if (pos_ >= frames_.size() && loop_ && !frames_.empty()) pos_ = 0;
-        if (pos_ < frames_.size()) {
-            out[2 * i] = frames_[pos_];
-            out[2 * i + 1] = frames_[pos_ + 1];
-            pos_ += 2;
-        } else {
-            out[2 * i] = 0;
-            out[2 * i + 1] = 0;
+        if (pos_ >= frames_.size()) {
+            std::fill_n(out + 2 * done, 2 * (frames - done), int16_t{0});
+            return;
         }
+        const size_t run = std::min(frames - done, (frames_.size() - pos_) / 2);
+        std::copy_n(frames_.data() + pos_, 2 * run, out + 2 * done);
+        pos_ += 2 * run;
+        done += run;
     }
 }
 
