@@ -9,9 +9,11 @@
 namespace platform::ui {
 
 namespace {
+// Never destroyed: a form that lives in a function's static (the localisation window, the
+// mixer window) may go at exit after this list would have.
 std::vector<Form*>& all_forms() {
-    static std::vector<Form*> forms;
-    return forms;
+    static auto* forms = new std::vector<Form*>;
+    return *forms;
 }
 }  // namespace
 
