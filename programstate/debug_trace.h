@@ -10,8 +10,15 @@ namespace programstate {
 
 class TraceList {
 public:
+    // The list keeps at most this many lines: a trace left on for hours must not grow
+    // without end. When full, the oldest quarter goes.
+    static constexpr size_t kMaxLines = 10000;
+
     // Appends text as the last line (the list is unsorted).
-    void AddItem(const std::string& text) { items_.push_back(text); }
+    void AddItem(const std::string& text) {
+        if (items_.size() >= kMaxLines) items_.erase(items_.begin(), items_.begin() + kMaxLines / 4);
+        items_.push_back(text);
+    }
     void Clear() { items_.clear(); }
     int32_t ListCount() const { return static_cast<int32_t>(items_.size()); }
     // Line index 0..ListCount-1; raises 381 (invalid property array index) otherwise.

@@ -76,5 +76,15 @@ TEST(MainWindowControlsTest, NoWindowRaisesAndTheFakeRecordsSavesAndFailures) {
     set_main_window(nullptr);
 }
 
+// A trace left on for hours stays bounded and keeps its latest lines.
+TEST(MainStateTest, TraceListIsBoundedAndKeepsTheLatestLines) {
+    TraceList list;
+    for (size_t i = 0; i < 3 * TraceList::kMaxLines; ++i) list.AddItem(std::to_string(i));
+    EXPECT_LE(static_cast<size_t>(list.ListCount()), TraceList::kMaxLines);
+    EXPECT_GE(static_cast<size_t>(list.ListCount()), TraceList::kMaxLines * 3 / 4);
+    EXPECT_EQ(list.List(list.ListCount() - 1), std::to_string(3 * TraceList::kMaxLines - 1));
+    EXPECT_EQ(std::stoul(list.List(0)) + static_cast<size_t>(list.ListCount()), 3 * TraceList::kMaxLines);
+}
+
 }  // namespace
 }  // namespace programstate
