@@ -11,5 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         db.first_free_slot();
         db.encode();
     });
+    // A damaged file is copied aside at each load: the copies would pile up here.
+    for (const auto& e : std::filesystem::directory_iterator(qv_fuzz::scratch()))
+        if (e.path().filename().string().starts_with(mainwindow::kTestDatabaseFileName + std::string(".damaged")))
+            std::filesystem::remove(e.path());
     return 0;
 }

@@ -88,7 +88,10 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     const double hours = argc > 1 ? std::atof(argv[1]) : 8.0;
-    const fs::path call = argc > 2 ? fs::path(argv[2]) : fs::path(QV_SOURCE_DIR) / "live/fixtures/call_long_turns.wav";
+    const fs::path call = argc > 2 && argv[2][0] ? fs::path(argv[2])
+                                                 : fs::path(QV_SOURCE_DIR) / "live/fixtures/call_long_turns.wav";
+    // "trace": with the debug trace on, as a developer runs it.
+    const bool trace = argc > 3 && std::string(argv[3]) == "trace";
 
     std::string pattern = (fs::temp_directory_path() / "qv_bench_soak_XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
@@ -126,9 +129,10 @@ int main(int argc, char** argv) {
         capture = timed.get();
         return std::make_unique<live::VelOnlineCompb>(std::move(timed));
     };
-    std::printf("%s, %.1f simulated hours of a recording test\n", call.filename().c_str(), hours);
-    std::printf("%5s %10s %9s %9s %9s %10s %10s %10s %8s\n", "hour", "rss kB", "buffers", "median ms", "max ms",
-                "trace", "issue pos", "draw ops", "scored");
+    std::printf("%s, %.1f simulated hours of a recording test%s\n", call.filename().c_str(), hours,
+                trace ? ", debug trace on" : "");
+    std::printf("%5s %10s %9s %9s %9s %9s %9s %9s %9s %8s %8s\n", "hour", "rss kB", "buffers", "median ms", "max ms",
+                "trace", "issue pos", "issue log", "draw ops", "reports", "scored");
     {
         mainwindow::MainWindow window(setup);
         window.form.Hide();
@@ -139,6 +143,7 @@ int main(int argc, char** argv) {
         window.GUI1_FScommand("RECMODE", "");
         window.GUI1_FScommand("STARTTEST", "");
         window.GUI1_FScommand("DISP", "2");  // graphs and read-outs: the panel with the most to keep
+        if (trace) programstate::state().DebugLog = -1;
         const auto start = Clock::now();
         long rss_after_first = 0;
         double first_median = 0, last_median = 0;
@@ -157,10 +162,11 @@ int main(int argc, char** argv) {
                 first_median = m;
             }
             last_median = m;
-            std::printf("%5.1f %10ld %9zu %9.3f %9.3f %10d %10zu %10zu %8.0f\n", static_cast<double>(t) / hour_ms, rss,
-                        times.size(), m, times.empty() ? 0 : *std::max_element(times.begin(), times.end()),
+            std::printf("%5.1f %10ld %9zu %9.3f %9.3f %9d %9zu %9d %9zu %8zu %8.0f\n", static_cast<double>(t) / hour_ms,
+                        rss, times.size(), m, times.empty() ? 0 : *std::max_element(times.begin(), times.end()),
                         programstate::state().Fr_DBG.List1().ListCount(), testrun::state().IssuePos.size(),
-                        kept_draw_ops(window.form), testrun::state().TestStats[0]);
+                        window.form.List2.ListCount(), kept_draw_ops(window.form), window.reports().size(),
+                        testrun::state().TestStats[0]);
             std::fflush(stdout);
         }
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();

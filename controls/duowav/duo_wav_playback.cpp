@@ -44,10 +44,17 @@ std::string unplayable(const audio::WaveFormat& f) {
     if ((b != 8 && b != 16 && b != 24 && b != 32) || f.channels < 1 || f.channels > kMaxPlayChannels ||
         f.samples_per_sec < kMinPlayRate || f.samples_per_sec > kMaxPlayRate)
         return "UnSupported Wave Format! The file must hold 8, 16, 24 or 32 bits per sample, one or two "
-               "channels and " +
-               std::to_string(kMinPlayRate) + " to " +
-               std::to_string(kMaxPlayRate) + " samples per second.";
+               "channels and " + std::to_string(kMinPlayRate) + " to " + std::to_string(kMaxPlayRate) +
+               " samples per second.";
     return {};
+}
+
+// The bytes of a data chunk the control plays: at most what the file holds after the
+// chunk's start (its header may claim more), and at most what 32-bit positions reach.
+int64_t held_bytes(const audio::RiffChunk& data, const audio::RiffReader& file) {
+    const int64_t in_file = static_cast<int64_t>(file.file_size()) - static_cast<int64_t>(data.data_offset);
+    return std::max<int64_t>(
+        0, std::min<int64_t>({static_cast<int64_t>(data.size), in_file, std::numeric_limits<int32_t>::max()}));
 }
 }  // namespace
 
@@ -172,12 +179,8 @@ int32_t CDuoWavCtrl::CTWAVEOutReadFileOpen(const std::string& file_name, int32_t
     if (const std::string bad = unplayable(out_format_); !bad.empty()) return fail(bad.c_str());
     if (!play_file_.ascend(fmt)) return fail("Cannot read file!");
     if (!play_file_.find_chunk("data", riff, data)) return fail("Bad Format in Wave file!");
-    // A data chunk claims at most what the file holds after its start, and the
-    // control's byte positions are 32-bit.
-    const int64_t held = std::min<int64_t>(
-        {static_cast<int64_t>(data.size), static_cast<int64_t>(play_file_.file_size()) - static_cast<int64_t>(data.data_offset),
-         std::numeric_limits<int32_t>::max()});
-    if (held <= 0) return fail("No wave data!");
+    const int64_t held = held_bytes(data, play_file_);
+    if (held == 0) return fail("No wave data!");
     if (start_byte >= 0 && start_byte >= held) return fail("Attempt to start past end of file.");
     int64_t start = start_byte;
     const int32_t ch = out_format_.channels, bits = out_format_.bits_per_sample;
@@ -663,11 +666,9 @@ int32_t CDuoWavCtrl::WaveOutGetFileInfo() {
     WaveOutBitsPerSample_ = f.bits_per_sample;
     WaveOutChannels_ = f.channels;
     if (!r.ascend(fmt) || !r.find_chunk("data", riff, data)) return -1;
-    const int64_t held = std::min<int64_t>({static_cast<int64_t>(data.size),
-                                            static_cast<int64_t>(r.file_size()) - static_cast<int64_t>(data.data_offset),
-                                            std::numeric_limits<int32_t>::max()});
-    WaveOutFileLengthBytes_ = static_cast<int32_t>(std::max<int64_t>(0, held));
-    WaveOutFileLengthMilliseconds_ = length_ms(std::max<int64_t>(0, held), f);
+    const int64_t held = held_bytes(data, r);
+    WaveOutFileLengthBytes_ = static_cast<int32_t>(held);
+    WaveOutFileLengthMilliseconds_ = length_ms(held, f);
     return 0;
 }
 
