@@ -14,7 +14,7 @@ namespace testrun {
 // -1 (calibrating), row 18 code -3 (a bad calibration sample); row 19 serves no code.
 struct MessageTable {
     static constexpr int kRows = 20;
-    std::array<std::array<std::string, 2>, kRows> rows{};
+    std::array<std::array<std::string, 2>, kRows> rows;
     std::string& caption(int row) { return rows[static_cast<size_t>(row)][0]; }
     std::string& colour(int row) { return rows[static_cast<size_t>(row)][1]; }
     const std::string& caption(int row) const { return rows[static_cast<size_t>(row)][0]; }
