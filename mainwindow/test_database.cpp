@@ -95,8 +95,23 @@ void TestDatabase::copy_damaged_aside(const fs::path& file) {
     if (damaged_bytes_.empty())
         platform::basic::raise(platform::basic::err::InputPastEndOfFile,
                                file.filename().string() + " could not be read again to keep a copy");
-    const fs::path copy = damaged_copy_name(file);
-    platform::records::replace_file(copy, damaged_bytes_);
+    // The same damaged file kept at an earlier start: that copy serves, not one more each time.
+    fs::path copy;
+    std::error_code ec;
+    const std::string prefix = file.filename().string() + ".damaged-";
+    for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file(ec) || entry.file_size(ec) != damaged_bytes_.size())
+            continue;
+        if (platform::records::read_file_if_exists(entry.path()).value_or(std::vector<uint8_t>{}) == damaged_bytes_) {
+            copy = entry.path();
+            break;
+        }
+    }
+    if (copy.empty()) {
+        copy = damaged_copy_name(file);
+        platform::records::replace_file(copy, damaged_bytes_);
+    }
     last_copy_ = copy;
     copy_pending_ = false;
     damaged_bytes_.clear();

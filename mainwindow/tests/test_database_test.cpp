@@ -137,6 +137,13 @@ TEST_F(TestDatabaseFileTest, ACutFileKeepsTheWholeSlotsSaysWhereAndIsCopiedAside
     EXPECT_EQ(out.damage->copy, dir_.path() / "SubDB.ALD.damaged-20261218-143005");
     EXPECT_EQ(read_whole_file(out.damage->copy), cut);
 
+    // Started again on the same damaged file: its earlier copy serves, no second one.
+    platform::basic::set_now_for_tests({2026, 12, 18, 15, 0, 0});
+    TestDatabase again;
+    const auto out2 = again.load(file());
+    EXPECT_EQ(out2.damage->copy, out.damage->copy);
+    EXPECT_EQ(files(), (std::vector<fs::path>{"SubDB.ALD", "SubDB.ALD.damaged-20261218-143005"}));
+
     db[3] = saved_test("New", "B");
     db.write(file());
     EXPECT_EQ(read_whole_file(out.damage->copy), cut);
