@@ -11,12 +11,14 @@ using platform::basic::Variant;
 DuoWavCapture::DuoWavCapture(std::unique_ptr<controls::duowav::CDuoWavCtrl> control) : control_(std::move(control)) {
     control_->WaveInBufferReady.connect([this](int32_t bytes) { WaveInBufferReady(bytes); });
     control_->WaveInAbortedDiskFull.connect([this] { WaveInAbortedDiskFull(); });
+    control_->WaveInDeviceLost.connect([this] { WaveInDeviceLost(); });
 }
 
 DuoWavCapture::~DuoWavCapture() {
     // Nothing may come back to a host that is going away.
     control_->WaveInBufferReady.disconnect_all();
     control_->WaveInAbortedDiskFull.disconnect_all();
+    control_->WaveInDeviceLost.disconnect_all();
 }
 
 void DuoWavCapture::set_WaveInFilename(const std::string& name) { control_->set_WaveInFilename(name); }

@@ -74,6 +74,14 @@ LineMon::LineMon(std::unique_ptr<WaveIn> duowav)
     });
     duowav_->WaveInBufferReady.connect([this](int32_t bytes) { buffer_ready(bytes); });
     duowav_->WaveInAbortedDiskFull.connect([this] { disk_full(); });
+    duowav_->WaveInDeviceLost.connect([this] {
+        // The capture is gone: said as a capture failure, so the host ends the test.
+        if (state_ == State::Closed) return;
+        ResumeNext rn;
+        std::string msg = "Sound capture was lost!";
+        int32_t code = line_error::CaptureFailed;
+        rn.step([&] { LineError(msg, code); });
+    });
     lay_out();
 }
 

@@ -30,6 +30,7 @@ public:
     // Raised by the implementation.
     platform::component::Event<int32_t> WaveInBufferReady;  // BytesRecorded
     platform::component::Event<> WaveInAbortedDiskFull;
+    platform::component::Event<> WaveInDeviceLost;
 };
 
 // The design settings of the line monitor's capture instance.

@@ -257,6 +257,8 @@ void CDuoWavCtrl::OnDeviceLost() {
     // recording, so it ends whole with what was captured.
     show_message("The recording device is no longer there. Recording stopped.");
     if (capturing_) CTWAVEInStop();
+    // The host ends what it was doing with the capture.
+    platform::ui::run_guarded("DuoWav.WaveInDeviceLost", [&] { WaveInDeviceLost(); });
 }
 
 void CDuoWavCtrl::drain_block(WaveHeader& h) {

@@ -32,6 +32,7 @@ CDuoWavCtrl::~CDuoWavCtrl() {
     // Destroying the control mid-capture or mid-playback must not leave a device
     // writing into freed blocks or a recording without its sizes.
     WaveInAbortedDiskFull.disconnect_all();
+    WaveInDeviceLost.disconnect_all();
     WaveInBufferReady.disconnect_all();
     WaveOutEndOfBuffer.disconnect_all();
     WaveOutEndOfFile.disconnect_all();

@@ -115,6 +115,8 @@ public:
 
     // ---- events (arguments by value) ----
     Event<> WaveInAbortedDiskFull;
+    // The recording device went away during a capture (after its recording was finished).
+    Event<> WaveInDeviceLost;
     Event<int32_t> WaveInBufferReady;  // BytesRecorded
     Event<> WaveOutEndOfFile;
     // CurrentByte, TotalBytes, CurrentSecond, TotalSeconds; declared, never raised.

@@ -124,3 +124,30 @@ TEST_F(ProgramRunTest, EndingAtOnceDuringARecordedTestLeavesACompleteRecording) 
 
 }  // namespace
 }  // namespace mainwindow
+
+namespace mainwindow {
+namespace {
+
+TEST_F(ProgramRunTest, ACaptureDeviceThatVanishesEndsTheTestOnceWithAWholeRecording) {
+    const fs::path call = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
+    card_.set_source(std::make_shared<platform::audio::sim::WaveFileSource>(call.string(), true));
+    MainWindowSetup s = setup();
+    s.make_online = nullptr;
+    MainWindow& w = load(s);
+    w.GUI1_FScommand("RECMODE", "");
+    card_.faults().vanish_in_at_ms = loop_.now_ms() + 3000;
+    w.GUI1_FScommand("STARTTEST", "");
+    ASSERT_TRUE(testrun::state().TestRunning);
+    for (int t = 0; t < 5000; t += 100) loop_.advance(100);
+    EXPECT_FALSE(testrun::state().TestRunning);
+    EXPECT_EQ(w.form.Command5.Caption(), text(33));
+    EXPECT_EQ(dialogs_.file_requests().size(), 1u);  // asked once to name it (and cancelled)
+    const std::string sox = sox_says(dir_.path() / "Temp.wav");
+    ASSERT_FALSE(sox.empty()) << "sox cannot read the recording";
+    EXPECT_NEAR(std::stod(sox), 3.0, 0.6);
+    EXPECT_EQ(std::count(messages_.begin(), messages_.end(), "The recording device is no longer there. Recording stopped."),
+              1);
+}
+
+}  // namespace
+}  // namespace mainwindow
