@@ -18,7 +18,9 @@
 #include "localisation/loc_file.h"
 #include "localisation/loc_text_source.h"
 #include "mainwindow/message_table.h"
+#include "mainwindow/issue_list.h"
 #include "mainwindow/sys_set_file.h"
+#include "mixer/mixer_definitions.h"
 #include "mainwindow/test_database.h"
 #include "mainwindow/test_record.h"
 #include "platform/audio/audio_system.h"
@@ -158,6 +160,23 @@ int main(int argc, char** argv) {
     if (qmixerForceWriteIni() != 0) return 1;
     for (const auto& e : fs::recursive_directory_iterator(work))
         if (e.path().filename() == "qmixer.ini") seed_file("qmixer_ini", "qmixer.ini", e.path());
+    {
+        mainwindow::IssueListRecord list;
+        list.Count = 4;
+        list.Items = {"", "Where were you that night?", "Did you take the money?", "Who else was there?"};
+        seed("issue_list", "NEWISSUELIST.ISL", mainwindow::issue_list_bytes(list));
+        seed("issue_list", "empty.ISL", mainwindow::issue_list_bytes(mainwindow::IssueListRecord{}));
+    }
+    {
+        mixer::Definitions defs;
+        std::vector<mixer::StripFacts> strips = {{"Master Volume", "<Volume>", 0, 0, {}},
+                                                 {"Master Mute", "<Mute>", 0, 0, {}},
+                                                 {"Recording Source", "<Mux>", 4, 1, {"Mic", "Line", "CD", "Aux"}},
+                                                 {"Line Volume", "<Volume>", 0, 1, {}},
+                                                 {"Mic Volume", "<Volume>", 0, 1, {}}};
+        mixer::define_automatically(defs, strips);
+        seed("mixer_definitions", "ExpMixDf.ini", mixer::definitions_bytes(defs));
+    }
     seed("qmixer_ini", "set.ini", "[LINES]\r\nLINEIN=2\r\nMICROPHONE = 3\r\n[DESTINATION]\r\nWAVEIN=0\r\n[DEVICE]\r\nDEVICE=1\r\n");
 
     // components.reg as the registration step writes it.

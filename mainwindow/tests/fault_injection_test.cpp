@@ -28,6 +28,8 @@
 #include <vector>
 
 #include "localisation/loc_file.h"
+#include "mainwindow/issue_list.h"
+#include "platform/records/file_replace.h"
 #include "mainwindow/message_table.h"
 #include "mainwindow/sys_set_file.h"
 #include "mainwindow/test_database.h"
@@ -131,6 +133,13 @@ std::vector<Rewrite> rewrites() {
              must(programstate::write_whole_text(folder / programstate::kProgramSettingsFileName,
                                                  programstate::program_settings_text(s), error),
                   error);
+         }},
+        {"issue list", "NEWISSUELIST.ISL",
+         [](const fs::path& folder, int v) {
+             IssueListRecord r;
+             r.Count = 1 + 200 * v;
+             r.Items.assign(static_cast<size_t>(r.Count), std::string(v ? 40 : 3, 'q'));
+             platform::records::replace_file(folder / "NEWISSUELIST.ISL", issue_list_bytes(r));
          }},
         {"notes", "Notes.RTF",
          [](const fs::path& folder, int v) {
