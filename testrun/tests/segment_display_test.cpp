@@ -3,46 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "live/tests/fake_wave_in.h"
-#include "live/vel_online_compb.h"
-#include "localisation/ez2_mod.h"
 #include "localisation/fr_ezloc.h"
-#include "platform/audio/tests/temp_dir.h"
-#include "platform/basic/program_folder.h"
-#include "platform/ui/fake_event_loop.h"
-#include "programstate/fake_main_window.h"
 #include "programstate/main_state.h"
 #include "testrun/test_run_state.h"
+#include "testrun/tests/results_fixture.h"
 
 namespace testrun {
 namespace {
 
 using platform::basic::Variant;
 
-std::filesystem::path bin_dir() {
-    const char* env = std::getenv("QV_BIN_DIR");
-    return env ? std::filesystem::path(env)
-               : std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin";
-}
-
-// Installed before any control of the fixture is made.
-struct LoopFirst {
-    LoopFirst() { platform::ui::set_event_loop(&loop_); }
-    platform::ui::FakeEventLoop loop_;
-};
-
-class SegmentDisplayTest : public ::testing::Test, protected LoopFirst {
+// The main window's controls with the numbered text table, the message table's rows named
+// and coloured by their number, and a test's issue rows made.
+class SegmentDisplayTest : public test::ResultsFixture {
 protected:
     void SetUp() override {
-        programstate::state().reset();
-        programstate::set_main_window(&window_);
-        state().reset();
-        localisation::ez2_mod().reset();
-        localisation::reset_fr_ezloc();
-        platform::basic::set_program_folder(dir_.path());
-        localisation::set_installed_table_folder(bin_dir());
+        ResultsFixture::SetUp();
         for (int r = 0; r < MessageTable::kRows; ++r) {
             state().MsgTable.caption(r) = "row " + std::to_string(r);
             state().MsgTable.colour(r) = std::to_string(100 + r);
@@ -52,16 +28,6 @@ protected:
         state().CurIssueRow = 1;
         main_.Grid_Issues.Rows = 3;
         main_.Grid_Issues.Cols = 3;
-    }
-    void TearDown() override {
-        localisation::reset_fr_ezloc();
-        localisation::set_installed_table_folder({});
-        localisation::ez2_mod().reset();
-        platform::basic::set_program_folder({});
-        programstate::set_main_window(nullptr);
-        programstate::state().reset();
-        state().reset();
-        platform::ui::set_event_loop(nullptr);
     }
     std::string text(int32_t n) { return localisation::FR_EZLOC().EZloc1.SFind(n); }
 
@@ -76,10 +42,6 @@ protected:
         display_.SegmentDetected8(s);
     }
 
-    programstate::FakeMainWindow window_;
-    platform::audio::test::TempDir dir_{"qv_segment_"};
-    mainwindow::MainForm main_;
-    live::VelOnlineCompb online_{std::make_unique<live::testing::FakeWaveIn>(), live::VelOnlineCompb::Libraries{}};
     SegmentDisplay display_{main_, online_};
     std::vector<uint8_t> data_;
 };
