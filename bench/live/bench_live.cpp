@@ -22,6 +22,7 @@
 
 #include "controls/duowav/duo_wav_messages.h"
 #include "live/duowav_capture.h"
+#include "bench/live/bench_folder.h"
 #include "bench/live/timed_wave_in.h"
 #include "live/vel_online_compb.h"
 #include "programstate/fake_main_window.h"
@@ -166,15 +167,9 @@ int main(int argc, char** argv) {
     if (calls.empty())
         for (const char* name : kCalls) calls.push_back(std::string(QV_SOURCE_DIR) + "/live/fixtures/" + name);
 
-    std::string pattern = (fs::temp_directory_path() / "qv_bench_live_XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const fs::path dir = pattern;
-    platform::basic::set_program_folder(dir);
-    platform::component::class_registry().register_library(platform::component::executable_folder() /
-                                                           "libduowav.so");
+    const bench::BenchProgramFolder folder("qv_bench_live_");
+    if (!folder.ok()) return 1;
+    const fs::path dir = folder.path();
     const fs::path looped = dir / "looped.wav";
     int rc = 0;
     for (const auto& path : calls) {
@@ -220,7 +215,5 @@ int main(int argc, char** argv) {
         std::printf("  buffer handling alone: %.3f s, real-time factor %.1f, %.2f sox passes\n", f.handling,
                     f.handling > 0 ? audio / f.handling : 0.0, f.handling / sox);
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     return rc;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/live/bench_folder.h"
 #include "controls/duowav/duo_wav_messages.h"
 #include "live/duowav_capture.h"
 #include "live/vel_online_compb.h"
@@ -93,16 +94,10 @@ int main(int argc, char** argv) {
     // "trace": with the debug trace on, as a developer runs it.
     const bool trace = argc > 3 && std::string(argv[3]) == "trace";
 
-    std::string pattern = (fs::temp_directory_path() / "qv_bench_soak_XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const fs::path dir = pattern;
+    const bench::BenchProgramFolder folder("qv_bench_soak_");
+    if (!folder.ok()) return 1;
+    const fs::path dir = folder.path();
     const fs::path bin = platform::component::executable_folder();
-    platform::basic::set_program_folder(dir);
-    for (const char* lib : {"libqv_online.so", "libqv_aglobal.so"}) fs::create_symlink(bin / lib, dir / lib);
-    platform::component::class_registry().register_library(bin / "libduowav.so");
 
     localisation::set_installed_table_folder(bin);
     mixer::NoMixer no_mixer;
@@ -180,7 +175,5 @@ int main(int argc, char** argv) {
     mixer::reset_fr_mmixer();
     platform::audio::set_audio_system(nullptr);
     platform::ui::set_event_loop(nullptr);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     return 0;
 }

@@ -14,6 +14,7 @@
 
 #include "controls/duowav/duo_wav_messages.h"
 #include "live/duowav_capture.h"
+#include "bench/live/bench_folder.h"
 #include "bench/live/timed_wave_in.h"
 #include "live/vel_online_compb.h"
 #include "mainwindow/main_window.h"
@@ -47,16 +48,10 @@ int main(int argc, char** argv) {
     const fs::path call = argc > 1 && argv[1][0] ? fs::path(argv[1]) : default_call();
     const double minutes = argc > 2 ? std::atof(argv[2]) : 10.0;
 
-    std::string pattern = (fs::temp_directory_path() / "qv_bench_testrun_XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const fs::path dir = pattern;
+    const bench::BenchProgramFolder folder("qv_bench_testrun_");
+    if (!folder.ok()) return 1;
+    const fs::path dir = folder.path();
     const fs::path bin = platform::component::executable_folder();
-    platform::basic::set_program_folder(dir);
-    for (const char* lib : {"libqv_online.so", "libqv_aglobal.so"}) fs::create_symlink(bin / lib, dir / lib);
-    platform::component::class_registry().register_library(bin / "libduowav.so");
 
     platform::qt::ensure_application();
     platform::ui::FakeEventLoop loop;
@@ -106,7 +101,5 @@ int main(int argc, char** argv) {
     mixer::reset_fr_mmixer();
     platform::audio::set_audio_system(nullptr);
     platform::ui::set_event_loop(nullptr);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     return 0;
 }
