@@ -291,24 +291,22 @@ void LineMon::buffer_ready(int32_t BytesRecorded) {
     BufferScan scan = levels_.begin_buffer();
     talk_.begin_buffer();
     const int64_t last = std::min<int64_t>(BytesRecorded, static_cast<int64_t>(buf.size())) - 5;
-    const uint8_t* bytes = buf.data();
-    // One pass: extremes, coarse values, correction and the talk state machine per frame.
-    for (int64_t k = static_cast<int64_t>(start); k <= last; k += 4) {
-        talk_.check_hold(static_cast<int32_t>(k));
-        const int16_t L = sample_at(bytes + k);
-        const int16_t R = sample_at(bytes + k + 2);
-        int32_t cl, cr;
-        scan.take(L, R, cl, cr);
-        if (state_ == State::Test) {
-            // A failing delivery skips the rest of this frame only.
-            rn.step([&] {
-                talk_.frame_with(
-                    cl - scan.coarse_off_left, cr - scan.coarse_off_right,
-                    [&] { return LineLevels::correct(L, levels_.OFFleft); },
-                    [&] { return LineLevels::correct(R, levels_.OFFright); }, levels_.BGleft, levels_.BGright, *this);
-            });
-        }
+    const int64_t first = static_cast<int64_t>(start);
+    const int64_t frames = last < first ? 0 : (last - first) / 4 + 1;  // frames at first, first + 4, ... <= last
+    const uint8_t* at = buf.data() + start;
+    const auto frame = [at](int64_t i, int32_t& l, int32_t& r) {
+        l = sample_at(at + 4 * i);
+        r = sample_at(at + 4 * i + 2);
+    };
+    scan.take_frames(frame, frames);
+    int64_t i = 0;
+    while (i < frames && state_ == State::Test) {
+        // A failing delivery skips the rest of its frame only.
+        if (!rn.step([&] { talk_frames(at, first, i, frames, scan); })) ++i;
     }
+    // The hold ends in every state once the frames pass its bytes.
+    if (frames > 0) talk_.check_hold(static_cast<int32_t>(first + 4 * (frames - 1)));
+    if (state_ == State::Monitor) scan.count_rises(frame, frames);
 
     if (state_ == State::Test) {
         int32_t bytes = BytesRecorded;
@@ -360,6 +358,20 @@ void LineMon::buffer_ready(int32_t BytesRecorded) {
         rn.step([&] { LineIdle(idle); });
     }
     rn.step([&] { pump_messages(); });
+}
+
+void LineMon::talk_frames(const uint8_t* at, int64_t first, int64_t& i, int64_t frames, const BufferScan& scan) {
+    const int32_t off_l = scan.coarse_off_left, off_r = scan.coarse_off_right;
+    const int32_t bg_l = levels_.BGleft, bg_r = levels_.BGright;
+    for (; i < frames && state_ == State::Test; ++i) {
+        talk_.check_hold(static_cast<int32_t>(first + 4 * i));
+        const int16_t L = sample_at(at + 4 * i);
+        const int16_t R = sample_at(at + 4 * i + 2);
+        talk_.frame_with(
+            BufferScan::coarse_left(L) - off_l, BufferScan::coarse_right(R) - off_r,
+            [&] { return LineLevels::correct(L, levels_.OFFleft); },
+            [&] { return LineLevels::correct(R, levels_.OFFright); }, bg_l, bg_r, *this);
+    }
 }
 
 void LineMon::send_segment(const std::vector<int16_t>& store, int32_t n, uint8_t side, int32_t peak) {

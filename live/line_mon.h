@@ -113,6 +113,9 @@ public:
 private:
     // Handler of DuoWav1.WaveInBufferReady.
     void buffer_ready(int32_t BytesRecorded);
+    // The talk segmenter over frames i..frames-1 of a buffer (frame i at byte first + 4 i of
+    // the capture, at + 4 i here) while the test lasts; i is the frame in hand.
+    void talk_frames(const uint8_t* at, int64_t first, int64_t& i, int64_t frames, const BufferScan& scan);
     // Handler of DuoWav1.WaveInAbortedDiskFull.
     void disk_full();
     void restart_without_recording();
