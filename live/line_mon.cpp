@@ -363,7 +363,16 @@ void LineMon::buffer_ready(int32_t BytesRecorded) {
 void LineMon::talk_frames(const uint8_t* at, int64_t first, int64_t& i, int64_t frames, const BufferScan& scan) {
     const int32_t off_l = scan.coarse_off_left, off_r = scan.coarse_off_right;
     const int32_t bg_l = levels_.BGleft, bg_r = levels_.BGright;
+    const auto frame = [at](int64_t j, int32_t& l, int32_t& r) {
+        l = sample_at(at + 4 * j);
+        r = sample_at(at + 4 * j + 2);
+    };
     for (; i < frames && state_ == State::Test; ++i) {
+        // Frames that only grow the segment or pass in silence go in one run; the frame
+        // that does more goes through the state machine with its host calls.
+        i = talk_.take_plain_frames(frame, i, frames, first, off_l, off_r, levels_.OFFleft, levels_.OFFright, bg_l,
+                                    bg_r);
+        if (i >= frames) break;
         talk_.check_hold(static_cast<int32_t>(first + 4 * i));
         const int16_t L = sample_at(at + 4 * i);
         const int16_t R = sample_at(at + 4 * i + 2);

@@ -55,6 +55,15 @@ public:
     void frame_with(int32_t dl, int32_t dr, const Left& left, const Right& right, int32_t bg_left, int32_t bg_right,
                     TalkHost& host);
 
+    // Takes frames i..count-1 of a buffer for as long as they only grow the open segment or
+    // pass in silence, exactly as frame_with would take them, and stops at the first frame
+    // that would do more (open, cut, deliver or close): its index, or count. frames(i, l, r)
+    // gives frame i's raw samples; its byte index first + 4 i ends the hold.
+    template <class Frames>
+    int64_t take_plain_frames(const Frames& frames, int64_t i, int64_t count, int64_t first, int32_t coarse_off_left,
+                              int32_t coarse_off_right, int32_t off_left, int32_t off_right, int32_t bg_left,
+                              int32_t bg_right);
+
     // STARTrec / STARTnoREC.
     void reset_for_test();
     // All 30001 elements of the store to 0 (only those written since the last clear can be
@@ -69,6 +78,10 @@ public:
     const std::vector<int16_t>& store() const { return seg_data_; }
 
 private:
+    // take_plain_frames for an open segment on the left (subject) or the right (tester).
+    template <bool left, class Frames, class CoarseL, class CoarseR>
+    int64_t take_open_frames(const Frames& frames, int64_t i, int64_t count, const CoarseL& coarse_l,
+                             const CoarseR& coarse_r, int32_t offset, int32_t bg_left, int32_t bg_right);
     void append(int16_t sample);
     // Shortens the segment at its end; the store keeps what was written.
     void cut(int32_t by) {
@@ -125,6 +138,65 @@ void TalkSegmenter::frame_with(int32_t dl, int32_t dr, const Left& left, const R
     case TalkState::PR:
         break;
     }
+}
+
+template <bool left, class Frames, class CoarseL, class CoarseR>
+int64_t TalkSegmenter::take_open_frames(const Frames& frames, int64_t i, int64_t count, const CoarseL& coarse_l,
+                                        const CoarseR& coarse_r, int32_t offset, int32_t bg_left, int32_t bg_right) {
+    // The open segment's figures stay in registers until the run ends.
+    int32_t len = seg_len_, silence = silence_count_, peak = seg_peak_;
+    int16_t* store = seg_data_.data();
+    for (; i < count; ++i) {
+        int32_t l, r;
+        frames(i, l, r);
+        bool quiet;
+        if constexpr (left) {
+            if (coarse_r(r) >= bg_right) break;  // the tester interrupts
+            quiet = coarse_l(l) < bg_left;
+        } else {
+            quiet = coarse_r(r) < bg_right;
+        }
+        if ((quiet && silence + 1 > kSilenceEnd) || len + 1 > kMaxLength) break;
+        int64_t v = static_cast<int64_t>(left ? l : r) - offset;
+        v = v > 32767 ? 32767 : v;
+        v = v < -32767 ? -32767 : v;
+        store[++len] = static_cast<int16_t>(v);
+        const int32_t magnitude = static_cast<int32_t>(v < 0 ? -v : v);
+        peak = magnitude > peak ? magnitude : peak;
+        silence = quiet ? silence + 1 : 0;
+    }
+    seg_len_ = len, silence_count_ = silence, seg_peak_ = peak;
+    return i;
+}
+
+template <class Frames>
+int64_t TalkSegmenter::take_plain_frames(const Frames& frames, int64_t i, int64_t count, int64_t first,
+                                         int32_t coarse_off_left, int32_t coarse_off_right, int32_t off_left,
+                                         int32_t off_right, int32_t bg_left, int32_t bg_right) {
+    const auto coarse_l = [&](int32_t l) { return std::abs(l / 256 - coarse_off_left); };
+    const auto coarse_r = [&](int32_t r) { return std::abs(r / 128 - coarse_off_right); };
+    const int64_t start = i;
+    switch (state_) {
+    case TalkState::None:
+        for (; i < count; ++i) {
+            int32_t l, r;
+            frames(i, l, r);
+            const bool held = hold_ && first + 4 * i <= kHoldBytes;
+            if ((coarse_l(l) > bg_left && !held) || coarse_r(r) >= bg_right) break;
+        }
+        break;
+    case TalkState::Left:
+        i = take_open_frames<true>(frames, i, count, coarse_l, coarse_r, off_left, bg_left, bg_right);
+        break;
+    case TalkState::Right:
+        i = take_open_frames<false>(frames, i, count, coarse_l, coarse_r, off_right, bg_left, bg_right);
+        break;
+    case TalkState::PR:
+        i = count;
+        break;
+    }
+    if (i > start) check_hold(static_cast<int32_t>(first + 4 * (i - 1)));
+    return i;
 }
 
 inline void TalkSegmenter::extend(uint8_t side, int16_t sample, bool quiet, TalkHost& host) {
