@@ -2,12 +2,16 @@
 // and times a plain `sox FILE -n stat` pass over a file of the same looped length in the
 // same run, as a yardstick: the road should cost close to one such pass.
 //
-//   bench_live [-m MINUTES] [CALL.wav ...]
+//   bench_live [-m MINUTES] [-r ROUNDS] [CALL.wav ...]
 //
-// Without files it plays the two bundled calls; an hour of each by default.
+// Without files it plays the two bundled calls; an hour of each by default, three rounds, of
+// which the fastest counts. Wall and processor time are both given: on a busy machine the
+// processor time is the steadier yardstick.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,7 +57,21 @@ struct Figures {
     size_t buffers = 0;
     int subject = 0, tester = 0, scored = 0, messages = 0;
     double wall = 0, median = 0, worst = 0;
+    double cpu = 0;       // seconds of processor time, user and system, over the same span
     double handling = 0;  // seconds in the buffer handler: the line monitor and all it drives
+};
+
+double process_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double seconds_of(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+
+// Wall and processor seconds of one run of a program.
+struct Timing {
+    double wall = -1, cpu = -1;
 };
 
 // Plays one call, repeated for as long as the run lasts, into a test with recording.
@@ -96,11 +114,16 @@ bool run_call(const std::string& path, double minutes, const std::filesystem::pa
         int32_t size = 8000;
         std::string rec = (dir / "Temp.wav").string();
         const auto start = Clock::now();
+        const double cpu_start = process_cpu_seconds();
         comp.StartOnline(size, rec);
         const int64_t total_ms = static_cast<int64_t>(minutes * 60000);
         for (int64_t t = 0; t < total_ms; t += 1000) loop.advance(1000);
         comp.CloseOnline();
+        f.cpu = process_cpu_seconds() - cpu_start;
         f.wall = std::chrono::duration<double>(Clock::now() - start).count();
+        // The next round's recording starts from no file, as this one did.
+        std::error_code gone;
+        std::filesystem::remove(rec, gone);
     }
     auto times = capture.times;
     std::sort(times.begin(), times.end());
@@ -115,8 +138,9 @@ bool run_call(const std::string& path, double minutes, const std::filesystem::pa
     return true;
 }
 
-// Runs a program (no shell) with its output thrown away; the seconds it took, or -1.
-double run_timed(const std::vector<std::string>& args) {
+// Runs a program (no shell) with its output thrown away; its wall and processor seconds,
+// or -1 when it could not be run or failed.
+Timing run_timed(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -128,17 +152,19 @@ double run_timed(const std::vector<std::string>& args) {
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
+    if (rc != 0) return {};
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return {std::chrono::duration<double>(Clock::now() - start).count(),
+            seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime)};
 }
 
 // The call repeated to exactly `frames` frames, in its own format, made once with sox.
 bool make_looped(const std::string& call, size_t call_frames, size_t frames, const std::filesystem::path& out) {
     const size_t repeats = call_frames == 0 ? 0 : (frames + call_frames - 1) / call_frames;
     return run_timed({"sox", call, out.string(), "repeat", std::to_string(repeats > 0 ? repeats - 1 : 0), "trim",
-                      "0", std::to_string(frames) + "s"}) >= 0;
+                      "0", std::to_string(frames) + "s"}).wall >= 0;
 }
 
 }  // namespace
@@ -176,7 +202,7 @@ int main(int argc, char** argv) {
         // Road and sox take turns, so that both see the same load on the machine; the
         // fastest round of each counts.
         Figures f;
-        double sox = -1;
+        double sox = -1, sox_cpu = -1, road_cpu = -1;
         bool sox_ok = true;
         for (int round = 0; round < rounds; ++round) {
             Figures g;
@@ -185,13 +211,15 @@ int main(int argc, char** argv) {
                 break;
             }
             if (round == 0 || g.wall < f.wall) f = g;
+            if (round == 0 || g.cpu < road_cpu) road_cpu = g.cpu;
             if (round == 0) {
                 const WaveFileSource original(path, false);
                 sox_ok = make_looped(path, original.frame_count(), g.buffers * kFramesPerBuffer, looped);
             }
-            const double t = sox_ok ? run_timed({"sox", looped.string(), "-n", "stat"}) : -1;
-            sox_ok = sox_ok && t > 0;
-            if (sox_ok && (sox < 0 || t < sox)) sox = t;
+            const Timing t = sox_ok ? run_timed({"sox", looped.string(), "-n", "stat"}) : Timing{};
+            sox_ok = sox_ok && t.wall > 0;
+            if (sox_ok && (sox < 0 || t.wall < sox)) sox = t.wall;
+            if (sox_ok && (sox_cpu < 0 || t.cpu < sox_cpu)) sox_cpu = t.cpu;
         }
         std::error_code gone;
         fs::remove(looped, gone);
@@ -201,7 +229,7 @@ int main(int argc, char** argv) {
         const double road_rtf = f.wall > 0 ? audio / f.wall : 0.0;
         std::printf("%s: %.1f min of call, %zu buffers, %d subject and %d tester segments, %d scored (best of %d)\n",
                     fs::path(path).filename().c_str(), audio / 60, f.buffers, f.subject, f.tester, f.scored, rounds);
-        std::printf("  road: wall %.3f s, real-time factor %.1f\n", f.wall, road_rtf);
+        std::printf("  road: wall %.3f s, real-time factor %.1f; processor %.3f s\n", f.wall, road_rtf, road_cpu);
         std::printf("  per buffer (499 ms of sound): median %.3f ms, max %.3f ms\n", f.median, f.worst);
         if (f.messages) std::printf("  capture control messages: %d\n", f.messages);
         if (!sox_ok) {
@@ -209,8 +237,10 @@ int main(int argc, char** argv) {
             rc = 1;
             continue;
         }
-        std::printf("  sox FILE -n stat: wall %.3f s, real-time factor %.1f\n", sox, audio / sox);
-        std::printf("  the road costs %.2f sox passes\n", f.wall / sox);
+        std::printf("  sox FILE -n stat: wall %.3f s, real-time factor %.1f; processor %.3f s\n", sox, audio / sox,
+                    sox_cpu);
+        std::printf("  the road costs %.2f sox passes (by processor time %.2f)\n", f.wall / sox,
+                    sox_cpu > 0 ? road_cpu / sox_cpu : 0.0);
         // Without the simulated card and the recording write, which run outside the handler.
         std::printf("  buffer handling alone: %.3f s, real-time factor %.1f, %.2f sox passes\n", f.handling,
                     f.handling > 0 ? audio / f.handling : 0.0, f.handling / sox);

@@ -20,10 +20,10 @@ namespace wr = audio::wr;
 
 Variant CDuoWavCtrl::WaveInGetBuffer() {
     const size_t n = static_cast<size_t>(std::max(0, WaveInBufferSize_));
-    std::vector<uint8_t> bytes(n, 0);
-    // Before the first open and after a close there is no copy: the zeros stand.
+    // Before the first open and after a close there is no copy: zeros stand for it.
     const size_t copied = std::min(n, copy_block_.size());
-    if (copied > 0) std::memcpy(bytes.data(), copy_block_.data(), copied);
+    std::vector<uint8_t> bytes(copy_block_.begin(), copy_block_.begin() + static_cast<std::ptrdiff_t>(copied));
+    bytes.resize(n, 0);
     return Variant(platform::basic::VariantArray::bytes(std::move(bytes), 0));
 }
 
