@@ -1,6 +1,8 @@
 #include "analysis/scan_buffer.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -42,7 +44,7 @@ void ScanBuffer::Get_Spectrum(bool AnalyzeSpec) {
 
 pb::Variant ScanBuffer::Process(int32_t& InBufSize, std::span<const int16_t> InBuffData, int32_t& InMaxVolume,
                                 std::vector<float>& OutRes, std::string& OutSpec, std::string& OutCog) {
-    process(InBufSize, InMaxVolume, OutRes, OutSpec, OutCog, [&](int32_t i) {
+    process<false>(InBufSize, InMaxVolume, OutRes, OutSpec, OutCog, [&](int32_t i) {
         if (static_cast<size_t>(i) >= InBuffData.size()) pb::raise(pb::err::SubscriptOutOfRange);
         return static_cast<int32_t>(InBuffData[static_cast<size_t>(i)]);
     });
@@ -53,9 +55,9 @@ pb::Variant ScanBuffer::Process8(int32_t& InBufSize, std::span<const uint8_t> In
                                  std::vector<float>& OutRes, std::string& OutSpec, std::string& OutCog) {
     auto centred = [&](int32_t i) { return static_cast<int32_t>(InBuffData[static_cast<size_t>(i)]) - 128; };
     if (InBufSize < 0 || static_cast<size_t>(InBufSize) < InBuffData.size()) {
-        process(InBufSize, InMaxVolume, OutRes, OutSpec, OutCog, centred);
+        process<true>(InBufSize, InMaxVolume, OutRes, OutSpec, OutCog, centred);
     } else {
-        process(InBufSize, InMaxVolume, OutRes, OutSpec, OutCog, [&](int32_t i) {
+        process<true>(InBufSize, InMaxVolume, OutRes, OutSpec, OutCog, [&](int32_t i) {
             if (static_cast<size_t>(i) >= InBuffData.size()) pb::raise(pb::err::SubscriptOutOfRange);
             return centred(i);
         });
@@ -63,7 +65,7 @@ pb::Variant ScanBuffer::Process8(int32_t& InBufSize, std::span<const uint8_t> In
     return {};
 }
 
-template <class Sample>
+template <bool eight_bit, class Sample>
 void ScanBuffer::process(int32_t& InBufSize, int32_t& InMaxVolume, std::vector<float>& OutRes, std::string& OutSpec,
                          std::string& OutCog, const Sample& sample) {
     if (InBufSize < 0) pb::raise(pb::err::SubscriptOutOfRange);
@@ -73,7 +75,6 @@ void ScanBuffer::process(int32_t& InBufSize, int32_t& InMaxVolume, std::vector<f
     OutSpec.clear();
     OutCog.clear();
 
-    bool open = false;
     int32_t k = 0;
     int32_t z = 0;
     if (InMaxVolume == 0) pb::raise(pb::err::DivisionByZero);
@@ -86,28 +87,54 @@ void ScanBuffer::process(int32_t& InBufSize, int32_t& InMaxVolume, std::vector<f
     // A scale width of 0 is refused: an empty segment keeps the old scale.
     if (draw && InBufSize > 0) pic.ScaleWidth = static_cast<float>(InBufSize);
 
-    for (int32_t i = 1; i <= InBufSize; ++i) {
-        const int16_t v = pb::floor16(f * sample(i));
-        const int32_t mag = std::abs(static_cast<int32_t>(v));
-        if (!open) {
-            if (mag > GateLevel_) {
-                pic.ForeColor = RGB(0, 255, 0);
-                open = true;
-                work_[static_cast<size_t>(k++)] = v;
-            }
-        } else {
-            work_[static_cast<size_t>(k++)] = v;
-            if (mag < GateLevel_) {
-                if (++z > kQuietToClose) {
-                    open = false;
-                    pic.ForeColor = RGB(255, 0, 0);
-                    z = 0;
-                }
-            } else {
-                z = 0;
-            }
+    // 8-bit samples take their rescaled value from a table of the 256 there are; one that
+    // overflows is left to floor16, which raises there as it would have.
+    constexpr int32_t kOverflows = INT32_MIN;
+    std::array<int32_t, 256> table{};
+    if constexpr (eight_bit) {
+        for (int32_t c = -128; c < 128; ++c) {
+            const double v = f * c;
+            table[static_cast<size_t>(c + 128)] = v >= -32768.0 && v < 32768.0 ? pb::floor16(v) : kOverflows;
         }
+    }
+    const auto scaled = [&](int32_t i) -> int16_t {
+        const int32_t c = sample(i);
+        if constexpr (eight_bit) {
+            const int32_t t = table[static_cast<size_t>(c + 128)];
+            if (t != kOverflows) return static_cast<int16_t>(t);
+        }
+        return pb::floor16(f * c);
+    };
+    const auto line_to = [&](int32_t i, int16_t v) {
         if (draw) pic.LineTo(static_cast<float>(i), static_cast<float>(128 + v));
+    };
+
+    // The gate opens on a sample above GateLevel and closes on the 101st quiet one in a row;
+    // each state runs in its own loop.
+    int32_t i = 1;
+    while (i <= InBufSize) {
+        for (; i <= InBufSize; ++i) {
+            const int16_t v = scaled(i);
+            if (std::abs(static_cast<int32_t>(v)) > GateLevel_) {
+                pic.ForeColor = RGB(0, 255, 0);
+                work_[static_cast<size_t>(k++)] = v;
+                line_to(i++, v);
+                break;
+            }
+            line_to(i, v);
+        }
+        for (; i <= InBufSize; ++i) {
+            const int16_t v = scaled(i);
+            work_[static_cast<size_t>(k++)] = v;
+            z = std::abs(static_cast<int32_t>(v)) < GateLevel_ ? z + 1 : 0;
+            if (z > kQuietToClose) {
+                pic.ForeColor = RGB(255, 0, 0);
+                z = 0;
+                line_to(i++, v);
+                break;
+            }
+            line_to(i, v);
+        }
     }
     sample_count_ = k;
 

@@ -54,8 +54,9 @@ public:
 private:
     // The sample count, bounded by what WorkBuf holds.
     int32_t held_count() const;
-    // Process on elements 1..InBufSize as sample(i) gives them.
-    template <class Sample>
+    // Process on elements 1..InBufSize as sample(i) gives them (centred 8-bit ones, -128..127,
+    // when eight_bit).
+    template <bool eight_bit, class Sample>
     void process(int32_t& InBufSize, int32_t& InMaxVolume, std::vector<float>& OutRes, std::string& OutSpec,
                  std::string& OutCog, const Sample& sample);
 

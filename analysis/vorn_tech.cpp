@@ -82,24 +82,30 @@ namespace {
 template <class Sample>
 int32_t gate_segment(int32_t count, const Sample& sample) {
     auto& buf = shared().SampleBuf;
-    bool open = false;
     int32_t k = 0;
     int32_t q = 0;
-    for (int32_t i = 1; i <= count; ++i) {
-        const int32_t d = sample(i) - 128;
-        const int32_t mag = std::abs(d);
-        if (!open && mag <= kGateLevel) continue;
-        if (k > AnalysisShared::kSampleBufUpper) break;
-        buf[static_cast<size_t>(k++)] = pb::narrow16(d);
-        if (!open) {
-            open = true;
-        } else if (mag < kGateLevel) {
-            if (++q > kQuietToClose) {
-                open = false;
+    // The gate opens above kGateLevel and closes on the 101st quiet sample in a row; each
+    // state runs in its own loop. A full buffer ends the gate.
+    int32_t i = 1;
+    while (i <= count) {
+        for (; i <= count; ++i) {
+            const int32_t d = sample(i) - 128;
+            if (std::abs(d) <= kGateLevel) continue;
+            if (k > AnalysisShared::kSampleBufUpper) return k;
+            buf[static_cast<size_t>(k++)] = pb::narrow16(d);
+            ++i;
+            break;
+        }
+        for (; i <= count; ++i) {
+            const int32_t d = sample(i) - 128;
+            if (k > AnalysisShared::kSampleBufUpper) return k;
+            buf[static_cast<size_t>(k++)] = pb::narrow16(d);
+            q = std::abs(d) < kGateLevel ? q + 1 : 0;
+            if (q > kQuietToClose) {
                 q = 0;
+                ++i;
+                break;
             }
-        } else {
-            q = 0;
         }
     }
     return k;
