@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "live/sample_range.h"
+
 namespace live {
 
 // What the segmenter tells its line monitor. Calls come from inside the frame loop.
@@ -79,9 +81,9 @@ public:
 
 private:
     // take_plain_frames for an open segment on the left (subject) or the right (tester).
-    template <bool left, class Frames, class CoarseL, class CoarseR>
-    int64_t take_open_frames(const Frames& frames, int64_t i, int64_t count, const CoarseL& coarse_l,
-                             const CoarseR& coarse_r, int32_t offset, int32_t bg_left, int32_t bg_right);
+    template <bool left, class Frames>
+    int64_t take_open_frames(const Frames& frames, int64_t i, int64_t count, const SampleRange& quiet_left,
+                             const SampleRange& quiet_right, int32_t offset);
     void append(int16_t sample);
     // Shortens the segment at its end; the store keeps what was written.
     void cut(int32_t by) {
@@ -140,9 +142,9 @@ void TalkSegmenter::frame_with(int32_t dl, int32_t dr, const Left& left, const R
     }
 }
 
-template <bool left, class Frames, class CoarseL, class CoarseR>
-int64_t TalkSegmenter::take_open_frames(const Frames& frames, int64_t i, int64_t count, const CoarseL& coarse_l,
-                                        const CoarseR& coarse_r, int32_t offset, int32_t bg_left, int32_t bg_right) {
+template <bool left, class Frames>
+int64_t TalkSegmenter::take_open_frames(const Frames& frames, int64_t i, int64_t count, const SampleRange& quiet_left,
+                                        const SampleRange& quiet_right, int32_t offset) {
     // The open segment's figures stay in registers until the run ends.
     int32_t len = seg_len_, silence = silence_count_, peak = seg_peak_;
     int16_t* store = seg_data_.data();
@@ -151,10 +153,10 @@ int64_t TalkSegmenter::take_open_frames(const Frames& frames, int64_t i, int64_t
         frames(i, l, r);
         bool quiet;
         if constexpr (left) {
-            if (coarse_r(r) >= bg_right) break;  // the tester interrupts
-            quiet = coarse_l(l) < bg_left;
+            if (!quiet_right.holds(r)) break;  // the tester interrupts
+            quiet = quiet_left.holds(l);
         } else {
-            quiet = coarse_r(r) < bg_right;
+            quiet = quiet_right.holds(r);
         }
         if ((quiet && silence + 1 > kSilenceEnd) || len + 1 > kMaxLength) break;
         int64_t v = static_cast<int64_t>(left ? l : r) - offset;
@@ -173,8 +175,11 @@ template <class Frames>
 int64_t TalkSegmenter::take_plain_frames(const Frames& frames, int64_t i, int64_t count, int64_t first,
                                          int32_t coarse_off_left, int32_t coarse_off_right, int32_t off_left,
                                          int32_t off_right, int32_t bg_left, int32_t bg_right) {
-    const auto coarse_l = [&](int32_t l) { return std::abs(l / 256 - coarse_off_left); };
-    const auto coarse_r = [&](int32_t r) { return std::abs(r / 128 - coarse_off_right); };
+    // The thresholds as ranges of samples: a quiet left sample is one whose coarse distance
+    // is below bg_left, a calm one at most bg_left; a right one is quiet below bg_right.
+    const auto quiet_left = SampleRange::nearer_than(coarse_off_left, bg_left, 256);
+    const auto calm_left = SampleRange::at_most(coarse_off_left, bg_left, 256);
+    const auto quiet_right = SampleRange::nearer_than(coarse_off_right, bg_right, 128);
     const int64_t start = i;
     switch (state_) {
     case TalkState::None:
@@ -182,14 +187,14 @@ int64_t TalkSegmenter::take_plain_frames(const Frames& frames, int64_t i, int64_
             int32_t l, r;
             frames(i, l, r);
             const bool held = hold_ && first + 4 * i <= kHoldBytes;
-            if ((coarse_l(l) > bg_left && !held) || coarse_r(r) >= bg_right) break;
+            if ((!calm_left.holds(l) && !held) || !quiet_right.holds(r)) break;
         }
         break;
     case TalkState::Left:
-        i = take_open_frames<true>(frames, i, count, coarse_l, coarse_r, off_left, bg_left, bg_right);
+        i = take_open_frames<true>(frames, i, count, quiet_left, quiet_right, off_left);
         break;
     case TalkState::Right:
-        i = take_open_frames<false>(frames, i, count, coarse_l, coarse_r, off_right, bg_left, bg_right);
+        i = take_open_frames<false>(frames, i, count, quiet_left, quiet_right, off_right);
         break;
     case TalkState::PR:
         i = count;
