@@ -72,15 +72,19 @@ void TalkSegmenter::close(TalkState next, TalkHost& host) {
 std::vector<uint8_t> to_8bit(const std::vector<int16_t>& store, int32_t n, int32_t peak) {
     std::vector<uint8_t> out(static_cast<size_t>(n) + 1, 0);
     const double g = 256.0 / static_cast<double>(peak);
-    const int16_t* in = store.data();
-    uint8_t* to = out.data();
+    const int16_t* __restrict in = store.data();
+    uint8_t* __restrict to = out.data();
     for (int32_t i = 1; i <= n; ++i) {
-        double v = 128.0 + g * static_cast<double>(in[i]);
-        v = v < 1.0 ? 1.0 : v;
-        v = v > 255.0 ? 255.0 : v;
-        // v is within 1..255 here, where round_half_even is just this (a half to even).
+        const double v = 128.0 + g * static_cast<double>(in[i]);
+        // Adding and taking away 2^52 rounds a half to even wherever v is at least 1; below,
+        // the result is at most 0 however it rounds, and the limits make it 1 all the same.
+        // Rounding first and limiting after is thus the limiting then rounding it stands for,
+        // and leaves the loop free of branches.
         constexpr double kNoFraction = 4503599627370496.0;  // 2^52
-        to[i] = static_cast<uint8_t>((v + kNoFraction) - kNoFraction);
+        int32_t r = static_cast<int32_t>((v + kNoFraction) - kNoFraction);
+        r = r < 1 ? 1 : r;
+        r = r > 255 ? 255 : r;
+        to[i] = static_cast<uint8_t>(r);
     }
     return out;
 }

@@ -453,8 +453,13 @@ void VelOnlineCompb::BufferReady8(int32_t& BufSize, std::vector<uint8_t>& BufDat
         platform::basic::raise(platform::basic::err::SubscriptOutOfRange);
     // The scan control reads the bytes less 128 straight from the segment; the peak is the
     // largest distance from the centre, element 0 included.
-    int32_t peak = 0;
-    for (int32_t i = 0; i <= n; ++i) peak = std::max(peak, std::abs(BufData[static_cast<size_t>(i)] - 128));
+    uint8_t low = 128, high = 128;
+    const uint8_t* bytes = BufData.data();
+    for (size_t i = 0, end = static_cast<size_t>(n) + 1; i < end; ++i) {
+        low = bytes[i] < low ? bytes[i] : low;
+        high = bytes[i] > high ? bytes[i] : high;
+    }
+    int32_t peak = std::max(high - 128, 128 - low);
     MaxVolume = peak;
 
     int32_t size = n;

@@ -1,5 +1,7 @@
 #include "live/talk_segmenter.h"
 
+#include "platform/basic/rounding.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -212,6 +214,22 @@ TEST(TalkSegmenter, EightBitMapping) {
     const auto halves = to_8bit(store, 2, 512);
     EXPECT_EQ(halves[1], 128);
     EXPECT_EQ(halves[2], 130);
+}
+
+// Every sample value, for peaks small and large, against the mapping as it reads: 128 plus
+// the scaled sample, limited to 1..255, then rounded half to even.
+TEST(TalkSegmenter, EightBitMappingOfEverySampleValue) {
+    std::vector<int16_t> store(65537, 0);
+    for (int32_t s = -32768; s <= 32767; ++s) store[static_cast<size_t>(s + 32769)] = static_cast<int16_t>(s);
+    for (const int32_t peak : {1, 2, 3, 7, 100, 127, 255, 256, 511, 512, 1000, 4097, 32767, 32768}) {
+        const auto bytes = to_8bit(store, 65536, peak);
+        const double g = 256.0 / static_cast<double>(peak);
+        for (size_t i = 1; i <= 65536; ++i) {
+            const double v = std::clamp(128.0 + g * static_cast<double>(store[i]), 1.0, 255.0);
+            ASSERT_EQ(bytes[i], static_cast<uint8_t>(platform::basic::round_half_even(v)))
+                << "peak " << peak << " sample " << store[i];
+        }
+    }
 }
 
 }  // namespace
