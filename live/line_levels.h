@@ -41,56 +41,15 @@ struct BufferScan {
         if (cr < coarse_min_right) coarse_min_right = static_cast<int16_t>(cr);
     }
 
-    // Every frame of a fresh buffer at once: frames(i, l, r) gives frame i of 0..count-1.
-    // The extremes take() would give frame by frame; the rises, which only the monitored
-    // line reads, are counted apart.
-    template <class Frame>
-    void take_frames(const Frame& frames, int64_t count);
-    template <class Frame>
-    void count_rises(const Frame& frames, int64_t count);
+    // Every frame of a fresh buffer at once: count frames of four bytes at `at`, each a 16-bit
+    // little-endian left sample and then a right one. The extremes take() would give frame
+    // by frame; the rises, which only the monitored line reads, are counted apart.
+    void take_frames(const uint8_t* at, int64_t count);
+    void count_rises(const uint8_t* at, int64_t count);
 
     int32_t left_swing() const { return std::abs(raw_max_left - raw_min_left); }
     int32_t right_swing() const { return std::abs(raw_max_right - raw_min_right); }
 };
-
-template <class Frame>
-void BufferScan::take_frames(const Frame& frames, int64_t count) {
-    if (count <= 0) return;
-    // The coarse values are monotonic in the sample, so their extremes are the coarse values
-    // of the raw extremes; the raw ones start from the buffer's starting marks.
-    int32_t max_l = -32768, min_l = 32767, max_r = -32768, min_r = 32767;
-    for (int64_t i = 0; i < count; ++i) {
-        int32_t l, r;
-        frames(i, l, r);
-        max_l = l > max_l ? l : max_l;
-        min_l = l < min_l ? l : min_l;
-        max_r = r > max_r ? r : max_r;
-        min_r = r < min_r ? r : min_r;
-    }
-    raw_max_left = max_l > raw_max_left ? max_l : raw_max_left;
-    raw_min_left = min_l < raw_min_left ? min_l : raw_min_left;
-    raw_max_right = max_r > raw_max_right ? max_r : raw_max_right;
-    raw_min_right = min_r < raw_min_right ? min_r : raw_min_right;
-    if (coarse_left(max_l) > coarse_max_left) coarse_max_left = static_cast<int16_t>(coarse_left(max_l));
-    if (coarse_left(min_l) < coarse_min_left) coarse_min_left = static_cast<int16_t>(coarse_left(min_l));
-    if (coarse_right(max_r) > coarse_max_right) coarse_max_right = static_cast<int16_t>(coarse_right(max_r));
-    if (coarse_right(min_r) < coarse_min_right) coarse_min_right = static_cast<int16_t>(coarse_right(min_r));
-}
-
-template <class Frame>
-void BufferScan::count_rises(const Frame& frames, int64_t count) {
-    // A rise is a frame whose coarse value passes every earlier one of the buffer.
-    int32_t top_l = BufferScan{}.coarse_max_left, top_r = BufferScan{}.coarse_max_right;
-    for (int64_t i = 0; i < count; ++i) {
-        int32_t l, r;
-        frames(i, l, r);
-        const int32_t cl = coarse_left(l), cr = coarse_right(r);
-        rise_left += cl > top_l ? 1 : 0;
-        top_l = cl > top_l ? cl : top_l;
-        rise_right += cr > top_r ? 1 : 0;
-        top_r = cr > top_r ? cr : top_r;
-    }
-}
 
 class LineLevels {
 public:

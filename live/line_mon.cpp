@@ -294,11 +294,7 @@ void LineMon::buffer_ready(int32_t BytesRecorded) {
     const int64_t first = static_cast<int64_t>(start);
     const int64_t frames = last < first ? 0 : (last - first) / 4 + 1;  // frames at first, first + 4, ... <= last
     const uint8_t* at = buf.data() + start;
-    const auto frame = [at](int64_t i, int32_t& l, int32_t& r) {
-        l = sample_at(at + 4 * i);
-        r = sample_at(at + 4 * i + 2);
-    };
-    scan.take_frames(frame, frames);
+    scan.take_frames(at, frames);
     int64_t i = 0;
     while (i < frames && state_ == State::Test) {
         // A failing delivery skips the rest of its frame only.
@@ -306,7 +302,7 @@ void LineMon::buffer_ready(int32_t BytesRecorded) {
     }
     // The hold ends in every state once the frames pass its bytes.
     if (frames > 0) talk_.check_hold(static_cast<int32_t>(first + 4 * (frames - 1)));
-    if (state_ == State::Monitor) scan.count_rises(frame, frames);
+    if (state_ == State::Monitor) scan.count_rises(at, frames);
 
     if (state_ == State::Test) {
         int32_t bytes = BytesRecorded;

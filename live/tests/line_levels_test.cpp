@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 namespace live {
 namespace {
 
@@ -106,6 +109,45 @@ TEST(LineLevels, PolarityVote) {
     const BufferScan louder_left = scan_of({{0, 0}, {100, 0}});
     for (int i = 0; i < 1200; ++i) levels.vote(louder_left);
     EXPECT_EQ(levels.PolCount, -1000);
+}
+
+// The whole-buffer pass gives what frame-by-frame takes give, on buffers short and long
+// (every length that leaves a tail after the four-frame steps) with samples at the ends of
+// the 16-bit range.
+TEST(LineLevels, WholeBufferPassMatchesFrameByFrame) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int32_t> any(-32768, 32767);
+    for (const int64_t frames : {0, 1, 2, 3, 4, 5, 7, 8, 9, 13, 5500}) {
+        for (int round = 0; round < 20; ++round) {
+            std::vector<uint8_t> bytes(static_cast<size_t>(frames) * 4);
+            std::vector<std::pair<int32_t, int32_t>> pairs;
+            for (int64_t f = 0; f < frames; ++f) {
+                int32_t l = any(random), r = any(random);
+                if (round % 4 == 1) l /= 700, r /= 900;  // near the centre, where rises come often
+                if (round % 4 == 2) l = f % 3 == 0 ? -32768 : 32767, r = f % 2 == 0 ? 32767 : -32768;
+                pairs.emplace_back(l, r);
+                for (int b = 0; b < 2; ++b) {
+                    bytes[static_cast<size_t>(f * 4 + b)] = static_cast<uint8_t>(static_cast<uint16_t>(l) >> (8 * b));
+                    bytes[static_cast<size_t>(f * 4 + 2 + b)] = static_cast<uint8_t>(static_cast<uint16_t>(r) >> (8 * b));
+                }
+            }
+            LineLevels levels;
+            levels.OFFleft = 3000, levels.OFFright = -1000;
+            BufferScan by_frame = levels.begin_buffer();
+            int32_t cl, cr;
+            for (auto [l, r] : pairs) by_frame.take(l, r, cl, cr);
+            BufferScan whole = levels.begin_buffer();
+            whole.take_frames(bytes.data(), frames);
+            whole.count_rises(bytes.data(), frames);
+            const auto figures = [](const BufferScan& s) {
+                return std::vector<int32_t>{s.raw_max_left,     s.raw_min_left,     s.raw_max_right,  s.raw_min_right,
+                                            s.coarse_max_left,  s.coarse_min_left,  s.coarse_max_right,
+                                            s.coarse_min_right, s.rise_left,        s.rise_right,     s.coarse_off_left,
+                                            s.coarse_off_right};
+            };
+            ASSERT_EQ(figures(whole), figures(by_frame)) << frames << " frames, round " << round;
+        }
+    }
 }
 
 }  // namespace
