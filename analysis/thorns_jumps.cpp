@@ -229,32 +229,54 @@ private:
     // Positions p, p + 1, ... while at most q_end, each sum rounded as the arithmetic does.
     // Below the next power of two q + 1 is exact, so the fraction of q stays the same and,
     // unless it is exactly a half, position q + k reads samples round(q) + k + 0, 1, 2: such
-    // stretches go through walk_run. The few positions whose sums cross the power of two,
-    // and positions with a half (rounded to the even neighbour, so a sample repeats), go one
-    // by one as the rules state them.
+    // stretches go through walk_run. The few positions whose sums cross the power of two go
+    // one by one as the rules state them. A half needs one bit of fraction, so its sums are
+    // exact all through the segment: walk_half_run.
     void walk_segment(double q, double q_end) {
+        const auto whole = static_cast<uint32_t>(q);  // q >= 1
+        if (q - static_cast<double>(whole) == 0.5) {
+            walk_half_run(whole, positions(q, q_end, std::numeric_limits<size_t>::max()));
+            return;
+        }
         while (q <= q_end) {
-            const auto whole = static_cast<uint32_t>(q);  // q >= 1
-            const auto binade_end = static_cast<double>(uint64_t{1} << std::bit_width(whole));
-            const bool half = q - static_cast<double>(whole) == 0.5;
-            if (!half) {
-                // Every sum up to q + k + 2 is exact while it stays below binade_end. Both
-                // differences are exact: q lies in [binade_end / 2, binade_end).
-                const double room = binade_end - q - 2.0;
-                if (room > 0.0) {
-                    const auto most = static_cast<size_t>(std::ceil(room));  // k < room
-                    auto count = std::min(most, static_cast<size_t>(q_end - q) + 1);
-                    // q_end - q may be rounded; q + k is exact for every k below most.
-                    while (count > 0 && !(q + static_cast<double>(count - 1) <= q_end)) --count;
-                    while (count < most && q + static_cast<double>(count) <= q_end) ++count;
-                    walk_run(index(q), count);
-                    q += static_cast<double>(count);
-                }
+            const auto binade_end = static_cast<double>(uint64_t{1} << std::bit_width(static_cast<uint32_t>(q)));
+            // Every sum up to q + k + 2 is exact while it stays below binade_end. Both
+            // differences are exact: q lies in [binade_end / 2, binade_end).
+            const double room = binade_end - q - 2.0;
+            if (room > 0.0) {
+                const size_t count = positions(q, q_end, static_cast<size_t>(std::ceil(room)));  // k < room
+                walk_run(index(q), count);
+                q += static_cast<double>(count);
             }
-            while (q <= q_end && (half || q < binade_end)) {
-                walk_position(q);
-                q += 1.0;
+            for (; q <= q_end && q < binade_end; q += 1.0) walk_position(q);
+        }
+    }
+
+    // How many of q, q + 1, ... are at most q_end, counting no further than most, up to
+    // which every q + k is exact.
+    static size_t positions(double q, double q_end, size_t most) {
+        auto count = std::min(most, static_cast<size_t>(q_end - q) + 1);
+        // q_end - q may be rounded; the sums are exact.
+        while (count > 0 && !(q + static_cast<double>(count - 1) <= q_end)) --count;
+        while (count < most && q + static_cast<double>(count) <= q_end) ++count;
+        return count;
+    }
+
+    // count positions from whole + 1/2 on. Position t + 1/2 rounds to the even one of t and
+    // t + 1, and so do its neighbours: its triple repeats a sample and holds no thorn, and it
+    // is flat when the two samples it reads, x(e) and x(e + 2) with e = t or t + 1 (the even
+    // one), lie less than kFlatTolerance apart.
+    void walk_half_run(size_t whole, size_t count) {
+        const int16_t* x = x_.data();
+        for (size_t t = whole, end = whole + count; t < end; t += kBlock) {
+            const size_t len = std::min(kBlock, end - t);
+            uint64_t flat = 0;
+            for (size_t k = 0; k < len; ++k) {
+                const size_t e = (t + k + 1) & ~size_t{1};
+                const int32_t d = x[e + 2] - x[e];
+                flat |= static_cast<uint64_t>((d > -kFlatTolerance) & (d < kFlatTolerance)) << k;
             }
+            runs_.block(flat, len);
         }
     }
 
