@@ -121,7 +121,7 @@ inline Lanes lanes_max(Lanes a, Lanes b) { return a > b ? a : b; }
 // |a - b| < kFlatTolerance; the difference of the larger and the smaller always fits 16 bits
 // unsigned.
 inline Lanes lanes_near(Lanes a, Lanes b) {
-    const auto d = std::bit_cast<ULanes>(lanes_max(a, b) - lanes_min(a, b));
+    const ULanes d = std::bit_cast<ULanes>(lanes_max(a, b)) - std::bit_cast<ULanes>(lanes_min(a, b));
     return d < kFlatTolerance;
 }
 
