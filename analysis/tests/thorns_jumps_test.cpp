@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 #include <vector>
 
 #include "platform/basic/rounding.h"
@@ -14,7 +16,8 @@ namespace {
 
 // The walk as the rules state it: three positions rounded and looked up at every step, and
 // the five comparisons of a thorn for each level on its own.
-ThornsJumpsWalk plain_walk(const std::vector<int16_t>& x, int32_t n, const std::vector<int32_t>& levels) {
+ThornsJumpsWalk plain_walk(const std::vector<int16_t>& x, int32_t n, const std::vector<int32_t>& levels,
+                           int32_t min_jump = 2, int32_t max_jump = 50) {
     ThornsJumpsWalk w;
     auto at = [&](double q) { return x[static_cast<size_t>(platform::basic::round_half_even(q))]; };
     const double S = n / 10.0;
@@ -24,7 +27,7 @@ ThornsJumpsWalk plain_walk(const std::vector<int16_t>& x, int32_t n, const std::
         if (++seg > kScanSegments) break;
         for (double q = p; q <= p + S; q += 1.0) {
             const int32_t a = at(q), b = at(q + 1.0), c = at(q + 2.0);
-            for (size_t l = 0; l < levels.size(); ++l) {
+            for (size_t l = 0; l < std::min(levels.size(), static_cast<size_t>(kMaxThornLevels)); ++l) {
                 const int32_t T = levels[l];
                 if (a < b && b > c && a > T && b > T && c > T) ++w.thorns[l][static_cast<size_t>(seg)];
                 if (a > b && b < c && a < -T && b < -T && c < -T) ++w.thorns[l][static_cast<size_t>(seg)];
@@ -33,7 +36,7 @@ ThornsJumpsWalk plain_walk(const std::vector<int16_t>& x, int32_t n, const std::
                 ++r;
                 continue;
             }
-            if (2 <= r && r <= 50) ++w.jumps[static_cast<size_t>(seg)];
+            if (min_jump <= r && r <= max_jump) ++w.jumps[static_cast<size_t>(seg)];
             if (r <= 100) ++w.hist[static_cast<size_t>(r)];
             r = 0;
         }
@@ -162,6 +165,93 @@ TEST(ThornsJumpsTest, OneWalkForSeveralLevelsCountsWhatThePlainRulesCount) {
         ASSERT_EQ(got.hist, want.hist) << "n = " << n;
         ASSERT_EQ(got.jumps, want.jumps) << "n = " << n;
         ASSERT_EQ(got.thorns, want.thorns) << "n = " << n;
+    }
+}
+
+// Inputs that reach the corners the walk's fast stretches must get right.
+struct Signal {
+    const char* name;
+    std::vector<int16_t> x;
+};
+
+std::vector<Signal> corner_signals() {
+    uint32_t seed = 777;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    const size_t size = kMaxScanSamples + 1;
+    std::vector<Signal> out;
+
+    // Samples at and next to the ends of the range, where a difference or a negated sample
+    // leaves 16 bits, with repeats so that flat triples and equal neighbours occur too.
+    const int16_t corners[] = {-32768, -32767, -32766, -32765, 32764, 32765, 32766, 32767, -3, -2, -1, 0, 1, 2, 3};
+    std::vector<int16_t> extremes(size);
+    for (size_t i = 0; i < size; ++i) {
+        extremes[i] = (i > 0 && next() % 3 == 0) ? extremes[i - 1] : corners[next() % std::size(corners)];
+    }
+    out.push_back({"extremes", std::move(extremes)});
+
+    // Stretches of 1..300 samples drifting by at most one step of 2, between steps of 3 or
+    // more: flat runs of every length up to well over 100, many running over segment ends.
+    std::vector<int16_t> flats(size);
+    int32_t v = 0;
+    for (size_t i = 0; i < size;) {
+        const size_t len = 1 + next() % 300;
+        for (size_t k = 0; k < len && i < size; ++k, ++i) {
+            if (next() % 8 == 0) v += static_cast<int32_t>(next() % 3) - 1;
+            flats[i] = static_cast<int16_t>(std::clamp(v, -32768, 32767));
+        }
+        const int32_t steps[] = {3, -3, 4, 50, -50, 40000, -40000};
+        v = std::clamp(v + steps[next() % std::size(steps)], -32768, 32767);
+    }
+    out.push_back({"long flat runs", std::move(flats)});
+
+    // A thorn at every other position of every height, broken by short flat stretches.
+    std::vector<int16_t> alternating(size);
+    for (size_t i = 0; i < size; ++i) {
+        const int32_t h = static_cast<int32_t>(next() % 40);
+        alternating[i] = static_cast<int16_t>(next() % 50 == 0 ? 0 : (i % 2 ? h : -h));
+    }
+    out.push_back({"alternating", std::move(alternating)});
+    return out;
+}
+
+// Counts where positions end in exactly .5 (n ending in 5), where a segment crosses a power
+// of two, the smallest and largest, and a spread between; every count to 3000 or every 7th.
+std::vector<int32_t> corner_counts(bool every) {
+    std::vector<int32_t> counts;
+    for (int32_t n = kMinScanSamples; n <= 3000; n += every ? 1 : 7) counts.push_back(n);
+    for (int32_t n = 3005; n <= kMaxScanSamples; n += 250) counts.push_back(n);
+    for (int32_t n = 3001; n <= kMaxScanSamples; n += 211) counts.push_back(n);
+    for (int32_t n : {4095, 4096, 4097, 8190, 8191, 8192, 8193, 16383, 16384, 16385, 20495, kMaxScanSamples}) {
+        counts.push_back(n);
+    }
+    return counts;
+}
+
+TEST(ThornsJumpsTest, CornerInputsCountWhatThePlainRulesCount) {
+    struct Setting {
+        std::vector<int32_t> levels;
+        int32_t min_jump, max_jump;
+        bool every_count;
+    } settings[] = {
+        {{3, 5, 8, 11}, 2, 50, true},
+        {{-32769, -32768, 32766, 32767}, 0, 100, false},
+        {{std::numeric_limits<int32_t>::min() + 1, -1, 0, std::numeric_limits<int32_t>::max()}, -5, 200, false},
+        {{0, 20, 39}, 5, 3, false},  // no length counts as a jump
+        {{7}, 1, 1, false},
+        {{}, 100, 101, false},
+    };
+    for (const auto& sig : corner_signals()) {
+        for (const auto& set : settings) {
+            for (int32_t n : corner_counts(set.every_count)) {
+                const auto want = plain_walk(sig.x, n, set.levels, set.min_jump, set.max_jump);
+                const auto got = walk_thorns_and_jumps(sig.x, n, set.levels, set.min_jump, set.max_jump);
+                const auto where = testing::Message() << sig.name << ", n = " << n << ", " << set.levels.size()
+                                                      << " levels, jumps " << set.min_jump << ".." << set.max_jump;
+                ASSERT_EQ(got.hist, want.hist) << where;
+                ASSERT_EQ(got.jumps, want.jumps) << where;
+                ASSERT_EQ(got.thorns, want.thorns) << where;
+            }
+        }
     }
 }
 
