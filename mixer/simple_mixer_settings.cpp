@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/basic/error.h"
 #include "platform/basic/number_text.h"
 
 namespace mixer {
@@ -24,7 +25,12 @@ bool SimpleMixerSettings::complete() const {
 }
 
 std::optional<int32_t> whole_kind(std::string_view text) {
-    const auto v = platform::basic::parse_number(text);
+    std::optional<double> v;
+    try {
+        v = platform::basic::parse_number(text);
+    } catch (const platform::basic::Error&) {
+        return std::nullopt;  // a number too large for any type ("77e400")
+    }
     if (!v || *v != std::floor(*v) || *v < -2147483648.0 || *v > 2147483647.0) return std::nullopt;
     return static_cast<int32_t>(*v);
 }

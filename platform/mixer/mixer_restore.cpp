@@ -21,6 +21,7 @@ struct Record {
     std::filesystem::path file;
     std::vector<Entry> entries;
     bool writing = false;  // putting back: no new entries
+    std::string problem;   // the last save's failure
 };
 
 Record& record() {
@@ -42,7 +43,9 @@ void save(Record& r) {
     try {
         const std::string text = restore_file_text(r.entries);
         records::replace_file(r.file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        r.problem.clear();
     } catch (const std::exception& e) {
+        r.problem = "the mixer restore file " + r.file.string() + " could not be written: " + e.what();
         std::fprintf(stderr, "TavrixPro: the mixer restore file %s could not be written: %s\n", r.file.c_str(),
                      e.what());
     }
@@ -145,10 +148,13 @@ void start_restore_record(const std::filesystem::path& file) {
 
 bool restore_record_running() { return record().running; }
 
+std::string restore_record_problem() { return record().problem; }
+
 void stop_restore_record() {
     Record& r = record();
     r.running = false;
     r.entries.clear();
+    r.problem.clear();
 }
 
 PutBack put_back_changes() {

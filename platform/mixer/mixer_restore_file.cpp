@@ -32,6 +32,15 @@ std::optional<std::vector<int32_t>> split_numbers(const std::string& s) {
     return v;
 }
 
+// A device index, control id or control type: a whole number of 32 bits without a sign, as
+// the writer prints one.
+std::optional<uint32_t> unsigned_number(const std::string& s) {
+    if (s.empty() || s.size() > 10 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const unsigned long long n = std::stoull(s);
+    if (n > UINT32_MAX) return std::nullopt;
+    return static_cast<uint32_t>(n);
+}
+
 }  // namespace
 
 std::string restore_plain(std::string s) {
@@ -63,18 +72,20 @@ std::vector<RestoreEntry> restore_file_entries(const std::string& text, std::str
         std::string part;
         while (std::getline(parts, part, '\t')) f.push_back(part);
         if (f.size() == 6) f.emplace_back();
-        const auto nums = f.size() == 7 ? split_numbers(f[0] + "," + f[1] + "," + f[2]) : std::nullopt;
-        const auto before = f.size() == 7 ? split_numbers(f[3]) : std::nullopt;
-        const auto last = f.size() == 7 ? split_numbers(f[4]) : std::nullopt;
-        if (!nums || nums->size() != 3 || !before || !last || before->size() != last->size() || (*nums)[0] < 0 ||
-            (*nums)[1] < 0) {
+        const bool seven = f.size() == 7;
+        const auto device = seven ? unsigned_number(f[0]) : std::nullopt;
+        const auto id = seven ? unsigned_number(f[1]) : std::nullopt;
+        const auto type = seven ? unsigned_number(f[2]) : std::nullopt;
+        const auto before = seven ? split_numbers(f[3]) : std::nullopt;
+        const auto last = seven ? split_numbers(f[4]) : std::nullopt;
+        if (!device || !id || !type || !before || !last || before->size() != last->size()) {
             problem = "the mixer restore file holds a damaged line";
             continue;
         }
         RestoreEntry e;
-        e.device = uint32_t((*nums)[0]);
-        e.id = uint32_t((*nums)[1]);
-        e.type = uint32_t((*nums)[2]);
+        e.device = *device;
+        e.id = *id;
+        e.type = *type;
         e.before = *before;
         e.last = *last;
         e.product = f[5];

@@ -138,5 +138,21 @@ TEST_F(MixerRestore, ValuesAControlCannotTakeAreNotWrittenBack) {
     EXPECT_FALSE(p.problem.empty());
 }
 
+// Device, id and type are written as unsigned numbers and must read back as written, the
+// largest type included.
+TEST(MixerRestoreFile, EveryEntryTheWriterMakesReadsBack) {
+    RestoreEntry e{3, "Card\tName", 0xFFFFFFFFu, 0x90000000u, "Mute", {-5, 0}, {1, 2147483647}};
+    std::string problem;
+    const auto back = restore_file_entries(restore_file_text({e}), problem);
+    e.product = "Card Name";
+    EXPECT_EQ(back, std::vector<RestoreEntry>{e});
+    EXPECT_TRUE(problem.empty()) << problem;
+    for (const char* bad : {"-1\t0\t0\t0\t0\tp\tn", "0\t4294967296\t0\t0\t0\tp\tn", "0\t+1\t0\t0\t0\tp\tn"}) {
+        problem.clear();
+        EXPECT_TRUE(restore_file_entries(std::string("TavrixPro mixer restore 1\n") + bad + "\n", problem).empty()) << bad;
+        EXPECT_FALSE(problem.empty()) << bad;
+    }
+}
+
 }  // namespace
 }  // namespace platform::mixer
