@@ -29,7 +29,9 @@
 
 #include "libs/qmixer/qmixer.h"
 #include "localisation/loc_file.h"
+#include "libs/qmixer/qmixer_binding.h"
 #include "mixer/mixer_definitions.h"
+#include "mixer/mixer_window.h"
 #include "mixer/mmixer.h"
 #include "mainwindow/issue_list.h"
 #include "platform/records/file_replace.h"
@@ -45,6 +47,7 @@
 #include "platform/mixer/mixer_restore.h"
 #include "platform/mixer/sim/sim_mixer.h"
 #include "platform/profile/system_folder.h"
+#include "platform/ui/fake_event_loop.h"
 #include "platform/ui/fake_message_box.h"
 #include "platform/ui/rich_text_box.h"
 #include "programstate/name_value_file.h"
@@ -376,6 +379,71 @@ TEST(ReadOnlyProgramFolder, FilesGoToTheUsersDataFolder) {
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(fs::exists(data / "TavrixPro" / kSysSetFileName));
     EXPECT_FALSE(fs::exists(program / kSysSetFileName));
+}
+
+// The mixer's saves as the user meets them, in a program folder that cannot be written:
+// each tells the user (a message box, or the mixer window's load failure that the main window
+// reports) and claims no save it did not make.
+struct UserPath {
+    const char* name;
+    const char* file;
+    std::function<void(const fs::path& folder)> before;  // as root, while the folder is writable
+    std::function<std::string()> act;                     // what the user was told
+    const char* told;
+};
+
+std::vector<UserPath> mixer_user_paths() {
+    auto load_window = [] {
+        mixer::FR_MMixer().Hide();
+        return mixer::FR_MMixer().load_failure();
+    };
+    return {
+        {"simple mixer Save Setting", mixer::kSimpleSettingsFileName, [](const fs::path&) {},
+         [] {
+             platform::ui::FakeMessageBox boxes;
+             mixer::MMixer m;
+             m.Txt_Dest(2).Text = "9";
+             m.Command1.Click();
+             return boxes.shown().empty() ? std::string() : boxes.last().prompt;
+         },
+         "could not be saved"},
+        {"simple mixer load, restore file", platform::mixer::kRestoreFileName, [](const fs::path&) {}, load_window,
+         "will not be put back"},
+        {"expert mixer load, damaged definitions", mixer::kDefinitionsFileName,
+         [](const fs::path& folder) { std::ofstream(folder / mixer::kDefinitionsFileName) << "ab"; }, load_window,
+         "definitions could not be saved"},
+    };
+}
+
+TEST(MixerSaves, TheUserIsToldOfAFailureAndOfNoSuccess) {
+    // The mixer library is bound from the build's folder before the program's folder moves.
+    platform::basic::set_program_folder(bin_dir());
+    libs::qmixer::bound::qmixerSrcVolume.pointer();
+    libs::qmixer::bound::qmixerSrcMute.pointer();
+    libs::qmixer::bound::qmixerDestMute.pointer();
+    platform::basic::set_program_folder({});
+    for (const UserPath& path : mixer_user_paths()) {
+        Scratch scratch;
+        const fs::path folder = scratch.path / "folder";
+        fs::create_directories(folder);
+        path.before(folder);
+        const auto files_before = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+        const int code = in_child([&] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) return kNotPermitted;
+            platform::ui::FakeEventLoop loop;
+            platform::ui::set_event_loop(&loop);
+            platform::mixer::sim::SimMixerSystem card(platform::mixer::sim::SimVariant::Standard);
+            platform::mixer::set_mixer_system(&card);
+            ProgramFolderAt at(folder);
+            const std::string told = path.act();
+            return told.find(path.told) != std::string::npos ? 0 : 1;
+        });
+        if (code == kNotPermitted) GTEST_SKIP() << "cannot drop to another user here";
+        EXPECT_EQ(code, 0) << path.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), files_before) << path.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRewrite, FaultInjection, ::testing::Range(0, int(rewrites().size())), [](const auto& info) {
