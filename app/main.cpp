@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
                              platform::ui::msgbox::Critical);
         return 1;
     }
+    if (const std::string note = platform::basic::program_folder_note(install, folder); !note.empty())
+        setup.startup_notes.push_back(note);
     const programstate::ProgramSettingsLoad settings = programstate::load_program_settings(folder);
     for (const std::string& p : settings.problems) setup.startup_notes.push_back(p);
 

@@ -4,6 +4,7 @@
 // Run by hand after a writer changes; the seeds are committed in fuzz/corpus.
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "mainwindow/issue_list.h"
 #include "mainwindow/sys_set_file.h"
 #include "mixer/mixer_definitions.h"
+#include "mixer/simple_mixer_settings.h"
 #include "mainwindow/test_database.h"
 #include "mainwindow/test_record.h"
 #include "platform/audio/audio_system.h"
@@ -30,6 +32,9 @@
 #include "platform/basic/number_text.h"
 #include "platform/component/class_registry.h"
 #include "platform/convert/wave_convert.h"
+#include "platform/mixer/mixer_device.h"
+#include "platform/mixer/mixer_restore.h"
+#include "platform/mixer/sim/sim_mixer.h"
 #include "platform/records/record_writer.h"
 #include "platform/ui/fake_event_loop.h"
 #include "platform/ui/fake_message_box.h"
@@ -168,7 +173,7 @@ int main(int argc, char** argv) {
         seed("issue_list", "empty.ISL", mainwindow::issue_list_bytes(mainwindow::IssueListRecord{}));
     }
     {
-        mixer::Definitions defs;
+        mixer::Definitions defs{};
         std::vector<mixer::StripFacts> strips = {{"Master Volume", "<Volume>", 0, 0, {}},
                                                  {"Master Mute", "<Mute>", 0, 0, {}},
                                                  {"Recording Source", "<Mux>", 4, 1, {"Mic", "Line", "CD", "Aux"}},
@@ -176,6 +181,38 @@ int main(int argc, char** argv) {
                                                  {"Mic Volume", "<Volume>", 0, 1, {}}};
         mixer::define_automatically(defs, strips);
         seed("mixer_definitions", "ExpMixDf.ini", mixer::definitions_bytes(defs));
+    }
+    {
+        // SMMixer.Ini as "Save Setting" writes it: the defaults, and the line slot swapped to the
+        // auxiliary kind with the override on.
+        std::array<std::string, mixer::kSimpleKinds> kinds{"0", "1"};
+        for (size_t i = 0; i < 10; ++i) kinds[2 + i] = kinds[12 + i] = std::to_string(i);
+        seed("smmixer_ini", "SMMixer.Ini", mixer::simple_settings_text(kinds, 0));
+        std::swap(kinds[4], kinds[11]);
+        seed("smmixer_ini", "swapped.Ini", mixer::simple_settings_text(kinds, 1));
+    }
+    {
+        // MixerRestore.txt as a run leaves it after changing a volume on both channels, a mute
+        // and the recording selection of the simulated card.
+        namespace pm = platform::mixer;
+        pm::sim::SimMixerSystem mixers(pm::sim::SimVariant::Standard);
+        pm::set_mixer_system(&mixers);
+        pm::MixerHandle h = 0;
+        if (pm::mixer_open(h, 0) != pm::mr::Ok) return 1;
+        auto set = [&](uint32_t id, std::vector<int32_t> values, uint32_t items) {
+            pm::ControlDetails d;
+            d.dwControlID = id;
+            d.cChannels = 1;
+            d.cMultipleItems = items;
+            d.values = std::move(values);
+            return pm::mixer_set_control_details(h, d) == pm::mr::Ok;
+        };
+        pm::start_restore_record(work / pm::kRestoreFileName);
+        if (!set(0, {30000}, 0) || !set(1, {1}, 0) || !set(13, {0, 0, 1, 0}, 4)) return 1;
+        pm::stop_restore_record();
+        seed_file("mixer_restore", "MixerRestore.txt", work / pm::kRestoreFileName);
+        pm::mixer_close(h);
+        pm::set_mixer_system(nullptr);
     }
     seed("qmixer_ini", "set.ini", "[LINES]\r\nLINEIN=2\r\nMICROPHONE = 3\r\n[DESTINATION]\r\nWAVEIN=0\r\n[DEVICE]\r\nDEVICE=1\r\n");
 

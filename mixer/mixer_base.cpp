@@ -314,7 +314,14 @@ void MixerBase::Initialize(int32_t& MixerID) {
     Label1.Caption = summary + info;
     rn.step([&] { EnumerateMixer(); });
     rn.step([&] { TreeView1.Item("MIXER").SetExpanded(true); });
-    rn.step([&] { LoadDefinitions(); });
+    rn.step([&] {
+        // The load's automatic definitions that could not be saved serve this run only: the
+        // window says so.
+        if (const std::string failure = LoadDefinitions(); !failure.empty())
+            open_problem_ = "the mixer definitions could not be saved to '" +
+                            (platform::basic::program_folder() / kDefinitionsFileName).string() + "' (" + failure +
+                            "); they are worked out again at the next start.";
+    });
 }
 
 void MixerBase::EnumerateMixer() {

@@ -123,6 +123,11 @@ void MixerWindow::Form_Load() {
     if (rn.last_error() != 0) failure = "The sound mixer could not be set up: " + rn.last_error_text();
     if (UseMixerBase() == -1 && !expert_.open_problem().empty())
         failure += (failure.empty() ? "" : " ") + std::string("The sound mixer could not be set up: ") + expert_.open_problem();
+    // The load's first changes to the card wrote the restore file: without it a crash would
+    // leave the card as this run set it.
+    if (const std::string problem = platform::mixer::restore_record_problem(); !problem.empty())
+        failure += (failure.empty() ? "" : " ") + std::string("Mixer restore: ") + problem +
+                   "; after a crash the sound card's mixer will not be put back.";
     load_failure_ = restored.empty() ? failure : failure.empty() ? restored : restored + " " + failure;
 }
 

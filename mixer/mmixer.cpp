@@ -21,7 +21,6 @@ using platform::basic::ResumeNext;
 namespace {
 
 constexpr int16_t kChannels = 10;
-constexpr int kFileValues = 23;
 const std::array<const char*, kChannels> kRecCaptions = {"Undef.", "Digital", "Line-In", "Mic",   "MIDI",
                                                          "CD",     "Phone",   "Speakers", "WaveOut", "Aux."};
 const std::array<const char*, kChannels> kPlayCaptions = {"Undef.", "Digital", "Line-In", "Mic",   "MIDI",
@@ -29,12 +28,6 @@ const std::array<const char*, kChannels> kPlayCaptions = {"Undef.", "Digital", "
 constexpr int16_t kLineChannel = 2, kMicChannel = 3, kSpeakerChannel = 7, kWaveChannel = 8;
 
 int32_t clamp_volume(int32_t v) { return std::clamp(v, 0, 100); }
-
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
 
 }  // namespace
 
@@ -167,12 +160,6 @@ void MMixer::layout() {
     PNL_DISP(0).ZOrder(0);
 }
 
-std::optional<int32_t> MMixer::kind_of(const ui::TextBox& box) {
-    const auto v = platform::basic::parse_number(box.Text());
-    if (!v || *v != std::floor(*v) || *v < -2147483648.0 || *v > 2147483647.0) return std::nullopt;
-    return static_cast<int32_t>(*v);
-}
-
 int32_t MMixer::kind_or_raise(const ui::TextBox& box) {
     const auto k = kind_of(box);
     if (!k) platform::basic::raise(platform::basic::err::TypeMismatch);
@@ -245,50 +232,26 @@ void MMixer::init() {
     for (int16_t i = 0; i < kChannels; ++i) rn.step([&] { VScroll1(i).Value = 100; });
 }
 
-void MMixer::read_settings() {
-    const auto path = platform::basic::program_folder() / kSimpleSettingsFileName;
-    const auto bytes = platform::records::read_file_if_exists(path);
-    if (!bytes || bytes->size() < 5) return;
-    // Each line holds one field: up to a comma, blanks around it dropped.
-    std::vector<std::string> fields;
-    std::string line;
-    auto take = [&] {
-        fields.push_back(trim(line.substr(0, line.find(','))));
-        line.clear();
-    };
-    for (const uint8_t b : *bytes) {
-        if (b == '\n') {
-            take();
-        } else if (b != '\r') {
-            line.push_back(char(b));
-        }
+std::array<ui::TextBox*, kSimpleKinds> MMixer::kind_boxes() {
+    std::array<ui::TextBox*, kSimpleKinds> boxes{&TXT_RECdest, &Txt_VOLdest};
+    for (int16_t i = 0; i < kChannels; ++i) {
+        boxes[size_t(2 + i)] = &Txt_Dest(i);
+        boxes[size_t(2 + kChannels + i)] = &Txt_pDest(i);
     }
-    if (!line.empty()) take();
+    return boxes;
+}
 
-    std::vector<ui::TextBox*> boxes = {&TXT_RECdest, &Txt_VOLdest};
-    for (int16_t i = 0; i < kChannels; ++i) boxes.push_back(&Txt_Dest(i));
-    for (int16_t i = 0; i < kChannels; ++i) boxes.push_back(&Txt_pDest(i));
-    bool complete = true;
-    // A value that is missing or not a whole number keeps the box's default.
-    auto whole = [](const std::string& field) -> std::optional<int32_t> {
-        const auto v = platform::basic::parse_number(field);
-        if (!v || *v != std::floor(*v) || std::abs(*v) > 2147483647.0) return std::nullopt;
-        return static_cast<int32_t>(*v);
-    };
-    for (size_t n = 0; n < boxes.size(); ++n) {
-        const auto v = n < fields.size() ? whole(fields[n]) : std::nullopt;
-        if (v)
-            boxes[n]->Text = std::to_string(*v);
-        else
-            complete = false;
-    }
-    const auto override_value = fields.size() >= size_t(kFileValues) ? whole(fields[kFileValues - 1]) : std::nullopt;
-    if (override_value && (*override_value == 0 || *override_value == 1))
-        Check3.Value = int16_t(*override_value);
-    else
-        complete = false;
-    Label3.Caption = complete ? std::string(kUserSetting)
-                              : std::string(kUserSetting) + " (the file was incomplete: defaults kept where values were missing)";
+void MMixer::read_settings() {
+    const auto bytes = platform::records::read_file_if_exists(platform::basic::program_folder() / kSimpleSettingsFileName);
+    const auto settings = bytes ? simple_settings_from_bytes(*bytes) : std::nullopt;
+    if (!settings) return;
+    const auto boxes = kind_boxes();
+    for (size_t n = 0; n < kSimpleKinds; ++n)
+        if (settings->kinds[n]) boxes[n]->Text = std::to_string(*settings->kinds[n]);
+    if (settings->override_value) Check3.Value = *settings->override_value;
+    Label3.Caption = settings->complete()
+                         ? std::string(kUserSetting)
+                         : std::string(kUserSetting) + " (the file was incomplete: defaults kept where values were missing)";
 }
 
 void MMixer::SetLineInVol(int32_t& volume) {
@@ -354,19 +317,17 @@ void MMixer::UnMutaeAll() {
 }
 
 void MMixer::Command1_Click() {
-    std::vector<const ui::TextBox*> boxes = {&TXT_RECdest, &Txt_VOLdest};
-    for (int16_t i = 0; i < kChannels; ++i) boxes.push_back(&Txt_Dest(i));
-    for (int16_t i = 0; i < kChannels; ++i) boxes.push_back(&Txt_pDest(i));
-    std::string text;
-    for (const ui::TextBox* box : boxes) {
-        if (!kind_of(*box)) {
-            ui::MsgBox("The kind boxes take whole numbers only; '" + box->Text() + "' is not one. Nothing was saved.",
+    std::array<std::string, kSimpleKinds> kinds;
+    const auto boxes = kind_boxes();
+    for (size_t n = 0; n < kSimpleKinds; ++n) {
+        if (!kind_of(*boxes[n])) {
+            ui::MsgBox("The kind boxes take whole numbers only; '" + boxes[n]->Text() + "' is not one. Nothing was saved.",
                        ui::msgbox::Exclamation);
             return;
         }
-        text += box->Text() + "\r\n";
+        kinds[n] = boxes[n]->Text();
     }
-    text += platform::basic::print_number(int32_t(Check3.Value())) + "\r\n";
+    const std::string text = simple_settings_text(kinds, Check3.Value());
     const auto path = platform::basic::program_folder() / kSimpleSettingsFileName;
     try {
         platform::records::replace_file(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));

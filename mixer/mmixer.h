@@ -7,11 +7,13 @@
 // its channel's slider and lets the slider's handler call the library.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "mixer/mixer_faces.h"
+#include "mixer/simple_mixer_settings.h"
 #include "platform/component/component.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/command_button.h"
@@ -24,8 +26,6 @@
 #include "platform/ui/v_scroll_bar.h"
 
 namespace mixer {
-
-inline constexpr const char* kSimpleSettingsFileName = "SMMixer.Ini";
 
 class MMixer : public platform::ui::VisualControl, public platform::component::Component, public SimpleMixerFace {
 public:
@@ -88,8 +88,10 @@ private:
     void Command3_Click();
     void TabStrip1_Click();
     void read_settings();
+    // The kind boxes in the file's order.
+    std::array<platform::ui::TextBox*, kSimpleKinds> kind_boxes();
     // A kind box as a 32-bit whole number, or nothing.
-    static std::optional<int32_t> kind_of(const platform::ui::TextBox& box);
+    static std::optional<int32_t> kind_of(const platform::ui::TextBox& box) { return whole_kind(box.Text()); }
     static int32_t kind_or_raise(const platform::ui::TextBox& box);
 
     int64_t handler_runs_ = 0;

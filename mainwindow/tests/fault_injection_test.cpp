@@ -27,7 +27,12 @@
 #include <string>
 #include <vector>
 
+#include "libs/qmixer/qmixer.h"
 #include "localisation/loc_file.h"
+#include "libs/qmixer/qmixer_binding.h"
+#include "mixer/mixer_definitions.h"
+#include "mixer/mixer_window.h"
+#include "mixer/mmixer.h"
 #include "mainwindow/issue_list.h"
 #include "platform/records/file_replace.h"
 #include "mainwindow/message_table.h"
@@ -36,7 +41,14 @@
 #include "mainwindow/test_record.h"
 #include "platform/basic/error.h"
 #include "platform/basic/program_folder.h"
+#include "platform/component/class_registry.h"
 #include "platform/convert/wave_convert.h"
+#include "platform/mixer/mixer_device.h"
+#include "platform/mixer/mixer_restore.h"
+#include "platform/mixer/sim/sim_mixer.h"
+#include "platform/profile/system_folder.h"
+#include "platform/ui/fake_event_loop.h"
+#include "platform/ui/fake_message_box.h"
 #include "platform/ui/rich_text_box.h"
 #include "programstate/name_value_file.h"
 #include "programstate/program_settings.h"
@@ -82,6 +94,44 @@ void must(bool ok, const std::string& why) {
 }
 
 fs::path source_dir() { return fs::path(std::getenv("QV_SOURCE_DIR")); }
+fs::path bin_dir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin"; }
+
+// The program's folder (or the settings folder) pointed at a test's folder while one rewrite runs.
+struct ProgramFolderAt {
+    explicit ProgramFolderAt(const fs::path& folder) { platform::basic::set_program_folder(folder); }
+    ~ProgramFolderAt() { platform::basic::set_program_folder({}); }
+};
+struct SystemFolderAt {
+    explicit SystemFolderAt(const fs::path& folder) { platform::profile::set_system_folder(folder); }
+    ~SystemFolderAt() { platform::profile::set_system_folder({}); }
+};
+
+// The mixer restore file as a running record rewrites it: the record's entries are made
+// against a simulated card (their first saves go to a file of the process's own), then the
+// record goes on with the file in the folder, which is rewritten whole. A failure is what the
+// record says of its last save.
+void rewrite_mixer_restore(const fs::path& folder, int v) {
+    namespace pm = platform::mixer;
+    pm::sim::SimMixerSystem system(pm::sim::SimVariant::Standard);
+    pm::set_mixer_system(&system);
+    pm::MixerHandle h = 0;
+    pm::mixer_open(h, 0);
+    const fs::path first = folder.parent_path() / "first_restore.txt";
+    pm::start_restore_record(first);
+    for (uint32_t id : {0u, 1u, 3u, 4u}) {
+        if (id > 1 && !v) break;
+        pm::ControlDetails d;
+        d.dwControlID = id;
+        d.cChannels = 1;
+        d.values = {id % 2 ? 1 : 30000};
+        pm::mixer_set_control_details(h, d);
+    }
+    pm::start_restore_record(folder / pm::kRestoreFileName);
+    const std::string problem = pm::restore_record_problem();
+    pm::stop_restore_record();
+    pm::set_mixer_system(nullptr);
+    must(problem.empty(), problem);
+}
 
 std::vector<Rewrite> rewrites() {
     return {
@@ -147,6 +197,42 @@ std::vector<Rewrite> rewrites() {
              box.SetText(v ? std::string(9000, 'x') : "short notes");
              box.SaveFile(folder / "Notes.RTF");
          }},
+        {"simple mixer settings", mixer::kSimpleSettingsFileName,
+         [](const fs::path& folder, int v) {
+             // Through "Save Setting": a failure is the message box it shows.
+             ProgramFolderAt at(folder);
+             platform::ui::FakeMessageBox boxes;
+             mixer::MMixer m;
+             m.Check3.Value = int16_t(v);
+             m.Txt_Dest(2).Text = v ? "9" : "2";
+             m.Txt_Dest(9).Text = v ? "2" : "9";
+             m.Command1.Click();
+             must(boxes.shown().empty(), boxes.shown().empty() ? "" : boxes.last().prompt);
+         }},
+        {"mixer definitions", mixer::kDefinitionsFileName,
+         [](const fs::path& folder, int v) {
+             mixer::Definitions defs{};
+             for (int32_t slot = 0; slot < mixer::kSlots; ++slot) defs[size_t(slot)] = {slot + v, mixer::kWholeControl};
+             platform::records::replace_file(folder / mixer::kDefinitionsFileName, mixer::definitions_bytes(defs));
+         }},
+        {"mixer restore file", platform::mixer::kRestoreFileName, rewrite_mixer_restore},
+        {"mixer library settings", "qmixer.ini",
+         [](const fs::path& folder, int v) {
+             // The library's template over a file the user edited.
+             SystemFolderAt at(folder);
+             if (v) {
+                 must(qmixerForceWriteIni() == 0, "qmixer.ini could not be written");
+             } else {
+                 const std::string edited = "[LINES]\r\nLINEIN=2\r\n";
+                 platform::records::replace_file(folder / "qmixer.ini", std::span(reinterpret_cast<const uint8_t*>(edited.data()), edited.size()));
+             }
+         }},
+        {"component registration", platform::component::kRegistrationFile,
+         [](const fs::path& folder, int v) {
+             // The same library registered from two places: every class's line is replaced.
+             const fs::path library = v ? folder.parent_path() / "copy" / "libduowav.so" : bin_dir() / "libduowav.so";
+             platform::component::ClassRegistry(folder).register_library(library);
+         }},
         {"player's conversion", "converted.wav",
          [](const fs::path& folder, int v) {
              platform::convert::convert_to_player_format(
@@ -187,6 +273,8 @@ protected:
         r_ = rewrites()[static_cast<size_t>(GetParam())];
         // The two variants as the rewrite writes them, on a healthy disk.
         fs::create_directories(scratch_.path / "plain");
+        fs::create_directories(scratch_.path / "copy");
+        fs::copy_file(bin_dir() / "libduowav.so", scratch_.path / "copy" / "libduowav.so");
         r_.write(scratch_.path / "plain", 0);
         old_ = slurp(scratch_.path / "plain" / r_.file);
         r_.write(scratch_.path / "plain", 1);
@@ -293,7 +381,72 @@ TEST(ReadOnlyProgramFolder, FilesGoToTheUsersDataFolder) {
     EXPECT_FALSE(fs::exists(program / kSysSetFileName));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRewrite, FaultInjection, ::testing::Range(0, 8), [](const auto& info) {
+// The mixer's saves as the user meets them, in a program folder that cannot be written:
+// each tells the user (a message box, or the mixer window's load failure that the main window
+// reports) and claims no save it did not make.
+struct UserPath {
+    const char* name;
+    const char* file;
+    std::function<void(const fs::path& folder)> before;  // as root, while the folder is writable
+    std::function<std::string()> act;                     // what the user was told
+    const char* told;
+};
+
+std::vector<UserPath> mixer_user_paths() {
+    auto load_window = [] {
+        mixer::FR_MMixer().Hide();
+        return mixer::FR_MMixer().load_failure();
+    };
+    return {
+        {"simple mixer Save Setting", mixer::kSimpleSettingsFileName, [](const fs::path&) {},
+         [] {
+             platform::ui::FakeMessageBox boxes;
+             mixer::MMixer m;
+             m.Txt_Dest(2).Text = "9";
+             m.Command1.Click();
+             return boxes.shown().empty() ? std::string() : boxes.last().prompt;
+         },
+         "could not be saved"},
+        {"simple mixer load, restore file", platform::mixer::kRestoreFileName, [](const fs::path&) {}, load_window,
+         "will not be put back"},
+        {"expert mixer load, damaged definitions", mixer::kDefinitionsFileName,
+         [](const fs::path& folder) { std::ofstream(folder / mixer::kDefinitionsFileName) << "ab"; }, load_window,
+         "definitions could not be saved"},
+    };
+}
+
+TEST(MixerSaves, TheUserIsToldOfAFailureAndOfNoSuccess) {
+    // The mixer library is bound from the build's folder before the program's folder moves.
+    platform::basic::set_program_folder(bin_dir());
+    libs::qmixer::bound::qmixerSrcVolume.pointer();
+    libs::qmixer::bound::qmixerSrcMute.pointer();
+    libs::qmixer::bound::qmixerDestMute.pointer();
+    platform::basic::set_program_folder({});
+    for (const UserPath& path : mixer_user_paths()) {
+        Scratch scratch;
+        const fs::path folder = scratch.path / "folder";
+        fs::create_directories(folder);
+        path.before(folder);
+        const auto files_before = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+        const int code = in_child([&] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) return kNotPermitted;
+            platform::ui::FakeEventLoop loop;
+            platform::ui::set_event_loop(&loop);
+            platform::mixer::sim::SimMixerSystem card(platform::mixer::sim::SimVariant::Standard);
+            platform::mixer::set_mixer_system(&card);
+            ProgramFolderAt at(folder);
+            const std::string told = path.act();
+            return told.find(path.told) != std::string::npos ? 0 : 1;
+        });
+        if (code == kNotPermitted) GTEST_SKIP() << "cannot drop to another user here";
+        EXPECT_EQ(code, 0) << path.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), files_before) << path.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRewrite, FaultInjection, ::testing::Range(0, int(rewrites().size())), [](const auto& info) {
     std::string n = rewrites()[static_cast<size_t>(info.param)].name;
     for (char& c : n)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';

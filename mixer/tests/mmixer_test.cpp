@@ -235,6 +235,23 @@ TEST_F(SimpleMixer, TheSettingsFileIsReadWrittenWholeAndCheckedValueByValue) {
     EXPECT_EQ(m.Txt_Dest(2).user_key_press('7'), '7');
 }
 
+// A number too large for any type is no kind: the rest of the file still loads, and a box
+// holding one is refused by "Save Setting" without an error escaping.
+TEST_F(SimpleMixer, ANumberTooLargeIsNoKind) {
+    install();
+    auto lines = default_lines();
+    lines[0] = "77e400";
+    lines[3] = "5";  // Txt_Dest(1)
+    write_bytes(kSimpleSettingsFileName, settings_text(lines));
+    mm_.init();
+    EXPECT_EQ(mm_.TXT_RECdest.Text(), "0");
+    EXPECT_EQ(mm_.Txt_Dest(1).Text(), "5");
+    EXPECT_NE(mm_.Label3.Caption().find("incomplete"), std::string::npos);
+    mm_.Txt_Dest(4).Text = "1e999";
+    EXPECT_NO_THROW(mm_.Command1.Click());
+    EXPECT_NE(boxes_.last().prompt.find("whole numbers only"), std::string::npos);
+}
+
 TEST_F(SimpleMixer, TheLineSlotFallsBackToTheAuxiliaryInputOnlyWhenThatWorks) {
     SimMixerCard& card = install(SimVariant::AuxNoLine);
     int32_t v = 99;

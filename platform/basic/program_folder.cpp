@@ -73,6 +73,12 @@ std::filesystem::path choose_program_folder(const std::filesystem::path& exe_fol
     return user_data_folder();
 }
 
+std::string program_folder_note(const std::filesystem::path& exe_folder, const std::filesystem::path& folder) {
+    if (folder == exe_folder) return {};
+    return "The program's folder " + exe_folder.string() + " cannot be written; its settings, tests and recordings are kept in " +
+           folder.string() + ".";
+}
+
 void set_program_folder(const std::filesystem::path& folder) {
     std::lock_guard<std::mutex> lock(folder_mutex());
     override_folder() = folder;

@@ -33,6 +33,18 @@ bool is_meter_control(const MixerControl& c) {
     return (c.dwControlType & control::ClassMask) == control::ClassMeter;
 }
 
+bool raw_values_fit(const MixerControl& c, const std::vector<int32_t>& raw) {
+    if (is_meter_control(c) || raw.empty()) return false;
+    const bool on_off = is_list_control(c) || is_switch_control(c) || c.dwControlType == control::Button;
+    int32_t set = 0;
+    for (const int32_t v : raw) {
+        if (on_off ? (v != 0 && v != 1) : (v < c.lMinimum || v > c.lMaximum)) return false;
+        set += v != 0;
+    }
+    const bool single_select = c.dwControlType == control::Mux || c.dwControlType == control::SingleSelect;
+    return !single_select || set == 1;
+}
+
 void finish_layout(MixerLayout& layout) {
     uint32_t next_id = 0;
     layout.caps.cDestinations = static_cast<uint32_t>(layout.destinations.size());

@@ -59,5 +59,9 @@ const LayoutControl& control_at(const MixerLayout& layout, const ControlPlace& p
 bool is_list_control(const MixerControl& c);
 bool is_switch_control(const MixerControl& c);
 bool is_meter_control(const MixerControl& c);
+// Whether raw values (one per channel, or per item) are what a card's write of the control
+// may be given, as the device layer checks them: no meter, on/off and list values 0 or 1,
+// a single-select list with exactly one item set, other values within the control's bounds.
+bool raw_values_fit(const MixerControl& c, const std::vector<int32_t>& raw);
 
 }  // namespace platform::mixer

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "platform/mixer/mixer_layout.h"
+#include "platform/mixer/mixer_restore_file.h"
 #include "platform/mixer/mixer_restore_hook.h"
 #include "platform/mixer/mixer_system.h"
 #include "platform/records/file_replace.h"
@@ -14,23 +14,14 @@ namespace platform::mixer {
 
 namespace {
 
-constexpr const char* kHeader = "TavrixPro mixer restore 1";
-
-struct Entry {
-    uint32_t device = 0;
-    std::string product;
-    uint32_t id = 0;
-    uint32_t type = 0;
-    std::string name;
-    std::vector<int32_t> before;
-    std::vector<int32_t> last;
-};
+using Entry = RestoreEntry;
 
 struct Record {
     bool running = false;
     std::filesystem::path file;
     std::vector<Entry> entries;
     bool writing = false;  // putting back: no new entries
+    std::string problem;   // the last save's failure
 };
 
 Record& record() {
@@ -38,78 +29,7 @@ Record& record() {
     return r;
 }
 
-std::string plain(std::string s) {
-    for (char& c : s)
-        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-    return s;
-}
-
-std::string join(const std::vector<int32_t>& v) {
-    std::string s;
-    for (size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + std::to_string(v[i]);
-    return s;
-}
-
-std::optional<std::vector<int32_t>> split_numbers(const std::string& s) {
-    std::vector<int32_t> v;
-    std::stringstream in(s);
-    std::string part;
-    while (std::getline(in, part, ',')) {
-        try {
-            size_t used = 0;
-            const long long n = std::stoll(part, &used);
-            if (used != part.size() || n < INT32_MIN || n > INT32_MAX) return std::nullopt;
-            v.push_back(static_cast<int32_t>(n));
-        } catch (...) {
-            return std::nullopt;
-        }
-    }
-    return v;
-}
-
-std::string text_of(const std::vector<Entry>& entries) {
-    std::string text = std::string(kHeader) + "\n";
-    for (const Entry& e : entries)
-        text += std::to_string(e.device) + "\t" + std::to_string(e.id) + "\t" + std::to_string(e.type) + "\t" +
-                join(e.before) + "\t" + join(e.last) + "\t" + plain(e.product) + "\t" + plain(e.name) + "\n";
-    return text;
-}
-
-// The entries of a file; nothing (and a problem) for a file that is not a restore file.
-std::vector<Entry> entries_of(const std::string& text, std::string& problem) {
-    std::vector<Entry> entries;
-    std::stringstream in(text);
-    std::string line;
-    if (!std::getline(in, line) || line != kHeader) {
-        problem = "the mixer restore file is not one this program wrote";
-        return entries;
-    }
-    while (std::getline(in, line)) {
-        std::vector<std::string> f;
-        std::stringstream parts(line);
-        std::string part;
-        while (std::getline(parts, part, '\t')) f.push_back(part);
-        if (f.size() == 6) f.emplace_back();
-        Entry e;
-        const auto nums = f.size() == 7 ? split_numbers(f[0] + "," + f[1] + "," + f[2]) : std::nullopt;
-        const auto before = f.size() == 7 ? split_numbers(f[3]) : std::nullopt;
-        const auto last = f.size() == 7 ? split_numbers(f[4]) : std::nullopt;
-        if (!nums || nums->size() != 3 || !before || !last || before->size() != last->size() || (*nums)[0] < 0 ||
-            (*nums)[1] < 0) {
-            problem = "the mixer restore file holds a damaged line";
-            continue;
-        }
-        e.device = uint32_t((*nums)[0]);
-        e.id = uint32_t((*nums)[1]);
-        e.type = uint32_t((*nums)[2]);
-        e.before = *before;
-        e.last = *last;
-        e.product = f[5];
-        e.name = f[6];
-        entries.push_back(std::move(e));
-    }
-    return entries;
-}
+std::string plain(std::string s) { return restore_plain(std::move(s)); }
 
 std::optional<uint32_t> device_index(const MixerCard& card) {
     MixerSystem* s = mixer_system();
@@ -121,9 +41,11 @@ std::optional<uint32_t> device_index(const MixerCard& card) {
 
 void save(Record& r) {
     try {
-        const std::string text = text_of(r.entries);
+        const std::string text = restore_file_text(r.entries);
         records::replace_file(r.file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        r.problem.clear();
     } catch (const std::exception& e) {
+        r.problem = "the mixer restore file " + r.file.string() + " could not be written: " + e.what();
         std::fprintf(stderr, "TavrixPro: the mixer restore file %s could not be written: %s\n", r.file.c_str(),
                      e.what());
     }
@@ -156,6 +78,12 @@ PutBack put_back(const std::vector<Entry>& entries) {
         if (card->read(*c, now) != mr::Ok || now.size() != e.before.size()) {
             ++out.other_card;
             out.trace.push_back(what + ": could not be read, skipped");
+            continue;
+        }
+        if (!raw_values_fit(*c, e.before)) {
+            // A damaged file: the card is given only what the device layer would pass.
+            out.trace.push_back(what + ": holds values the control cannot take, skipped");
+            if (out.problem.empty()) out.problem = "the mixer restore file holds a damaged line";
             continue;
         }
         if (now != e.last) {
@@ -220,10 +148,13 @@ void start_restore_record(const std::filesystem::path& file) {
 
 bool restore_record_running() { return record().running; }
 
+std::string restore_record_problem() { return record().problem; }
+
 void stop_restore_record() {
     Record& r = record();
     r.running = false;
     r.entries.clear();
+    r.problem.clear();
 }
 
 PutBack put_back_changes() {
@@ -251,9 +182,9 @@ PutBack put_back_from_file(const std::filesystem::path& file) {
     }
     if (!bytes) return out;
     std::string problem;
-    const std::vector<Entry> entries = entries_of(std::string(bytes->begin(), bytes->end()), problem);
+    const std::vector<Entry> entries = restore_file_entries(std::string(bytes->begin(), bytes->end()), problem);
     out = put_back(entries);
-    out.problem = problem;
+    if (!problem.empty()) out.problem = problem;
     std::error_code ec;
     std::filesystem::remove(file, ec);
     if (ec && out.problem.empty())

@@ -27,6 +27,9 @@ struct PutBack {
 // with the new file.
 void start_restore_record(const std::filesystem::path& file);
 bool restore_record_running();
+// Why the last write of the running record's file failed; empty once one goes through. A
+// record whose file cannot be written cannot put the card back after a crash.
+std::string restore_record_problem();
 // Puts back what the running record holds, ends it and removes its file.
 PutBack put_back_changes();
 // Puts back what a file left by an earlier run holds and removes it; nothing when there is

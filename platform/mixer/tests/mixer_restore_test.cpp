@@ -7,6 +7,7 @@
 
 #include "platform/audio/tests/temp_dir.h"
 #include "platform/mixer/mixer_device.h"
+#include "platform/mixer/mixer_restore_file.h"
 #include "platform/mixer/sim/sim_mixer.h"
 
 namespace platform::mixer {
@@ -112,6 +113,45 @@ TEST_F(MixerRestore, EntriesOfAnotherCardAreSkippedAndADamagedFileIsSaidSo) {
     std::ofstream(file(), std::ios::binary) << "something else\n";
     EXPECT_FALSE(put_back_from_file(file()).problem.empty());
     EXPECT_FALSE(fs::exists(file()));
+}
+
+// A damaged or hostile file must not give the card what the device layer would refuse:
+// a volume past its bounds, a mute that is neither on nor off, a selection of no source.
+TEST_F(MixerRestore, ValuesAControlCannotTakeAreNotWrittenBack) {
+    start_restore_record(file());
+    write(0, {100});
+    write(1, {1});
+    write(13, {0, 0, 1, 0}, 1, 4);
+    stop_restore_record();
+    const auto changed = card_.state();
+    std::string problem;
+    auto entries = restore_file_entries(text(), problem);
+    ASSERT_EQ(entries.size(), 3u);
+    entries[0].before = {70000, 5};
+    entries[1].before = {7, 0};
+    entries[2].before = {0, 0, 0, 0};
+    std::ofstream(file(), std::ios::binary) << restore_file_text(entries);
+    const PutBack p = put_back_from_file(file());
+    EXPECT_EQ(p.restored, 0);
+    EXPECT_EQ(card_.state(), changed);
+    EXPECT_EQ(p.trace.size(), 3u);
+    EXPECT_FALSE(p.problem.empty());
+}
+
+// Device, id and type are written as unsigned numbers and must read back as written, the
+// largest type included.
+TEST(MixerRestoreFile, EveryEntryTheWriterMakesReadsBack) {
+    RestoreEntry e{3, "Card\tName", 0xFFFFFFFFu, 0x90000000u, "Mute", {-5, 0}, {1, 2147483647}};
+    std::string problem;
+    const auto back = restore_file_entries(restore_file_text({e}), problem);
+    e.product = "Card Name";
+    EXPECT_EQ(back, std::vector<RestoreEntry>{e});
+    EXPECT_TRUE(problem.empty()) << problem;
+    for (const char* bad : {"-1\t0\t0\t0\t0\tp\tn", "0\t4294967296\t0\t0\t0\tp\tn", "0\t+1\t0\t0\t0\tp\tn"}) {
+        problem.clear();
+        EXPECT_TRUE(restore_file_entries(std::string("TavrixPro mixer restore 1\n") + bad + "\n", problem).empty()) << bad;
+        EXPECT_FALSE(problem.empty()) << bad;
+    }
 }
 
 }  // namespace
