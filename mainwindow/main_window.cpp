@@ -12,6 +12,7 @@
 #include "testrun/test_run_state.h"
 #include "mainwindow/sys_set_file.h"
 #include "mixer/mixer_window.h"
+#include "platform/mixer/mixer_restore.h"
 #include "platform/basic/error.h"
 #include "platform/basic/program_folder.h"
 #include "platform/basic/resume_next.h"
@@ -57,6 +58,7 @@ MainWindow::MainWindow(MainWindowSetup setup)
 }
 
 MainWindow::~MainWindow() {
+    if (tells_mixer_restore_problems_) platform::mixer::set_restore_problem_listener(nullptr);
     if (programstate::has_main_window() && &programstate::FR_K4Vmain() == this) programstate::set_main_window(nullptr);
 }
 
@@ -79,6 +81,9 @@ void MainWindow::Form_Load() {
         rn.step([] { mixer::FR_MMixer().Hide(); });
         if (rn.last_error() != 0) report("The sound mixer could not be opened: " + rn.last_error_text());
         if (!mixer::FR_MMixer().load_failure().empty()) report(mixer::FR_MMixer().load_failure());
+        // A restore file that stops being written later in the run is told when it happens.
+        platform::mixer::set_restore_problem_listener([this](const std::string& message) { report(message); });
+        tells_mixer_restore_problems_ = true;
     }
     select_line_input();
     // B9: the text menu and the menus become usable.

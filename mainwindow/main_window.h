@@ -173,6 +173,7 @@ private:
     bool ending_ = false;  // the unload has begun
     std::vector<std::string> reports_;
     std::deque<std::string> waiting_reports_;
+    bool tells_mixer_restore_problems_ = false;  // the mixer restore record tells this window
     ui::Timer& report_timer_;  // shows waiting reports once the strip is idle
     std::unique_ptr<TestDatabaseCommands> database_;
     std::unique_ptr<IssueListEditor> issue_lists_;

@@ -126,8 +126,7 @@ void MixerWindow::Form_Load() {
     // The load's first changes to the card wrote the restore file: without it a crash would
     // leave the card as this run set it.
     if (const std::string problem = platform::mixer::restore_record_problem(); !problem.empty())
-        failure += (failure.empty() ? "" : " ") + std::string("Mixer restore: ") + problem +
-                   "; after a crash the sound card's mixer will not be put back.";
+        failure += (failure.empty() ? "" : " ") + platform::mixer::restore_problem_message(problem);
     load_failure_ = restored.empty() ? failure : failure.empty() ? restored : restored + " " + failure;
 }
 

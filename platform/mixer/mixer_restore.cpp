@@ -39,15 +39,22 @@ std::optional<uint32_t> device_index(const MixerCard& card) {
     return std::nullopt;
 }
 
+std::function<void(const std::string&)>& problem_listener() {
+    static std::function<void(const std::string&)> tell;
+    return tell;
+}
+
 void save(Record& r) {
     try {
         const std::string text = restore_file_text(r.entries);
         records::replace_file(r.file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
         r.problem.clear();
     } catch (const std::exception& e) {
+        const bool onset = r.problem.empty();
         r.problem = "the mixer restore file " + r.file.string() + " could not be written: " + e.what();
         std::fprintf(stderr, "TavrixPro: the mixer restore file %s could not be written: %s\n", r.file.c_str(),
                      e.what());
+        if (onset && problem_listener()) problem_listener()(restore_problem_message(r.problem));
     }
 }
 
@@ -149,6 +156,14 @@ void start_restore_record(const std::filesystem::path& file) {
 bool restore_record_running() { return record().running; }
 
 std::string restore_record_problem() { return record().problem; }
+
+std::string restore_problem_message(const std::string& problem) {
+    return "Mixer restore: " + problem + "; after a crash the sound card's mixer will not be put back.";
+}
+
+void set_restore_problem_listener(std::function<void(const std::string&)> tell) {
+    problem_listener() = std::move(tell);
+}
 
 void stop_restore_record() {
     Record& r = record();

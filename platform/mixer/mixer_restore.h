@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ bool restore_record_running();
 // Why the last write of the running record's file failed; empty once one goes through. A
 // record whose file cannot be written cannot put the card back after a crash.
 std::string restore_record_problem();
+// What the user is told of such a problem.
+std::string restore_problem_message(const std::string& problem);
+// Told the message once each time the running record's file stops being written: at the
+// first failing write after one that went through (or after the start). Empty: not told.
+void set_restore_problem_listener(std::function<void(const std::string& message)> tell);
 // Puts back what the running record holds, ends it and removes its file.
 PutBack put_back_changes();
 // Puts back what a file left by an earlier run holds and removes it; nothing when there is

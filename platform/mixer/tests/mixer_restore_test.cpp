@@ -140,6 +140,32 @@ TEST_F(MixerRestore, ValuesAControlCannotTakeAreNotWrittenBack) {
 
 // Device, id and type are written as unsigned numbers and must read back as written, the
 // largest type included.
+// A restore file that stops being written is told once, when it happens, and again only
+// after a write went through in between.
+TEST_F(MixerRestore, AFileThatStopsBeingWrittenIsToldOnceWhenItHappens) {
+    std::vector<std::string> told;
+    set_restore_problem_listener([&](const std::string& message) { told.push_back(message); });
+    const fs::path folder = dir_.path() / "run";
+    fs::create_directories(folder);
+    start_restore_record(folder / kRestoreFileName);
+    EXPECT_EQ(write(2, {30000}), mr::Ok);
+    EXPECT_TRUE(told.empty());
+    fs::remove_all(folder);  // the folder goes: every save fails from here
+    EXPECT_EQ(write(13, {0, 0, 1, 0}, 1, 4), mr::Ok);
+    EXPECT_EQ(write(13, {0, 1, 0, 0}, 1, 4), mr::Ok);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("Mixer restore: the mixer restore file ", 0), 0u) << told[0];
+    EXPECT_NE(told[0].find("after a crash the sound card's mixer will not be put back."), std::string::npos);
+    EXPECT_EQ(restore_problem_message(restore_record_problem()), told[0]);
+    fs::create_directories(folder);
+    EXPECT_EQ(write(2, {20000}), mr::Ok);  // goes through
+    EXPECT_TRUE(restore_record_problem().empty());
+    fs::remove_all(folder);
+    EXPECT_EQ(write(2, {10000}), mr::Ok);
+    EXPECT_EQ(told.size(), 2u);
+    set_restore_problem_listener(nullptr);
+}
+
 TEST(MixerRestoreFile, EveryEntryTheWriterMakesReadsBack) {
     RestoreEntry e{3, "Card\tName", 0xFFFFFFFFu, 0x90000000u, "Mute", {-5, 0}, {1, 2147483647}};
     std::string problem;
