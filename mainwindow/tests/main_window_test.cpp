@@ -5,6 +5,9 @@
 #include "mainwindow/sys_set_file.h"
 #include "mainwindow/tests/main_window_fixture.h"
 #include "platform/basic/error.h"
+#include "platform/mixer/mixer_device.h"
+#include "platform/mixer/mixer_restore.h"
+#include "platform/mixer/sim/sim_mixer.h"
 #include "platform/records/file_replace.h"
 
 namespace mainwindow {
@@ -95,6 +98,27 @@ TEST_F(MainWindowTest, AFailedSaveIsToldKeepsTheSettingAndRaises) {
     // The strip shows it as soon as the start-up dissolves are over.
     loop_.advance(20000);
     EXPECT_EQ(w.form.LabelEffect1.CurAction(), "");
+}
+
+// A mixer restore file that stops being written while the program runs is told on the strip.
+TEST_F(MainWindowTest, AMixerRestoreFileThatCannotBeWrittenLaterIsTold) {
+    namespace pm = platform::mixer;
+    MainWindow& w = load();
+    pm::sim::SimMixerSystem card(pm::sim::SimVariant::Standard);
+    pm::set_mixer_system(&card);
+    pm::MixerHandle handle = 0;
+    ASSERT_EQ(pm::mixer_open(handle, 0), pm::mr::Ok);
+    pm::start_restore_record(dir_.path() / "gone" / pm::kRestoreFileName);  // no such folder
+    pm::ControlDetails d;
+    d.dwControlID = 2;
+    d.values = {30000};
+    EXPECT_EQ(pm::mixer_set_control_details(handle, d), pm::mr::Ok);
+    int told = 0;
+    for (const std::string& r : w.reports()) told += r.rfind("Mixer restore: ", 0) == 0;
+    EXPECT_EQ(told, 1);
+    pm::stop_restore_record();
+    pm::mixer_close(handle);
+    pm::set_mixer_system(nullptr);
 }
 
 TEST_F(MainWindowTest, ExitShowsTheClosingWindowWhichUnloadsOnItsSecondTickAndTheMixerIsRestored) {
