@@ -7,8 +7,6 @@
 // --gtest_filter='*Golden*', then review the difference before committing it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -18,31 +16,16 @@
 #include <sstream>
 
 #include "analysis/analysis_shared.h"
-#include "controls/duowav/duo_wav_messages.h"
-#include "live/vel_online_compb.h"
-#include "programstate/fake_main_window.h"
-#include "programstate/main_state.h"
-#include "platform/audio/audio_system.h"
-#include "platform/audio/sim/sim_audio.h"
+#include "live/tests/live_road_fixture.h"
 #include "platform/audio/sim/sim_source.h"
-#include "platform/basic/program_folder.h"
-#include "platform/component/class_registry.h"
-#include "platform/ui/fake_event_loop.h"
 
 namespace live {
 namespace {
 
 namespace fs = std::filesystem;
 using platform::basic::VarType;
+using testing::source_dir;
 
-fs::path source_dir() {
-    const char* dir = std::getenv("QV_SOURCE_DIR");
-    return dir ? fs::path(dir) : fs::path(QV_FALLBACK_SOURCE_DIR);
-}
-fs::path bin_dir() {
-    const char* dir = std::getenv("QV_BIN_DIR");
-    return dir ? fs::path(dir) : fs::path(QV_FALLBACK_BIN_DIR);
-}
 fs::path golden_path() { return source_dir() / "live/tests/golden/live_road.txt"; }
 
 uint64_t fnv1a(const void* data, size_t size, uint64_t h = 14695981039346656037ull) {
@@ -78,34 +61,9 @@ std::string typed(const Variant& v) {
     }
 }
 
-class LiveRoadGoldenTest : public ::testing::Test {
+class LiveRoadGoldenTest : public testing::LiveRoadFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qv_golden_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        platform::basic::set_program_folder(dir);
-        for (const char* lib : {"libqv_online.so", "libqv_aglobal.so"})
-            fs::create_symlink(bin_dir() / lib, dir / lib);
-        platform::component::class_registry().register_library(bin_dir() / "libduowav.so");
-        platform::ui::set_event_loop(&loop);
-        platform::audio::set_audio_system(&card);
-        controls::duowav::set_message_box([this](const std::string& text, const std::string&) {
-            out << "message " << text << "\n";
-        });
-        programstate::state().reset();
-        programstate::set_main_window(&window);
-    }
-    void TearDown() override {
-        comp.reset();
-        programstate::set_main_window(nullptr);
-        programstate::state().reset();
-        controls::duowav::set_message_box(nullptr);
-        platform::audio::set_audio_system(nullptr);
-        platform::ui::set_event_loop(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void message_shown(const std::string& text) override { out << "message " << text << "\n"; }
 
     // Plays the whole call into a test with recording and lists what came out.
     void list_call(const std::string& file) {
@@ -137,19 +95,8 @@ protected:
             out << " data=" << digest(data) << " length=" << length << " end=" << end_point << "\n";
         });
         comp->OnlineError.connect([this](std::string& msg) { out << "error " << msg << "\n"; });
-        Variant lr(32), rr(32), lo(0), ro(0), lb(4), rb(4), pref(0);
-        double vorn = 3;
-        bool use_vorn = true;
-        comp->Initalize(lr, rr, lo, ro, lb, rb, vorn, pref, use_vorn);
-        bool method = true;
-        comp->SetMethod2(method);
-
-        int32_t size = 8000;
-        std::string rec = (dir / "Temp.wav").string();
-        ASSERT_EQ(platform::basic::cint(comp->StartOnline(size, rec)), 0);
-        const int64_t ms = frames * 1000 / 11025 + 1500;
-        for (int64_t t = 0; t < ms; t += 100) loop.advance(100);
-        ASSERT_EQ(platform::basic::cint(comp->CloseOnline()), 0);
+        initialise(*comp);
+        play_recorded_test(frames);
         out << "tested " << comp->BufTestCount() << "\n";
         std::ifstream in(dir / "Temp.wav", std::ios::binary);
         const std::vector<uint8_t> recording{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -157,11 +104,6 @@ protected:
         comp.reset();
     }
 
-    fs::path dir;
-    platform::ui::FakeEventLoop loop;
-    platform::audio::sim::SimAudioSystem card{loop};
-    programstate::FakeMainWindow window;
-    std::unique_ptr<VelOnlineCompb> comp;
     std::ostringstream out;
 };
 

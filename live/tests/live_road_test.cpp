@@ -2,8 +2,6 @@
 // the line monitor and the online component, with recording on.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -12,17 +10,10 @@
 #include <iterator>
 
 #include "controls/duowav/duo_wav_ctrl.h"
-#include "controls/duowav/duo_wav_messages.h"
 #include "live/duowav_capture.h"
-#include "live/vel_online_compb.h"
-#include "programstate/fake_main_window.h"
+#include "live/tests/live_road_fixture.h"
 #include "programstate/main_state.h"
-#include "platform/audio/audio_system.h"
-#include "platform/audio/sim/sim_audio.h"
 #include "platform/audio/sim/sim_source.h"
-#include "platform/basic/program_folder.h"
-#include "platform/component/class_registry.h"
-#include "platform/ui/fake_event_loop.h"
 
 namespace live {
 namespace {
@@ -31,19 +22,11 @@ namespace fs = std::filesystem;
 using platform::audio::sim::WaveFileSource;
 using platform::basic::cdbl;
 using platform::basic::cint;
+using testing::source_dir;
 
 std::vector<uint8_t> slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-fs::path source_dir() {
-    const char* dir = std::getenv("QV_SOURCE_DIR");
-    return dir ? fs::path(dir) : fs::path(QV_FALLBACK_SOURCE_DIR);
-}
-fs::path bin_dir() {
-    const char* dir = std::getenv("QV_BIN_DIR");
-    return dir ? fs::path(dir) : fs::path(QV_FALLBACK_BIN_DIR);
 }
 
 // The fixture call with its two channels swapped: the subject on the right.
@@ -97,34 +80,9 @@ bool is_stretch_of(const Event& e, const std::vector<int16_t>& channel) {
     return false;
 }
 
-class LiveRoadTest : public ::testing::Test {
+class LiveRoadTest : public testing::LiveRoadFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qv_live_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        platform::basic::set_program_folder(dir);
-        for (const char* lib : {"libqv_online.so", "libqv_aglobal.so"})
-            fs::create_symlink(bin_dir() / lib, dir / lib);
-        platform::component::class_registry().register_library(bin_dir() / "libduowav.so");
-        platform::ui::set_event_loop(&loop);
-        platform::audio::set_audio_system(&card);
-        controls::duowav::set_message_box([this](const std::string& text, const std::string&) {
-            messages.push_back(text);
-        });
-        programstate::state().reset();
-        programstate::set_main_window(&window);
-    }
-    void TearDown() override {
-        comp.reset();
-        programstate::set_main_window(nullptr);
-        programstate::state().reset();
-        controls::duowav::set_message_box(nullptr);
-        platform::audio::set_audio_system(nullptr);
-        platform::ui::set_event_loop(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void message_shown(const std::string& text) override { messages.push_back(text); }
 
     void make_component() {
         comp = std::make_unique<VelOnlineCompb>();
@@ -139,12 +97,7 @@ protected:
             events.push_back(e);
         });
         comp->OnlineError.connect([this](std::string& msg) { errors.push_back(msg); });
-        Variant lr(32), rr(32), lo(0), ro(0), lb(4), rb(4), pref(0);
-        double vorn = 3;
-        bool use_vorn = true;
-        comp->Initalize(lr, rr, lo, ro, lb, rb, vorn, pref, use_vorn);
-        bool method = true;
-        comp->SetMethod2(method);
+        initialise(*comp);
     }
 
     // Plays the whole file into a test with recording, then closes.
@@ -156,12 +109,7 @@ protected:
     void run_source(std::shared_ptr<platform::audio::sim::SimSource> source, int64_t frames) {
         card.set_source(std::move(source));
         make_component();
-        int32_t size = 8000;
-        std::string rec = (dir / "Temp.wav").string();
-        ASSERT_EQ(cint(comp->StartOnline(size, rec)), 0);
-        const int64_t ms = frames * 1000 / 11025 + 1500;
-        for (int64_t t = 0; t < ms; t += 100) loop.advance(100);
-        ASSERT_EQ(cint(comp->CloseOnline()), 0);
+        play_recorded_test(frames);
     }
 
     // Checks the order of the results: tester segments answered with zeros, subject
@@ -228,11 +176,6 @@ protected:
         EXPECT_TRUE(std::memcmp(data.data(), expected.data(), frames * 4) == 0) << "Temp.wav differs from the source";
     }
 
-    fs::path dir;
-    platform::ui::FakeEventLoop loop;
-    platform::audio::sim::SimAudioSystem card{loop};
-    programstate::FakeMainWindow window;
-    std::unique_ptr<VelOnlineCompb> comp;
     std::vector<Event> events;
     std::vector<std::string> errors, messages;
 };
