@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "live/trace.h"
-#include "mainwindow/tests/main_window_fixture.h"
+#include "mainwindow/tests/program_on_card_fixture.h"
 #include "platform/audio/sim/sim_audio.h"
-#include "platform/component/class_registry.h"
 #include "platform/qt/offscreen.h"
 #include "platform/ui/fake_common_dialog.h"
 #include "platform/ui/web.h"
@@ -16,28 +15,11 @@ namespace mainwindow {
 namespace {
 
 namespace fs = std::filesystem;
+using test::source_dir;
 
-fs::path source_dir() {
-    const char* env = std::getenv("QV_SOURCE_DIR");
-    return env ? fs::path(env) : fs::path(".");
-}
-
-class LoveWindowTest : public test::MainWindowFixture {
+class LoveWindowTest : public test::ProgramOnCardFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        testrun::state().reset();
-        for (const char* lib : {"libqv_online.so", "libqv_aglobal.so", "libspectrum.so"})
-            fs::create_symlink(test::bin_dir() / lib, dir_.path() / lib);
-        platform::component::class_registry().register_library(test::bin_dir() / "libduowav.so");
-        platform::audio::set_audio_system(&card_);
-    }
-    void TearDown() override {
-        window_.reset();
-        platform::audio::set_audio_system(nullptr);
-        MainWindowFixture::TearDown();
-        testrun::state().reset();
-    }
+    LoveWindowTest() : ProgramOnCardFixture({"libqv_online.so", "libqv_aglobal.so", "libspectrum.so"}) {}
     int count_colour(const platform::qt::GrabbedImage& img, float left, float top, float width, float height,
                      ui::Colour c) {
         int n = 0;
@@ -46,9 +28,6 @@ protected:
                 if (img.at_twips(x, y) == c) ++n;
         return n;
     }
-
-    platform::audio::sim::SimAudioSystem card_{loop_};
-    platform::ui::FakeCommonDialog dialogs_;
 };
 
 TEST_F(LoveWindowTest, ALoveTestOnTheDemoCallDrivesThePanel) {

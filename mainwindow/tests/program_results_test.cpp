@@ -5,10 +5,8 @@
 
 #include <fstream>
 
-#include "controls/duowav/duo_wav_messages.h"
-#include "mainwindow/tests/main_window_fixture.h"
+#include "mainwindow/tests/program_on_card_fixture.h"
 #include "platform/audio/sim/sim_audio.h"
-#include "platform/component/class_registry.h"
 #include "platform/qt/offscreen.h"
 #include "platform/ui/fake_common_dialog.h"
 #include "testrun/test_run_state.h"
@@ -17,34 +15,9 @@ namespace mainwindow {
 namespace {
 
 namespace fs = std::filesystem;
+using test::source_dir;
 
-fs::path source_dir() {
-    const char* env = std::getenv("QV_SOURCE_DIR");
-    return env ? fs::path(env) : fs::path(".");
-}
-
-class ProgramResultsTest : public test::MainWindowFixture {
-protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        testrun::state().reset();
-        for (const char* lib : {"libqv_online.so", "libqv_aglobal.so"})
-            fs::create_symlink(test::bin_dir() / lib, dir_.path() / lib);
-        platform::component::class_registry().register_library(test::bin_dir() / "libduowav.so");
-        platform::audio::set_audio_system(&card_);
-        controls::duowav::set_message_box([](const std::string&, const std::string&) {});
-    }
-    void TearDown() override {
-        window_.reset();
-        controls::duowav::set_message_box(nullptr);
-        platform::audio::set_audio_system(nullptr);
-        MainWindowFixture::TearDown();
-        testrun::state().reset();
-    }
-
-    platform::audio::sim::SimAudioSystem card_{loop_};
-    platform::ui::FakeCommonDialog dialogs_;
-};
+class ProgramResultsTest : public test::ProgramOnCardFixture {};
 
 TEST_F(ProgramResultsTest, ARiskTestOnTheCallRanksTheIssuesClickedDuringIt) {
     platform::qt::ensure_application();

@@ -6,10 +6,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "controls/duowav/duo_wav_messages.h"
-#include "mainwindow/tests/main_window_fixture.h"
+#include "mainwindow/tests/program_on_card_fixture.h"
 #include "platform/audio/sim/sim_audio.h"
-#include "platform/component/class_registry.h"
 #include "platform/ui/fake_common_dialog.h"
 #include "testrun/test_run_state.h"
 
@@ -17,11 +15,7 @@ namespace mainwindow {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path source_dir() {
-    const char* env = std::getenv("QV_SOURCE_DIR");
-    return env ? fs::path(env) : fs::path(".");
-}
+using test::source_dir;
 
 // What sox says of a file: "seconds channels rate", or "" when it cannot read it.
 std::string sox_says(const fs::path& file) {
@@ -34,29 +28,7 @@ std::string sox_says(const fs::path& file) {
     return std::string(buf, n);
 }
 
-class ProgramRunTest : public test::MainWindowFixture {
-protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        testrun::state().reset();
-        for (const char* lib : {"libqv_online.so", "libqv_aglobal.so"})
-            fs::create_symlink(test::bin_dir() / lib, dir_.path() / lib);
-        platform::component::class_registry().register_library(test::bin_dir() / "libduowav.so");
-        platform::audio::set_audio_system(&card_);
-        controls::duowav::set_message_box([this](const std::string& text, const std::string&) { messages_.push_back(text); });
-    }
-    void TearDown() override {
-        window_.reset();
-        controls::duowav::set_message_box(nullptr);
-        platform::audio::set_audio_system(nullptr);
-        MainWindowFixture::TearDown();
-        testrun::state().reset();
-    }
-
-    platform::audio::sim::SimAudioSystem card_{loop_};
-    platform::ui::FakeCommonDialog dialogs_;
-    std::vector<std::string> messages_;
-};
+class ProgramRunTest : public test::ProgramOnCardFixture {};
 
 TEST_F(ProgramRunTest, TheFaultFindingCallFromStartToEndThroughTheFrontPanel) {
     const fs::path call = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
