@@ -304,12 +304,8 @@ private:
         runs_.step(is_flat(a, b, c));
     }
 
-    // Positions are at least 1 and far below 2^52, where adding and taking away 2^52 is
-    // exactly round_half_even: the sum keeps no fraction and rounds a half to even.
-    static size_t index(double pos) {
-        constexpr double kNoFraction = 4503599627370496.0;
-        return static_cast<size_t>((pos + kNoFraction) - kNoFraction);
-    }
+    // Positions are at least 1 and far below 2^52.
+    static size_t index(double pos) { return static_cast<size_t>(platform::basic::round_half_even_in_range(pos)); }
 
     std::span<const int16_t> x_;
     std::array<int32_t, levels> level_{};

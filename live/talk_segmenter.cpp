@@ -76,12 +76,10 @@ std::vector<uint8_t> to_8bit(const std::vector<int16_t>& store, int32_t n, int32
     uint8_t* __restrict to = out.data();
     for (int32_t i = 1; i <= n; ++i) {
         const double v = 128.0 + g * static_cast<double>(in[i]);
-        // Adding and taking away 2^52 rounds a half to even wherever v is at least 1; below,
-        // the result is at most 0 however it rounds, and the limits make it 1 all the same.
-        // Rounding first and limiting after is thus the limiting then rounding it stands for,
-        // and leaves the loop free of branches.
-        constexpr double kNoFraction = 4503599627370496.0;  // 2^52
-        int32_t r = static_cast<int32_t>((v + kNoFraction) - kNoFraction);
+        // Rounding is monotonic and keeps whole numbers, so rounding first and limiting to
+        // 1..255 after gives the limiting then rounding it stands for, and leaves the loop
+        // free of branches. Below 0 the rounding gives at most 0, which becomes 1 as well.
+        int32_t r = static_cast<int32_t>(platform::basic::round_half_even_in_range(v));
         r = r < 1 ? 1 : r;
         r = r > 255 ? 255 : r;
         to[i] = static_cast<uint8_t>(r);

@@ -10,14 +10,20 @@ namespace platform::basic {
 
 // Nearest integer, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2); the
 // sign of a zero result is that of v. In line: the scans call it for every position.
-inline double round_half_even(double v) noexcept {
-    // Adding 2^52 leaves no fraction bits, so the sum is rounded to a whole number the way
-    // the arithmetic rounds, half to even; taking 2^52 away again is exact. From 2^52 on
-    // every double is whole, and NaN and the infinities fail the test: all come back as are.
+// The same for 0 <= v < 2^52, without the checks, for per-sample loops: adding 2^52 leaves
+// no fraction bits, so the sum is rounded to a whole number the way the arithmetic rounds,
+// half to even, and taking 2^52 away again is exact. Below 0 the result is at most 0, not
+// always whole.
+inline double round_half_even_in_range(double v) noexcept {
     constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+    return (v + kNoFraction) - kNoFraction;
+}
+inline double round_half_even(double v) noexcept {
+    // From 2^52 on every double is whole, and NaN and the infinities fail the test: all come
+    // back as they are.
     const double m = std::fabs(v);
-    if (!(m < kNoFraction)) return v;
-    return std::copysign((m + kNoFraction) - kNoFraction, v);
+    if (!(m < 4503599627370496.0)) return v;
+    return std::copysign(round_half_even_in_range(m), v);
 }
 // Largest whole number not above v (Int: -2.5 -> -3).
 double int_floor(double v) noexcept;
