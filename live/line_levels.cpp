@@ -14,10 +14,6 @@ int32_t half_even_mid(int32_t max, int32_t min) {
 }
 }  // namespace
 
-namespace {
-int32_t sample_at(const uint8_t* at) { return static_cast<int16_t>(static_cast<uint16_t>(at[0] | (at[1] << 8))); }
-}  // namespace
-
 void BufferScan::take_frames(const uint8_t* at, int64_t count) {
     if (count <= 0) return;
     int32_t max_l = -32768, min_l = 32767, max_r = -32768, min_r = 32767;

@@ -7,6 +7,11 @@
 
 namespace live {
 
+// A 16-bit little-endian sample of a capture buffer.
+inline int16_t sample_at(const uint8_t* at) {
+    return static_cast<int16_t>(static_cast<uint16_t>(at[0] | (at[1] << 8)));
+}
+
 // Working values of one capture buffer.
 struct BufferScan {
     int32_t raw_max_left = -10000, raw_min_left = 10000;

@@ -18,9 +18,6 @@ using platform::ui::RGB;
 namespace {
 constexpr const char* kInUse = "ERR! In use!";
 
-// A 16-bit little-endian sample.
-int16_t sample_at(const uint8_t* at) { return static_cast<int16_t>(static_cast<uint16_t>(at[0] | (at[1] << 8))); }
-
 void pump_messages() {
     if (platform::ui::has_event_loop()) platform::ui::event_loop().do_events();
 }

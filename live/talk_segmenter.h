@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "live/line_levels.h"
 #include "live/sample_range.h"
 
 namespace live {
@@ -159,11 +160,9 @@ int64_t TalkSegmenter::take_open_frames(const Frames& frames, int64_t i, int64_t
             quiet = quiet_right.holds(r);
         }
         if ((quiet && silence + 1 > kSilenceEnd) || len + 1 > kMaxLength) break;
-        int64_t v = static_cast<int64_t>(left ? l : r) - offset;
-        v = v > 32767 ? 32767 : v;
-        v = v < -32767 ? -32767 : v;
-        store[++len] = static_cast<int16_t>(v);
-        const int32_t magnitude = static_cast<int32_t>(v < 0 ? -v : v);
+        const int16_t v = LineLevels::correct(left ? l : r, offset);
+        store[++len] = v;
+        const int32_t magnitude = std::abs(static_cast<int32_t>(v));
         peak = magnitude > peak ? magnitude : peak;
         silence = quiet ? silence + 1 : 0;
     }
