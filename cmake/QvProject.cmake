@@ -20,6 +20,15 @@ if(QV_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# qv_vectorised_sources(<files...>)
+# Per-sample loops written for the vectoriser: g++ at -O2 vectorises only the loops it needs
+# no cost model for, so these files get its full cost model. The arithmetic stays the same
+# (no contraction, no reassociation).
+function(qv_vectorised_sources)
+  set_source_files_properties(${ARGN} PROPERTIES
+    COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-fvect-cost-model=dynamic>)
+endfunction()
+
 # qv_add_tests(<folder target> SOURCES <files...> [LIBS <targets...>])
 # Builds <target>_tests from the folder's tests/ and registers every test case with ctest.
 # Tests run with QT_QPA_PLATFORM=offscreen, QV_SOURCE_DIR (the tree) and QV_BIN_DIR (where programs and libraries land).
