@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 namespace live {
@@ -228,6 +229,83 @@ TEST(TalkSegmenter, EightBitMappingOfEverySampleValue) {
             const double v = std::clamp(128.0 + g * static_cast<double>(store[i]), 1.0, 255.0);
             ASSERT_EQ(bytes[i], static_cast<uint8_t>(platform::basic::round_half_even(v)))
                 << "peak " << peak << " sample " << store[i];
+        }
+    }
+}
+
+// The run of plain frames with the state machine for the frames that do more gives what
+// frame-by-frame handling gives: stretches of talk and silence on both channels, turns longer
+// than the longest segment, the tester's interrupts and the hold at the start of a buffer,
+// with offsets and thresholds of several sizes, over buffers of 5500 frames.
+TEST(TalkSegmenter, RunsOfPlainFramesMatchFrameByFrame) {
+    struct Setting {
+        int32_t off_left, off_right, bg_left, bg_right;
+    };
+    for (const Setting& set : {Setting{0, 0, 2, 2}, Setting{300, -200, 4, 9}, Setting{-2000, 1500, 1, 0},
+                               Setting{0, 0, 0, -3}, Setting{25000, -25000, 60, 200}}) {
+        std::mt19937 random(11);
+        // A script of stretches: who talks (0 none, 1 subject, 2 tester, 3 both) and for how long.
+        std::vector<std::pair<int16_t, int16_t>> frames;
+        std::uniform_int_distribution<int> who(0, 3), quiet(100, 1800), turn(500, 24000), wiggle(-120, 120);
+        const auto add = [&](int w, int length) {
+            for (int f = 0; f < length; ++f) {
+                const auto level = [&](bool on) {
+                    return static_cast<int16_t>(std::clamp(on ? (f % 7 < 4 ? 9000 : -9000) + wiggle(random) * 40
+                                                              : wiggle(random),
+                                                           -32768, 32767));
+                };
+                frames.emplace_back(level(w & 1), level(w & 2));
+            }
+        };
+        // The hold: a tester turn ended by silence in the first buffer, then the subject from
+        // the 250th frame of the next one, the last that the hold covers.
+        add(2, 3000), add(0, 2750), add(1, 3000);
+        // Silences of about the 1101 frames that end a segment, the tester talking at once after.
+        for (int silence = 1099; silence <= 1102; ++silence) add(1, 3000), add(0, silence), add(2, 3000), add(0, 1500);
+        while (frames.size() < 200000) {
+            const int w = who(random);
+            add(w, w != 0 ? turn(random) : quiet(random));
+        }
+        const int32_t coarse_off_left = set.off_left / 256, coarse_off_right = set.off_right / 128;
+        TalkSegmenter by_frame, by_run;
+        RecordingHost host_frame, host_run;
+        constexpr int64_t kBuffer = 5500;
+        for (int64_t start = 0; start + kBuffer <= static_cast<int64_t>(frames.size()); start += kBuffer) {
+            const auto frame = [&](int64_t i, int32_t& l, int32_t& r) {
+                l = frames[static_cast<size_t>(start + i)].first;
+                r = frames[static_cast<size_t>(start + i)].second;
+            };
+            const auto take = [&](TalkSegmenter& seg, RecordingHost& host, int64_t i) {
+                int32_t l, r;
+                frame(i, l, r);
+                seg.check_hold(static_cast<int32_t>(4 * i));
+                seg.frame_with(
+                    l / 256 - coarse_off_left, r / 128 - coarse_off_right,
+                    [&] { return LineLevels::correct(l, set.off_left); },
+                    [&] { return LineLevels::correct(r, set.off_right); }, set.bg_left, set.bg_right, host);
+            };
+            by_frame.begin_buffer();
+            for (int64_t i = 0; i < kBuffer; ++i) take(by_frame, host_frame, i);
+            by_run.begin_buffer();
+            for (int64_t i = 0; i < kBuffer; ++i) {
+                i = by_run.take_plain_frames(frame, i, kBuffer, 0, coarse_off_left, coarse_off_right, set.off_left,
+                                             set.off_right, set.bg_left, set.bg_right);
+                if (i < kBuffer) take(by_run, host_run, i);
+            }
+            ASSERT_EQ(by_run.state(), by_frame.state()) << "buffer at " << start;
+            ASSERT_EQ(by_run.seg_len(), by_frame.seg_len()) << "buffer at " << start;
+            ASSERT_EQ(by_run.silence_count(), by_frame.silence_count()) << "buffer at " << start;
+            ASSERT_EQ(by_run.seg_peak(), by_frame.seg_peak()) << "buffer at " << start;
+            ASSERT_EQ(by_run.hold(), by_frame.hold()) << "buffer at " << start;
+        }
+        EXPECT_EQ(host_run.lines, host_frame.lines);
+        ASSERT_EQ(host_run.sent.size(), host_frame.sent.size());
+        EXPECT_GT(host_frame.sent.size(), 3u) << "the script should deliver segments";
+        for (size_t d = 0; d < host_frame.sent.size(); ++d) {
+            EXPECT_EQ(host_run.sent[d].length, host_frame.sent[d].length) << d;
+            EXPECT_EQ(host_run.sent[d].side, host_frame.sent[d].side) << d;
+            EXPECT_EQ(host_run.sent[d].peak, host_frame.sent[d].peak) << d;
+            EXPECT_EQ(host_run.sent[d].samples, host_frame.sent[d].samples) << d;
         }
     }
 }
