@@ -5,18 +5,9 @@
 
 #include "platform/basic/error.h"
 #include "platform/basic/number_text.h"
+#include "platform/basic/trim.h"
 
 namespace mixer {
-
-namespace {
-
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
-
-}  // namespace
 
 bool SimpleMixerSettings::complete() const {
     for (const auto& k : kinds)
@@ -40,7 +31,7 @@ std::optional<SimpleMixerSettings> simple_settings_from_bytes(std::span<const ui
     std::vector<std::string> fields;
     std::string line;
     auto take = [&] {
-        fields.push_back(trim(line.substr(0, line.find(','))));
+        fields.emplace_back(platform::basic::trim(std::string_view(line).substr(0, line.find(','))));
         line.clear();
     };
     for (const uint8_t b : bytes) {

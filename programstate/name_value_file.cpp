@@ -6,16 +6,13 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/basic/trim.h"
+
 namespace programstate {
 
 namespace {
 
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t\r");
-    return s.substr(b, e - b + 1);
-}
+std::string trim(const std::string& s) { return std::string(platform::basic::trim(s, " \t\r")); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/number_text.h"
 #include "platform/basic/rounding.h"
+#include "platform/basic/trim.h"
 
 namespace platform::basic {
 
@@ -330,12 +331,7 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string_view trimmed(std::string_view s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
+std::string_view trimmed(std::string_view s) { return trim(s, " \t\r\n"); }
 }  // namespace
 
 bool cbool(const Variant& v) {
