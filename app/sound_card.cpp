@@ -1,11 +1,11 @@
-#include "mainwindow/sound_card.h"
+#include "app/sound_card.h"
 
 #include "platform/audio/alsa/alsa_audio.h"
 #include "platform/audio/null/null_audio.h"
 #include "platform/audio/sim/sim_audio.h"
 #include "platform/audio/sim/sim_source.h"
 
-namespace mainwindow {
+namespace app {
 
 namespace {
 
@@ -69,4 +69,4 @@ SoundCard choose_sound_card(const programstate::ProgramSettings& settings, const
                      "The capture device \"" + settings.capture_device + "\" does not open.");
 }
 
-}  // namespace mainwindow
+}  // namespace app

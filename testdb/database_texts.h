@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace mainwindow {
+namespace testdb {
 
 namespace dbtext {
 constexpr int32_t EraseTitle = 25;
@@ -51,4 +51,4 @@ constexpr int32_t NothingPrinted = 345;
 
 std::string db_text(int32_t number);
 
-}  // namespace mainwindow
+}  // namespace testdb

@@ -1,11 +1,11 @@
-#include "mainwindow/form/main_form.h"
+#include "mainform/main_form.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/basic/error.h"
 #include "platform/ui/fake_event_loop.h"
 
-namespace mainwindow {
+namespace mainform {
 namespace {
 
 int error_of(const std::function<void()>& f) {
@@ -66,4 +66,4 @@ TEST_F(MainFormTest, DesignStateOfLampsButtonsAndMenus) {
 }
 
 }  // namespace
-}  // namespace mainwindow
+}  // namespace mainform

@@ -5,10 +5,10 @@
 // test is not opened, so the running test's graph and notes stay.
 #pragma once
 
-namespace mainwindow {
+namespace testdb {
 
-class MainWindow;
+class TestDatabaseCommands;
 
-void open_selected_tree_node(MainWindow& w);
+void open_selected_tree_node(TestDatabaseCommands& db);
 
-}  // namespace mainwindow
+}  // namespace testdb

@@ -1,16 +1,17 @@
-#include "mainwindow/database_browser.h"
+#include "testdb/database_browser.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "mainwindow/database_texts.h"
-#include "mainwindow/database_tree.h"
-#include "mainwindow/main_window.h"
+#include "testdb/database_commands.h"
+#include "testdb/database_host.h"
+#include "testdb/database_texts.h"
+#include "testdb/database_tree.h"
 #include "platform/basic/date_time.h"
 #include "platform/basic/program_folder.h"
 #include "platform/basic/resume_next.h"
 
-namespace mainwindow {
+namespace testdb {
 
 namespace {
 
@@ -48,20 +49,22 @@ void restore_issue_grid(platform::ui::FlexGrid& grid, const TestRecord& r) {
             rn.step([&] { grid.SetTextMatrix(row, col, r.IssueCells(row, col)); });
 }
 
-void open_recording(MainWindow& w, int32_t k) {
-    MainForm& f = w.form;
+void open_recording(TestDatabaseCommands& db, int32_t k) {
+    DatabaseHost& w = db.host();
+    mainform::MainForm& f = w.main_form();
     ResumeNext rn;
     rn.step([&] { f.Label10.Tag = std::to_string(k) + "W"; });
     rn.step([&] { f.MNU_KILL.Enabled = true; });
     rn.step([&] {
-        std::string file = w.TestDB()[k].Subject;
-        w.EmotionPlayer1().PlayFile(file);
+        std::string file = db.TestDB()[k].Subject;
+        db.EmotionPlayer1.PlayFile(file);
     });
 }
 
-void open_test(MainWindow& w, int32_t k) {
-    MainForm& f = w.form;
-    const TestRecord& r = w.TestDB()[k];
+void open_test(TestDatabaseCommands& db, int32_t k) {
+    DatabaseHost& w = db.host();
+    mainform::MainForm& f = w.main_form();
+    const TestRecord& r = db.TestDB()[k];
     ResumeNext rn;
     rn.step([&] { f.GUI1.Gotoframe(3); });
     rn.step([&] { f.PIC_WAVE.Visible = false; });
@@ -74,7 +77,7 @@ void open_test(MainWindow& w, int32_t k) {
     });
     rn.step([&] { f.RTB_Notes_Final.SetTextRTF(r.NotesRTF); });
     rn.step([&] { f.Label10.Tag = std::to_string(k); });
-    rn.step([&] { f.Image2(1).Picture = w.Formb()->ImgMOD(r.Mode).Picture(); });
+    rn.step([&] { f.Image2(1).Picture = w.mode_picture(r.Mode); });
     rn.step([&] {
         append_to_report(f.RTB1, std::string("\r\n-------------\r\n") +
                                      (r.GraphsSaved == -1 ? "" : "Graphs Information Not Saved..."));
@@ -102,13 +105,14 @@ void open_test(MainWindow& w, int32_t k) {
 
 }  // namespace
 
-void open_selected_tree_node(MainWindow& w) {
-    MainForm& f = w.form;
+void open_selected_tree_node(TestDatabaseCommands& db) {
+    DatabaseHost& w = db.host();
+    mainform::MainForm& f = w.main_form();
     const platform::ui::Node* node = f.TreeView1.SelectedItem();
     if (!node) return;
     const std::string key = node->Key();
     if (const int32_t k = slot_of_key(key, "WAV_"); k != 0) {
-        if (!w.TestDB()[k].is_free()) open_recording(w, k);
+        if (!db.TestDB()[k].is_free()) open_recording(db, k);
         return;
     }
     const int32_t k = slot_of_key(key, "CAS_");
@@ -122,7 +126,7 @@ void open_selected_tree_node(MainWindow& w) {
         rn.step([&] { f.Label17.Caption = ""; });
         for (int16_t i = 0; i <= 11; ++i) rn.step([&] { f.Label16(i).Caption = kReadoutReset; });
     }
-    if (k != 0 && !w.TestDB()[k].is_free()) open_test(w, k);
+    if (k != 0 && !db.TestDB()[k].is_free()) open_test(db, k);
 }
 
-}  // namespace mainwindow
+}  // namespace testdb

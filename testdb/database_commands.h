@@ -9,19 +9,20 @@
 #include <filesystem>
 #include <string>
 
-#include "mainwindow/test_database.h"
+#include "testdb/test_database.h"
 #include "player/emotion_player.h"
 
-namespace mainwindow {
+namespace testdb {
 
-class MainWindow;
+class DatabaseHost;
 
 class TestDatabaseCommands {
 public:
     // Puts the player component on the database panel and connects the panels' clicks.
-    explicit TestDatabaseCommands(MainWindow& window);
+    explicit TestDatabaseCommands(DatabaseHost& window);
 
     TestDatabase& TestDB() { return db_; }
+    DatabaseHost& host() { return w_; }
     player::EmotionPlayer& EmotionPlayer1;
 
     void LoadTestDatabase();
@@ -42,9 +43,9 @@ private:
     void flash(int32_t text, int32_t interval = 700);
     void shoot(int32_t text, int32_t interval = 70);
 
-    MainWindow& w_;
+    DatabaseHost& w_;
     TestDatabase db_;
     bool saving_ = false;
 };
 
-}  // namespace mainwindow
+}  // namespace testdb

@@ -1,8 +1,8 @@
-#include "mainwindow/form/main_form.h"
+#include "mainform/main_form.h"
 
-#include "mainwindow/form/love_movie.h"
+#include "mainform/love_movie.h"
 
-namespace mainwindow {
+namespace mainform {
 
 namespace {
 
@@ -436,4 +436,4 @@ void MainForm::show_in_front(ui::VisualControl& panel) {
     panel.ZOrder(0);
 }
 
-}  // namespace mainwindow
+}  // namespace mainform

@@ -1,13 +1,14 @@
-#include "mainwindow/printed_report.h"
+#include "testdb/printed_report.h"
 
-#include "mainwindow/database_texts.h"
-#include "mainwindow/database_tree.h"
-#include "mainwindow/main_window.h"
+#include "testdb/database_commands.h"
+#include "testdb/database_host.h"
+#include "testdb/database_texts.h"
+#include "testdb/database_tree.h"
 #include "platform/basic/resume_next.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/printer.h"
 
-namespace mainwindow {
+namespace testdb {
 
 namespace {
 
@@ -50,8 +51,9 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 }  // namespace
 
-void print_report(MainWindow& w) {
-    MainForm& f = w.form;
+void print_report(TestDatabaseCommands& db) {
+    DatabaseHost& w = db.host();
+    mainform::MainForm& f = w.main_form();
     ResumeNext rn;
     ui::Printer* printer = nullptr;
     rn.step([&] { printer = &ui::printer(); });
@@ -81,7 +83,7 @@ void print_report(MainWindow& w) {
 
     // The graph page, unless the selected entry saved none.
     const int32_t slot = slot_of_tag(tag);
-    const bool graph_page = tag.empty() || slot == 0 || w.TestDB()[slot].GraphsSaved != 0;
+    const bool graph_page = tag.empty() || slot == 0 || db.TestDB()[slot].GraphsSaved != 0;
     if (graph_page) {
         title_font(rn, p, f.RTB1);
         rn.step([&] { p.Orientation = ui::orientation::Landscape; });
@@ -90,7 +92,7 @@ void print_report(MainWindow& w) {
         rn.step([&] { p.Print(""); });
         if (!tag.empty()) {
             rn.step([&] {
-                p.Print(db_text(dbtext::SubjectLabel) + w.TestDB()[slot].Subject + db_text(dbtext::TestedOn) + date);
+                p.Print(db_text(dbtext::SubjectLabel) + db.TestDB()[slot].Subject + db_text(dbtext::TestedOn) + date);
             });
         }
         rn.step([&] {
@@ -120,4 +122,4 @@ void print_report(MainWindow& w) {
     }
 }
 
-}  // namespace mainwindow
+}  // namespace testdb

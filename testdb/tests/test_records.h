@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "mainwindow/test_record.h"
+#include "testdb/test_record.h"
 
-namespace mainwindow::test {
+namespace testdb::test {
 
 inline TestRecord saved_test(const std::string& subject, const std::string& tag, uint8_t mode = testrecord::kRisk,
                              int32_t points = 0, int32_t issue_rows = 1) {
@@ -34,4 +34,4 @@ inline TestRecord saved_test(const std::string& subject, const std::string& tag,
     return r;
 }
 
-}  // namespace mainwindow::test
+}  // namespace testdb::test

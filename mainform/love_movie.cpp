@@ -1,8 +1,8 @@
-#include "mainwindow/form/love_movie.h"
+#include "mainform/love_movie.h"
 
 #include <cmath>
 
-namespace mainwindow {
+namespace mainform {
 
 namespace ui = platform::ui;
 
@@ -102,4 +102,4 @@ std::vector<ui::DrawOp> love_movie_frame(const ui::Movie& movie, float w, float 
     return ops;
 }
 
-}  // namespace mainwindow
+}  // namespace mainform

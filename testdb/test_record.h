@@ -11,7 +11,7 @@
 #include "platform/records/record_reader.h"
 #include "platform/records/record_writer.h"
 
-namespace mainwindow {
+namespace testdb {
 
 namespace testrecord {
 constexpr uint8_t kRisk = 0;
@@ -69,4 +69,4 @@ int32_t replayable_points(const TestRecord& r);
 // IssueCells holds (its last row stays empty), so a damaged count cannot size the grid.
 int32_t restorable_issue_rows(const TestRecord& r);
 
-}  // namespace mainwindow
+}  // namespace testdb

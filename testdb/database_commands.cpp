@@ -1,11 +1,7 @@
-#include "mainwindow/database_commands.h"
+#include "testdb/database_commands.h"
 
 #include <algorithm>
 
-#include "mainwindow/database_texts.h"
-#include "mainwindow/database_tree.h"
-#include "mainwindow/main_window.h"
-#include "mainwindow/recording_file.h"
 #include "localisation/fr_ezloc.h"
 #include "platform/basic/error.h"
 #include "platform/basic/program_folder.h"
@@ -13,8 +9,12 @@
 #include "platform/ui/event_loop.h"
 #include "platform/ui/message_box.h"
 #include "programstate/main_state.h"
+#include "testdb/database_host.h"
+#include "testdb/database_texts.h"
+#include "testdb/database_tree.h"
+#include "testdb/recording_file.h"
 
-namespace mainwindow {
+namespace testdb {
 
 namespace {
 
@@ -63,9 +63,9 @@ std::string db_text(int32_t number) {
     }
 }
 
-TestDatabaseCommands::TestDatabaseCommands(MainWindow& window)
-    : EmotionPlayer1(window.form.Pic_PNL(4).add<player::EmotionPlayer>("EmotionPlayer1")), w_(window) {
-    MainForm& f = w_.form;
+TestDatabaseCommands::TestDatabaseCommands(DatabaseHost& window)
+    : EmotionPlayer1(window.main_form().Pic_PNL(4).add<player::EmotionPlayer>("EmotionPlayer1")), w_(window) {
+    mainform::MainForm& f = w_.main_form();
     // The player sits at the right of the tree, under the close button.
     f.TreeView1.Width = f.TreeView1.Width() - 600;
     EmotionPlayer1.Move(f.TreeView1.Left() + f.TreeView1.Width() + 90, f.TreeView1.Top(), 480, 480);
@@ -81,19 +81,19 @@ std::filesystem::path TestDatabaseCommands::database_file() {
 
 void TestDatabaseCommands::flash(int32_t text, int32_t interval) {
     ResumeNext rn;
-    rn.step([&] { w_.form.LabelEffect1.Show_Flash(db_text(text), 5, interval); });
+    rn.step([&] { w_.main_form().LabelEffect1.Show_Flash(db_text(text), 5, interval); });
 }
 
 void TestDatabaseCommands::shoot(int32_t text, int32_t interval) {
     ResumeNext rn;
-    rn.step([&] { w_.form.LabelEffect1.Show_Shoot(db_text(text), interval); });
+    rn.step([&] { w_.main_form().LabelEffect1.Show_Shoot(db_text(text), interval); });
 }
 
 void TestDatabaseCommands::warn_nearly_full() {
     flash(dbtext::NearlyFull);
     auto busy = [this] {
         try {
-            return !w_.form.LabelEffect1.CurAction().empty();
+            return !w_.main_form().LabelEffect1.CurAction().empty();
         } catch (const platform::basic::Error&) {
             return false;
         }
@@ -117,7 +117,7 @@ bool TestDatabaseCommands::write_database() {
 
 void TestDatabaseCommands::LoadTestDatabase() {
     const TestDatabase::LoadOutcome out = db_.load(database_file());
-    list_database(w_.form.TreeView1, w_.form.Combo1, db_);
+    list_database(w_.main_form().TreeView1, w_.main_form().Combo1, db_);
     if (!out.unreadable.empty()) w_.report(db_text(dbtext::DatabaseUnreadable) + out.unreadable);
     if (out.damage) {
         const TestDatabase::Damage& d = *out.damage;
@@ -131,7 +131,7 @@ void TestDatabaseCommands::LoadTestDatabase() {
 }
 
 TestRecord TestDatabaseCommands::test_from_form() {
-    MainForm& f = w_.form;
+    mainform::MainForm& f = w_.main_form();
     const programstate::SysSetRecord& sys = programstate::state().SysSet;
     TestRecord r;
     ResumeNext rn;
@@ -194,7 +194,7 @@ void TestDatabaseCommands::Command11_Click() {
     // Enter presses the default button, and the nearly-full wait lets messages run: a second
     // press while a save runs would store the test twice.
     if (saving_) return;
-    MainForm& f = w_.form;
+    mainform::MainForm& f = w_.main_form();
     std::string subject;
     {
         ResumeNext rn;
@@ -227,12 +227,12 @@ void TestDatabaseCommands::Command11_Click() {
     if (write_database()) shoot(dbtext::TestSaved);
 }
 
-void TestDatabaseCommands::Command12_Click() { w_.form.Pic_PNL(5).Visible = false; }
+void TestDatabaseCommands::Command12_Click() { w_.main_form().Pic_PNL(5).Visible = false; }
 
-void TestDatabaseCommands::Command13_Click() { w_.form.Pic_PNL(4).Visible = false; }
+void TestDatabaseCommands::Command13_Click() { w_.main_form().Pic_PNL(4).Visible = false; }
 
 void TestDatabaseCommands::AddTowaveDB(const std::string& FFwav) {
-    MainForm& f = w_.form;
+    mainform::MainForm& f = w_.main_form();
     const int32_t s = db_.first_free_slot();
     if (s > TestDatabase::kLastSlot) {
         flash(dbtext::FullForRecording);
@@ -260,7 +260,7 @@ void TestDatabaseCommands::AddTowaveDB(const std::string& FFwav) {
 }
 
 void TestDatabaseCommands::MNU_KILL_Click() {
-    MainForm& f = w_.form;
+    mainform::MainForm& f = w_.main_form();
     const std::string tag = f.Label10.Tag();
     const int32_t k = slot_of_tag(tag);
     const bool recording = !tag.empty() && tag.back() == 'W';
@@ -297,4 +297,4 @@ void TestDatabaseCommands::MNU_KILL_Click() {
     f.MNU_KILL.Enabled = false;
 }
 
-}  // namespace mainwindow
+}  // namespace testdb

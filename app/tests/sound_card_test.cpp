@@ -1,4 +1,4 @@
-#include "mainwindow/sound_card.h"
+#include "app/sound_card.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,10 @@
 #include "platform/audio/sim/sim_audio.h"
 #include "platform/ui/fake_event_loop.h"
 
-namespace mainwindow {
+namespace app {
 namespace {
 
+namespace test = mainwindow::test;
 using programstate::SoundCardChoice;
 
 class SoundCardTest : public ::testing::Test {
@@ -68,4 +69,4 @@ TEST_F(SoundCardTest, TheSimulatedLinePlaysTheChosenRecordingOrSaysWhyNot) {
 }
 
 }  // namespace
-}  // namespace mainwindow
+}  // namespace app

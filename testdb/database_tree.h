@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "mainwindow/test_database.h"
+#include "testdb/test_database.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/tree_view.h"
 
-namespace mainwindow {
+namespace testdb {
 
 namespace treeimage {
 constexpr int16_t Case = 1;
@@ -33,4 +33,4 @@ void list_slot(platform::ui::TreeView& tree, platform::ui::ComboBox& tags, const
 // Empties the tree and the list and lists every used slot 1..1000 in order.
 void list_database(platform::ui::TreeView& tree, platform::ui::ComboBox& tags, const TestDatabase& db);
 
-}  // namespace mainwindow
+}  // namespace testdb

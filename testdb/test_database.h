@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/test_record.h"
+#include "testdb/test_record.h"
 
-namespace mainwindow {
+namespace testdb {
 
 inline constexpr const char* kTestDatabaseFileName = "SubDB.ALD";
 
@@ -69,4 +69,4 @@ private:
     std::filesystem::path last_copy_;
 };
 
-}  // namespace mainwindow
+}  // namespace testdb

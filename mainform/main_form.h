@@ -3,7 +3,7 @@
 // the wave picture, the LOVE panel, the display panels Pic_Disp(0..3) and the panels
 // Pic_PNL(2, 4, 5, 7) that overlap in one display area, the caption strip, the hidden action
 // buttons and text menu, and the menus. Only the model: the handlers live in mainwindow/,
-// and the test run writes into these controls. Places and sizes are twips.
+// and the test run and the test database write into these controls. Places and sizes are twips.
 #pragma once
 
 #include "display/gui.h"
@@ -33,7 +33,7 @@
 #include "platform/ui/toolbar.h"
 #include "platform/ui/tree_view.h"
 
-namespace mainwindow {
+namespace mainform {
 
 namespace ui = platform::ui;
 
@@ -200,4 +200,4 @@ private:
     ui::ReSize* resize_ = nullptr;
 };
 
-}  // namespace mainwindow
+}  // namespace mainform

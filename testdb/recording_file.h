@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace mainwindow {
+namespace testdb {
 
 struct RecordingDeletion {
     enum class Outcome {
@@ -21,4 +21,4 @@ struct RecordingDeletion {
 
 RecordingDeletion delete_recording_file(const std::filesystem::path& path);
 
-}  // namespace mainwindow
+}  // namespace testdb

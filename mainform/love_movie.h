@@ -7,7 +7,7 @@
 
 #include "platform/ui/movie.h"
 
-namespace mainwindow {
+namespace mainform {
 
 inline constexpr int32_t kActorFrames = 26;
 inline constexpr int32_t kLoveLampFrames = 6;
@@ -18,4 +18,4 @@ void load_love_movie(platform::ui::Movie& movie);
 // The drawing of the present frames on a stage w x h twips.
 std::vector<platform::ui::DrawOp> love_movie_frame(const platform::ui::Movie& movie, float w, float h);
 
-}  // namespace mainwindow
+}  // namespace mainform

@@ -1,4 +1,4 @@
-#include "mainwindow/recording_file.h"
+#include "testdb/recording_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace mainwindow {
+namespace testdb {
 
 namespace {
 
@@ -63,4 +63,4 @@ RecordingDeletion delete_recording_file(const std::filesystem::path& path) {
     return {Outcome::Deleted, {}};
 }
 
-}  // namespace mainwindow
+}  // namespace testdb

@@ -1,11 +1,11 @@
-#include "mainwindow/test_record.h"
+#include "testdb/test_record.h"
 
 #include <algorithm>
 
 #include "platform/basic/error.h"
 #include "platform/records/ansi_code_page.h"
 
-namespace mainwindow {
+namespace testdb {
 
 namespace {
 
@@ -144,4 +144,4 @@ int32_t restorable_issue_rows(const TestRecord& r) {
     return std::clamp(r.IssueRows, 1, std::max(held, 1));
 }
 
-}  // namespace mainwindow
+}  // namespace testdb

@@ -1,9 +1,9 @@
-#include "mainwindow/database_tree.h"
+#include "testdb/database_tree.h"
 
 #include "platform/basic/error.h"
 #include "platform/basic/resume_next.h"
 
-namespace mainwindow {
+namespace testdb {
 
 namespace ui = platform::ui;
 using platform::basic::ResumeNext;
@@ -53,4 +53,4 @@ void list_database(ui::TreeView& tree, ui::ComboBox& tags, const TestDatabase& d
         if (!db[s].is_free()) list_slot(tree, tags, db[s], s);
 }
 
-}  // namespace mainwindow
+}  // namespace testdb

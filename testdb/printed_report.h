@@ -4,10 +4,10 @@
 // document went (a printer, or a PDF file), or why it could not be printed.
 #pragma once
 
-namespace mainwindow {
+namespace testdb {
 
-class MainWindow;
+class TestDatabaseCommands;
 
-void print_report(MainWindow& w);
+void print_report(TestDatabaseCommands& db);
 
-}  // namespace mainwindow
+}  // namespace testdb

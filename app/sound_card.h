@@ -12,7 +12,7 @@
 #include "platform/audio/audio_system.h"
 #include "programstate/program_settings.h"
 
-namespace mainwindow {
+namespace app {
 
 inline constexpr const char* kDemoCallFileName = "demo_call.wav";
 
@@ -34,4 +34,4 @@ RealCardMaker alsa_card_maker(platform::ui::EventLoop& loop);
 SoundCard choose_sound_card(const programstate::ProgramSettings& settings, const std::filesystem::path& install_folder,
                             platform::ui::EventLoop& loop, const RealCardMaker& make_real);
 
-}  // namespace mainwindow
+}  // namespace app

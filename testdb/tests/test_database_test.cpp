@@ -1,4 +1,4 @@
-#include "mainwindow/test_database.h"
+#include "testdb/test_database.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,14 +6,14 @@
 
 #include <fstream>
 
-#include "mainwindow/recording_file.h"
-#include "mainwindow/tests/test_records.h"
+#include "testdb/recording_file.h"
+#include "testdb/tests/test_records.h"
 #include "platform/audio/tests/temp_dir.h"
 #include "platform/basic/date_time.h"
 #include "platform/basic/error.h"
 #include "platform/records/file_replace.h"
 
-namespace mainwindow {
+namespace testdb {
 namespace {
 
 namespace fs = std::filesystem;
@@ -255,4 +255,4 @@ TEST_F(RecordingFileTest, OnlyAWaveRecordingIsDeleted) {
 }
 
 }  // namespace
-}  // namespace mainwindow
+}  // namespace testdb

@@ -1,10 +1,10 @@
-#include "mainwindow/test_database.h"
+#include "testdb/test_database.h"
 
 #include "platform/basic/date_time.h"
 #include "platform/basic/error.h"
 #include "platform/records/file_replace.h"
 
-namespace mainwindow {
+namespace testdb {
 
 namespace fs = std::filesystem;
 using platform::records::RecordReader;
@@ -118,4 +118,4 @@ void TestDatabase::copy_damaged_aside(const fs::path& file) {
     damaged_bytes_.shrink_to_fit();
 }
 
-}  // namespace mainwindow
+}  // namespace testdb
