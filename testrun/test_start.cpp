@@ -26,6 +26,7 @@ int32_t StartTest(mainform::MainForm& main, ToolsWindow& tools) {
     main.Timer1.Enabled = false;
     for (int16_t i = 0; i < mainform::MainForm::kLamps; ++i)
         if (i != mainform::MainForm::kMiddleLamp) main.Shape1(i).Visible = false;
+    // StartOnline takes a size and ignores it: the capture's buffers are WaveIn::kBufferSize.
     int32_t size = 8000;
     std::string file = st.RecFileName;
     const int32_t result = platform::basic::clng(tools.VelOnlineComp1.StartOnline(size, file));

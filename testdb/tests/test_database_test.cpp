@@ -190,7 +190,7 @@ TEST_F(TestDatabaseFileTest, BytesAfterTheLastRecordAreNoDamage) {
     EXPECT_EQ(db[5].Subject, "S5");
 }
 
-TEST_F(TestDatabaseFileTest, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
+TEST_F(TestDatabaseFileTest, ARecordThatCannotBeEncodedLeavesTheOldFileUntouchedAndNoTemporaryFile) {
     const std::vector<uint8_t> before = five_tests();
     TestDatabase db;
     db.load(file());
