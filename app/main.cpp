@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "mainwindow/component_registration.h"
+#include "app/component_registration.h"
 #include "mainwindow/main_window.h"
 #include "app/sound_card.h"
 #include "mainwindow/splash.h"
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     platform::mixer::set_mixer_system(mixers.get());
     setup.startup_notes.insert(setup.startup_notes.begin(), card.note);
     if (!card.detail.empty()) std::fprintf(stderr, "TavrixPro: %s\n", card.detail.c_str());
-    for (const std::string& p : mainwindow::register_components(install)) setup.startup_notes.push_back(p);
+    for (const std::string& p : app::register_components(install)) setup.startup_notes.push_back(p);
 
     setup.tray_available = [&desktop] { return desktop.tray().available(); };
     mainwindow::MainWindow window(std::move(setup));

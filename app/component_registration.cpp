@@ -1,9 +1,9 @@
-#include "mainwindow/component_registration.h"
+#include "app/component_registration.h"
 
 #include "platform/basic/error.h"
 #include "platform/component/class_registry.h"
 
-namespace mainwindow {
+namespace app {
 
 std::vector<std::string> register_components(const std::filesystem::path& install_folder) {
     std::vector<std::string> problems;
@@ -18,4 +18,4 @@ std::vector<std::string> register_components(const std::filesystem::path& instal
     return problems;
 }
 
-}  // namespace mainwindow
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "mainwindow/component_registration.h"
+#include "app/component_registration.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,10 @@
 #include "mainwindow/tests/main_window_fixture.h"
 #include "platform/component/class_registry.h"
 
-namespace mainwindow {
+namespace app {
 namespace {
+
+namespace test = mainwindow::test;
 
 class ComponentRegistrationTest : public test::MainWindowFixture {};
 
@@ -27,4 +29,4 @@ TEST_F(ComponentRegistrationTest, TheWaveControlIsRegisteredInTheProgramsFolder)
 }
 
 }  // namespace
-}  // namespace mainwindow
+}  // namespace app

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace mainwindow {
+namespace app {
 
 // The component libraries the program creates controls from.
 inline constexpr const char* kComponentLibraries[] = {"libduowav.so"};
@@ -14,4 +14,4 @@ inline constexpr const char* kComponentLibraries[] = {"libduowav.so"};
 // Problems to tell the user (a library missing or refusing); empty when all went in.
 std::vector<std::string> register_components(const std::filesystem::path& install_folder);
 
-}  // namespace mainwindow
+}  // namespace app
