@@ -175,7 +175,8 @@ TEST_F(TestDatabaseFileTest, AFileEndingWhereARecordEndsIsShortNotDamaged) {
     EXPECT_EQ(only_slot0.first_free_slot(), 1);
 
     // One byte into the next record is still a record cut in the middle.
-    platform::records::replace_file(file(), std::vector<uint8_t>(whole.begin(), whole.begin() + std::ptrdiff_t(26 + 3 * slot_bytes + 1)));
+    const auto one_byte_on = whole.begin() + std::ptrdiff_t(26 + 3 * slot_bytes + 1);
+    platform::records::replace_file(file(), std::vector<uint8_t>(whole.begin(), one_byte_on));
     TestDatabase cut;
     const auto cut_out = cut.load(file());
     ASSERT_TRUE(cut_out.damage);
