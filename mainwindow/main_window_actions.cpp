@@ -77,7 +77,9 @@ void MainWindow::wire_controls() {
         l.Click.connect([this, i] { Label11_Click(i); });
         l.MouseMove.connect([this, i](int16_t&, int16_t&, float&, float&) { Label11_MouseMove(i); });
     });
-    form.Image4(1).MouseMove.connect([this](int16_t&, int16_t&, float&, float&) { Image4_MouseMove(); });
+    form.Image4.each([this](ui::Image& img) {
+        img.MouseMove.connect([this](int16_t&, int16_t&, float&, float&) { Image4_MouseMove(); });
+    });
     form.Label8.Click.connect([this] { Label8_Click(); });
     form.Timer1.Tick.connect([this] { Timer1_Timer(); });
     wire_gestures();

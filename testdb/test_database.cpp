@@ -39,6 +39,9 @@ TestDatabase::LoadOutcome TestDatabase::load(const fs::path& file) {
     if (bytes->empty()) return out;  // nothing there to keep
     RecordReader in(std::move(*bytes), file.filename().string());
     for (int32_t s = 0; s < kSlots; ++s) {
+        // A file that ends where a record ends is a short database: the slots after it are
+        // free, as they would be in a file written with fewer records.
+        if (in.at_end()) break;
         try {
             slots_[size_t(s)] = read_test_record(in);
         } catch (const platform::basic::Error& e) {

@@ -351,6 +351,10 @@ TEST_F(DatabaseWindowTest, ErasingATestClearsEveryFieldOfItsSlotOnDisk) {
     w.form.MNU_KILL.Click();
     EXPECT_EQ(boxes_.last().prompt, text(dbtext::EraseTest) + "Secret Subject ?");
     EXPECT_EQ(on_disk()[1], erased_entry());
+    // The notes and the issue results go too, not only the fields a free slot gives up.
+    EXPECT_EQ(on_disk()[1].NotesRTF, "");
+    EXPECT_EQ(on_disk()[1].IssueRows, 0);
+    EXPECT_EQ(on_disk()[1].IssueCells, erased_entry().IssueCells);
     const std::vector<uint8_t> bytes = read_whole_file(file());
     const std::string all(bytes.begin(), bytes.end());
     EXPECT_EQ(all.find("notes of Secret"), std::string::npos);

@@ -369,6 +369,14 @@ TEST_F(LiveTestTest, MenusAndTheTextMenuPressTheirButtons) {
     EXPECT_EQ(f().Label11(3).ForeColor(), ui::RGB(255, 255, 255));
     window_->Image4_MouseMove();
     EXPECT_EQ(f().Label11(4).ForeColor(), ui::RGB(255, 255, 255));
+    // The mouse leaving the text menu over either strip, as real input.
+    for (int16_t strip : {0, 1}) {
+        SCOPED_TRACE(strip);
+        window_->Label11_MouseMove(2);
+        ASSERT_EQ(f().Label11(2).ForeColor(), ui::RGB(0, 255, 0));
+        f().Image4(strip).user_mouse_move(0, 0, 30, 30);
+        EXPECT_EQ(f().Label11(2).ForeColor(), ui::RGB(255, 255, 255));
+    }
 }
 
 TEST_F(LiveTestTest, TheLampSweepRunsOutAndBackHoldingEachEnd) {

@@ -150,6 +150,40 @@ TEST_F(TestDatabaseFileTest, ACutFileKeepsTheWholeSlotsSaysWhereAndIsCopiedAside
     EXPECT_EQ(files(), (std::vector<fs::path>{"SubDB.ALD", "SubDB.ALD.damaged-20261218-143005"}));
 }
 
+TEST_F(TestDatabaseFileTest, AFileEndingWhereARecordEndsIsShortNotDamaged) {
+    const std::vector<uint8_t> whole = five_tests();
+    const size_t slot_bytes = record_size(saved_test("S1", "A", testrecord::kRisk, 10, 2));
+    // Slot 0 and slots 1 to 3, nothing of slot 4.
+    const std::vector<uint8_t> short_file(whole.begin(), whole.begin() + std::ptrdiff_t(26 + 3 * slot_bytes));
+    platform::records::replace_file(file(), short_file);
+
+    TestDatabase db;
+    const auto out = db.load(file());
+    EXPECT_TRUE(out.found);
+    EXPECT_FALSE(out.damage);
+    EXPECT_EQ(db[3].Subject, "S3");
+    EXPECT_TRUE(db[4].is_free());
+    EXPECT_EQ(db.first_free_slot(), 4);
+    db[4] = saved_test("New", "B");
+    db.write(file());
+    EXPECT_EQ(files(), (std::vector<fs::path>{"SubDB.ALD"}));  // nothing copied aside
+
+    // Only slot 0: every slot free.
+    platform::records::replace_file(file(), std::vector<uint8_t>(whole.begin(), whole.begin() + 26));
+    TestDatabase only_slot0;
+    EXPECT_FALSE(only_slot0.load(file()).damage);
+    EXPECT_EQ(only_slot0.first_free_slot(), 1);
+
+    // One byte into the next record is still a record cut in the middle.
+    const auto one_byte_on = whole.begin() + std::ptrdiff_t(26 + 3 * slot_bytes + 1);
+    platform::records::replace_file(file(), std::vector<uint8_t>(whole.begin(), one_byte_on));
+    TestDatabase cut;
+    const auto cut_out = cut.load(file());
+    ASSERT_TRUE(cut_out.damage);
+    EXPECT_EQ(cut_out.damage->slot, 4);
+    EXPECT_EQ(cut[3].Subject, "S3");
+}
+
 TEST_F(TestDatabaseFileTest, ShapesTheDatabaseNeverWritesAreDamage) {
     struct Case {
         const char* name;
