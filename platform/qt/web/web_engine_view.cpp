@@ -48,9 +48,18 @@ WebEngineView::WebEngineView(ui::WebBrowser& model, QWidget* parent)
     own_->setAutoFillBackground(true);
     stack_->addWidget(own_);
     views()[&model] = this;
+    // The page goes with its control, not later with the widget: the engine wants every page
+    // gone before the application object ends it.
+    model_gone_ = model.Destroying.connect_scoped([this] {
+        delete engine_;
+        engine_ = nullptr;
+        forget();
+    });
 }
 
-WebEngineView::~WebEngineView() {
+WebEngineView::~WebEngineView() { forget(); }
+
+void WebEngineView::forget() {
     auto it = views().find(&browser_);
     if (it != views().end() && it->second == this) views().erase(it);
 }

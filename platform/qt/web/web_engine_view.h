@@ -40,6 +40,7 @@ private:
     void loaded(bool reached);
     void failed(const std::string& why);
     void show_own_page(const QString& why, const QString& address);
+    void forget();  // no longer found as the control's view
 
     platform::ui::WebBrowser& browser_;
     QStackedWidget* stack_;
@@ -47,6 +48,7 @@ private:
     QWebEngineView* engine_ = nullptr;
     int64_t shown_navigation_ = 0;
     bool can_draw_;
+    platform::ui::ScopedConnection model_gone_;
 };
 
 }  // namespace platform::qt::web
