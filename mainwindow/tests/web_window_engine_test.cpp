@@ -1,8 +1,10 @@
 // The web window over the real web engine: the menu opens the window, which shows a page
 // served by a web server of the test's own on the loopback, and the engine's own page for a
-// loopback port that refuses connections. Its own binary, so that only it loads the engine.
+// loopback port that refuses connections; without the engine, a page of the window's own.
+// Its own binary, so that only it loads the engine.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "mainwindow/tests/local_http_server.h"
@@ -86,6 +88,24 @@ TEST_F(WebWindowEngineTest, AnUnreachableSiteShowsTheEnginesErrorPage) {
     EXPECT_EQ(b.own_page(), "");  // the engine's page, not one of the control's own
     const std::string text = web::page_text(b, kPageTimeoutMs);
     EXPECT_NE(text.find("ERR_CONNECTION_REFUSED"), std::string::npos) << text;
+}
+
+TEST_F(WebWindowEngineTest, WhereTheEngineIsMissingTheWindowSaysSoOnItsOwnPage) {
+    const char* before = std::getenv("QTWEBENGINE_PROCESS_PATH");
+    const std::string saved = before ? before : "";
+    setenv("QTWEBENGINE_PROCESS_PATH", (dir_.path() / "QtWebEngineProcess").c_str(), 1);
+    WebWindow& net = open_site("www.example.org");
+    if (before)
+        setenv("QTWEBENGINE_PROCESS_PATH", saved.c_str(), 1);
+    else
+        unsetenv("QTWEBENGINE_PROCESS_PATH");
+    const platform::ui::WebBrowser& b = net.WebBrowser1;
+    EXPECT_FALSE(b.Busy());
+    EXPECT_NE(b.own_page().find("The web engine is not installed"), std::string::npos) << b.own_page();
+    EXPECT_TRUE(web::own_page_shown(b));
+    const std::string text = web::page_text(b, kPageTimeoutMs);
+    EXPECT_NE(text.find("The web engine is not installed"), std::string::npos) << text;
+    EXPECT_NE(text.find("https://www.example.org"), std::string::npos) << text;
 }
 
 }  // namespace
