@@ -21,15 +21,18 @@ namespace web = platform::qt::web;
 
 constexpr int kPageTimeoutMs = 120000;  // a loaded machine may take long to start the engine
 
+#ifdef __SANITIZE_ADDRESS__
+#define SKIP_WHERE_THE_ENGINE_CANNOT_RUN()                                                                       \
+    GTEST_SKIP() << "The web engine's own code fails under AddressSanitizer (new-delete-type-mismatch inside " \
+                    "libQt6WebEngineCore); this test runs in the normal build."
+#else
+#define SKIP_WHERE_THE_ENGINE_CANNOT_RUN() (void)0
+#endif
+
 class WebWindowEngineTest : public test::MainWindowFixture {
 protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-#ifdef __SANITIZE_ADDRESS__
-        GTEST_SKIP() << "The web engine's own code fails under AddressSanitizer (new-delete-type-mismatch inside "
-                        "libQt6WebEngineCore); these tests run in the normal build.";
-#endif
-        if (const std::string problem = web::web_engine_problem(); !problem.empty()) FAIL() << problem;
         static const bool ready = [] {
             web::prepare_web_engine();
             platform::qt::ensure_application();
@@ -51,6 +54,8 @@ protected:
 };
 
 TEST_F(WebWindowEngineTest, TheMenuShowsTheLocalSiteInsideTheWindow) {
+    SKIP_WHERE_THE_ENGINE_CANNOT_RUN();
+    ASSERT_EQ(web::web_engine_problem(), "");
     std::ofstream(site_.path() / "index.html")
         << "<html><head><title>TavrixPro local page</title></head>"
            "<body style=\"background:#ffe0c0\"><h1>Served on the loopback</h1></body></html>";
@@ -79,6 +84,8 @@ TEST_F(WebWindowEngineTest, TheMenuShowsTheLocalSiteInsideTheWindow) {
 }
 
 TEST_F(WebWindowEngineTest, AnUnreachableSiteShowsTheEnginesErrorPage) {
+    SKIP_WHERE_THE_ENGINE_CANNOT_RUN();
+    ASSERT_EQ(web::web_engine_problem(), "");
     test::RefusingPort closed;
     const std::string address = "http://127.0.0.1:" + std::to_string(closed.port()) + "/";
     WebWindow& net = open_site(address);
