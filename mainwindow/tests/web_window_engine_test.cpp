@@ -70,17 +70,23 @@ TEST_F(WebWindowEngineTest, TheMenuShowsTheLocalSiteInsideTheWindow) {
     EXPECT_NE(web::page_text(b, kPageTimeoutMs).find("Served on the loopback"), std::string::npos);
     EXPECT_GE(server.requests(), 1);
 
-    const platform::qt::GrabbedImage img = platform::qt::grab_form(net);
+    // Where the display draws web pages the site's colour fills the browser, once the engine
+    // has painted; elsewhere (offscreen) the control's own page says why it is not drawn.
+    const platform::ui::Colour site_colour = platform::ui::RGB(255, 224, 192);
+    auto middle = [&](const platform::qt::GrabbedImage& img) {
+        return img.at_twips(net.WebBrowser1.Left() + 1500, net.WebBrowser1.Top() + 3000);
+    };
+    platform::qt::GrabbedImage img = platform::qt::grab_form(net);
+    for (int i = 0; !web::own_page_shown(b) && middle(img) != site_colour && i < 600; ++i) {
+        web::run_events_for(100);
+        img = platform::qt::grab_form(net);
+    }
     img.save_png(fs::temp_directory_path() / "qv_web_window_page.png");
-    ASSERT_FALSE(img.empty());
-    EXPECT_GT(img.width(), 400);
-    // Where the display draws web pages the site's colour fills the browser; elsewhere
-    // (offscreen) the control's own page says why it is not drawn.
-    const platform::ui::Colour middle = img.at_twips(net.WebBrowser1.Left() + 1500, net.WebBrowser1.Top() + 3000);
+    ASSERT_GT(img.width(), 400);
     if (web::own_page_shown(b))
-        EXPECT_NE(middle, platform::ui::RGB(255, 224, 192));
+        EXPECT_NE(middle(img), site_colour);
     else
-        EXPECT_EQ(middle, platform::ui::RGB(255, 224, 192));
+        EXPECT_EQ(middle(img), site_colour);
 }
 
 TEST_F(WebWindowEngineTest, AnUnreachableSiteShowsTheEnginesErrorPage) {

@@ -41,6 +41,12 @@ std::string page_text(const platform::ui::WebBrowser& browser, int timeout_ms) {
     return text->toStdString();
 }
 
+void run_events_for(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    run_events_until([&] { return clock.elapsed() >= ms; }, ms + 1000);
+}
+
 bool own_page_shown(const platform::ui::WebBrowser& browser) {
     WebEngineView* view = WebEngineView::of(browser);
     return view && view->own_page_in_front();

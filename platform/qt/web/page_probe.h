@@ -18,6 +18,9 @@ bool wait_for_page(const platform::ui::WebBrowser& browser, int timeout_ms);
 // page; "" without an engine view or when the engine did not answer in time.
 std::string page_text(const platform::ui::WebBrowser& browser, int timeout_ms);
 
+// Runs events for about ms milliseconds (the engine paints its pages in its own time).
+void run_events_for(int ms);
+
 // Whether the view shows the control's own page in front of the engine.
 bool own_page_shown(const platform::ui::WebBrowser& browser);
 
