@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "mainwindow/database_texts.h"
+#include "testdb/database_texts.h"
 #include "mainwindow/tests/main_window_fixture.h"
-#include "mainwindow/tests/test_records.h"
+#include "testdb/tests/test_records.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sim/sim_audio.h"
 #include "platform/basic/date_time.h"
@@ -15,9 +15,11 @@
 namespace mainwindow {
 namespace {
 
+using namespace testdb;
+
 namespace fs = std::filesystem;
 using platform::records::read_whole_file;
-using test::saved_test;
+using testdb::test::saved_test;
 
 class DatabaseWindowTest : public test::MainWindowFixture {
 protected:

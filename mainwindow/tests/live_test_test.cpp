@@ -31,7 +31,7 @@ protected:
     }
     void command(const std::string& c, const std::string& a = "") { window_->GUI1_FScommand(c, a); }
     bool running() const { return testrun::state().TestRunning; }
-    MainForm& f() { return window_->form; }
+    mainform::MainForm& f() { return window_->form; }
     std::string temp_wav() { return (dir_.path() / "Temp.wav").string(); }
 
     platform::ui::FakeCommonDialog dialogs_;
