@@ -26,6 +26,7 @@
 #include "platform/qt/form_view.h"
 #include "platform/qt/qt_desktop_services.h"
 #include "platform/qt/qt_services.h"
+#include "platform/qt/web/web_engine.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/message_box.h"
 #include "programstate/program_settings.h"
@@ -49,13 +50,16 @@ std::filesystem::path executable_folder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The web window's engine takes its switches before the application object exists.
+    platform::qt::web::prepare_web_engine();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("TavrixPro");
     // The program ends when its windows say so, not when a window happens to close.
     QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::QtServices services;
-    // Printing, the tray, the web opener and the views of the rich controls.
+    // Printing, the tray and the views of the rich controls, the web browser's over the engine.
     platform::qt::QtDesktopServices desktop;
+    platform::qt::web::register_web_engine_view();
     platform::ui::set_application_title("TavrixPro");
 
     const std::filesystem::path install = executable_folder();

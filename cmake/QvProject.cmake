@@ -29,15 +29,20 @@ function(qv_vectorised_sources)
     COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-fvect-cost-model=dynamic>)
 endfunction()
 
-# qv_add_tests(<folder target> SOURCES <files...> [LIBS <targets...>])
-# Builds <target>_tests from the folder's tests/ and registers every test case with ctest.
+# qv_add_tests(<folder target> [NAME <binary>] SOURCES <files...> [LIBS <targets...>])
+# Builds <target>_tests (or NAME) from the folder's tests/ and registers every test case with
+# ctest. NAME gives a folder a second binary for tests that need a heavy library the others
+# should not load (the web engine).
 # Tests run with QT_QPA_PLATFORM=offscreen, QV_SOURCE_DIR (the tree) and QV_BIN_DIR (where programs and libraries land).
 function(qv_add_tests target)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
   set(exe ${target}_tests)
+  if(ARG_NAME)
+    set(exe ${ARG_NAME})
+  endif()
   add_executable(${exe} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/test_environment.cpp)
   set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/test_environment.cpp PROPERTIES COMPILE_DEFINITIONS
     "QV_ENV_SOURCE_DIR=\"${CMAKE_SOURCE_DIR}\";QV_ENV_BIN_DIR=\"${CMAKE_BINARY_DIR}/bin\"")

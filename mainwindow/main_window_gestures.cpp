@@ -2,11 +2,10 @@
 // click on a decision caption lets go of a held decision, Shift + right button on it opens
 // the message editor and Ctrl + right button sets the LOVE boost; a left click on the wave
 // picture mutes the analysed input, Shift + right button on it switches the debug trace
-// with the tools window; the web menu opens the product's site.
+// with the tools window; the web menu opens the web window on the product's site.
 #include "mainwindow/main_window.h"
 
 #include "live/trace.h"
-#include "localisation/fr_ezloc.h"
 #include "platform/basic/error.h"
 #include "platform/basic/program_folder.h"
 #include "platform/basic/resume_next.h"
@@ -21,15 +20,6 @@ constexpr int16_t kLeftButton = 1;
 constexpr int16_t kRightButton = 2;
 constexpr int16_t kShiftAlone = 1;
 constexpr int16_t kCtrlAlone = 2;
-constexpr int32_t kTextWebFailed = 364;
-
-std::string text(int32_t n) {
-    try {
-        return localisation::FR_EZLOC().EZloc1.SFind(n);
-    } catch (const platform::basic::Error&) {
-        return {};
-    }
-}
 
 // The site of the program's settings file; the default when the file cannot be read.
 std::string web_site_address() {
@@ -102,8 +92,7 @@ void MainWindow::show_debug_window() {
 
 void MainWindow::MNU_GOwww_Click() {
     if (!web_window_)
-        web_window_ = std::make_unique<WebWindow>(web_site_address,
-                                                  [this](const std::string& why) { report(text(kTextWebFailed) + why); });
+        web_window_ = std::make_unique<WebWindow>(web_site_address);
     if (web_window_->loaded() && web_window_->WindowState() == ui::windowstate::Minimized)
         web_window_->WindowState = ui::windowstate::Normal;
     web_window_->Show();

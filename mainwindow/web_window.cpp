@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/basic/error.h"
 #include "platform/ui/window_placement.h"
 
 namespace mainwindow {
@@ -16,8 +15,8 @@ std::string web_window_caption(const std::string& site) {
     return "Connecting to " + upper;
 }
 
-WebWindow::WebWindow(std::function<std::string()> site, std::function<void(const std::string&)> failed)
-    : Form("FR_LoveNet"), WebBrowser1(add<ui::WebBrowser>("WebBrowser1")), site_(std::move(site)), failed_(std::move(failed)) {
+WebWindow::WebWindow(std::function<std::string()> site)
+    : Form("FR_LoveNet"), WebBrowser1(add<ui::WebBrowser>("WebBrowser1")), site_(std::move(site)) {
     Move(0, 0, 8820, 6285);
     WebBrowser1.Move(30, 0, 8745, 6255);
     Load.connect([this] { Form_Load(); });
@@ -29,12 +28,8 @@ void WebWindow::Form_Load() {
     ui::centre_on_screen(*this);
     const std::string site = site_ ? site_() : std::string();
     Caption = web_window_caption(site);
-    try {
-        WebBrowser1.Navigate(site);
-    } catch (const platform::basic::Error& e) {
-        // The browser would show its own page; here the desktop could not be asked at all.
-        if (failed_) failed_(e.what());
-    }
+    // Not checked here: the browser shows its own page for an address it cannot reach.
+    WebBrowser1.Navigate(site);
 }
 
 void WebWindow::Form_Resize() {

@@ -1,6 +1,7 @@
-// FR_LoveNet, the web window: its load opens the product's web site (a bare host name from
-// the program's settings file) in the desktop's browser through WebBrowser1, and its caption
-// names the site. The browser follows the window's size unless the window is minimised.
+// FR_LoveNet, the web window: its load navigates the embedded browser WebBrowser1 to the
+// product's web site (a bare host name from the program's settings file, which the browser
+// completes), and its caption names the site. The browser shows its own page when the site
+// cannot be reached, and follows the window's size unless the window is minimised.
 #pragma once
 
 #include <functional>
@@ -16,9 +17,8 @@ std::string web_window_caption(const std::string& site);
 
 class WebWindow : public platform::ui::Form {
 public:
-    // site() gives the address at each load; failed(text) tells the user when the site
-    // could not be opened.
-    WebWindow(std::function<std::string()> site, std::function<void(const std::string&)> failed);
+    // site() gives the address at each load.
+    explicit WebWindow(std::function<std::string()> site);
 
     platform::ui::WebBrowser& WebBrowser1;
 
@@ -27,7 +27,6 @@ public:
 
 private:
     std::function<std::string()> site_;
-    std::function<void(const std::string&)> failed_;
 };
 
 }  // namespace mainwindow

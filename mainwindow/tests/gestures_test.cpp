@@ -10,7 +10,6 @@
 #include "platform/records/file_replace.h"
 #include "platform/records/record_writer.h"
 #include "platform/ui/fake_common_dialog.h"
-#include "platform/ui/web.h"
 #include "testrun/test_run_state.h"
 
 namespace mainwindow {
@@ -133,37 +132,66 @@ TEST_F(GesturesTest, TheTraceWindowShowsTheLinesAndStartsEmptyEachTime) {
     EXPECT_EQ(w.Fr_DBG()->List1.List(0), "l10");
 }
 
-TEST_F(GesturesTest, TheWebMenuOpensTheSiteOfTheSettingsFileOnce) {
+TEST_F(GesturesTest, TheWebMenuNavigatesToTheSettingsFileSiteOncePerWindow) {
     std::ofstream(dir_.path() / "TavrixPro.ini") << "web site address=www.example.org\n";
-    platform::ui::FakeWebService web;
     MainWindow& w = load();
     w.form.MNU_GOwww.Click();
     ASSERT_NE(w.FR_LoveNet(), nullptr);
-    EXPECT_EQ(web.opened(), (std::vector<std::string>{"https://www.example.org"}));
-    EXPECT_EQ(w.FR_LoveNet()->Caption(), "Connecting to WWW.EXAMPLE.ORG");
-    EXPECT_TRUE(w.FR_LoveNet()->Visible());
-    // While it is open the menu only brings it back; closed, it opens the site again.
+    WebWindow& net = *w.FR_LoveNet();
+    EXPECT_EQ(net.WebBrowser1.LocationURL(), "https://www.example.org");
+    EXPECT_EQ(net.WebBrowser1.navigation(), 1);
+    EXPECT_EQ(net.Caption(), "Connecting to WWW.EXAMPLE.ORG");
+    EXPECT_TRUE(net.Visible());
+    EXPECT_FLOAT_EQ(net.Width(), 8820);
+    EXPECT_FLOAT_EQ(net.Height(), 6285);
+    // While it is open the menu only brings it back, from the task bar too.
     w.form.MNU_GOwww.Click();
-    EXPECT_EQ(web.opened().size(), 1u);
-    w.FR_LoveNet()->unload(platform::ui::unloadmode::FormControlMenu);
+    net.WindowState = platform::ui::windowstate::Minimized;
     w.form.MNU_GOwww.Click();
-    EXPECT_EQ(web.opened().size(), 2u);
-    // The browser follows the window, but not while it is minimised.
+    EXPECT_EQ(net.WindowState(), platform::ui::windowstate::Normal);
+    EXPECT_EQ(net.WebBrowser1.navigation(), 1);
+    // Closed by the user, it is made anew and navigates again, to the address of now.
+    net.unload(platform::ui::unloadmode::FormControlMenu);
+    std::ofstream(dir_.path() / "TavrixPro.ini") << "web site address=http://127.0.0.1:8080/\n";
+    w.form.MNU_GOwww.Click();
+    EXPECT_EQ(net.WebBrowser1.navigation(), 2);
+    EXPECT_EQ(net.WebBrowser1.LocationURL(), "http://127.0.0.1:8080/");
+    EXPECT_EQ(net.Caption(), "Connecting to HTTP://127.0.0.1:8080/");
+}
+
+TEST_F(GesturesTest, TheBrowserFollowsTheWebWindowExceptWhileMinimised) {
+    MainWindow& w = load();
+    w.form.MNU_GOwww.Click();
     WebWindow& net = *w.FR_LoveNet();
     net.Move(net.Left(), net.Top(), 9000, 7000);
+    EXPECT_FLOAT_EQ(net.WebBrowser1.Left(), 30);
+    EXPECT_FLOAT_EQ(net.WebBrowser1.Top(), 0);
     EXPECT_FLOAT_EQ(net.WebBrowser1.Width(), 8900);
     EXPECT_FLOAT_EQ(net.WebBrowser1.Height(), 6600);
     net.WindowState = platform::ui::windowstate::Minimized;
     net.Move(net.Left(), net.Top(), 5000, 4000);
     EXPECT_FLOAT_EQ(net.WebBrowser1.Width(), 8900);
+    EXPECT_FLOAT_EQ(net.WebBrowser1.Height(), 6600);
+    // Restored, it takes the window's size of now.
     net.WindowState = platform::ui::windowstate::Normal;
     EXPECT_FLOAT_EQ(net.WebBrowser1.Width(), 4900);
+    EXPECT_FLOAT_EQ(net.WebBrowser1.Height(), 3600);
+    // A window smaller than the margins leaves the browser no room, not a negative size.
+    net.Move(net.Left(), net.Top(), 60, 300);
+    EXPECT_FLOAT_EQ(net.WebBrowser1.Width(), 0);
+    EXPECT_FLOAT_EQ(net.WebBrowser1.Height(), 0);
 }
 
-TEST_F(GesturesTest, AWebSiteThatCannotBeOpenedIsTold) {
-    MainWindow& w = load();  // no web service installed
+TEST_F(GesturesTest, ASiteAddressThatMayNotBeOpenedLeavesTheBrowserOnItsOwnPage) {
+    std::ofstream(dir_.path() / "TavrixPro.ini") << "web site address=file:///etc/passwd\n";
+    MainWindow& w = load();
     w.form.MNU_GOwww.Click();
-    EXPECT_TRUE(has_report(text(364)));
+    ASSERT_NE(w.FR_LoveNet(), nullptr);
+    const platform::ui::WebBrowser& b = w.FR_LoveNet()->WebBrowser1;
+    EXPECT_TRUE(w.FR_LoveNet()->Visible());
+    EXPECT_EQ(b.LocationURL(), "");
+    EXPECT_EQ(b.navigation(), 0);
+    EXPECT_NE(b.own_page().find("Only http and https"), std::string::npos) << b.own_page();
 }
 
 TEST_F(GesturesTest, TheEditorEditsCaptionsAndColours) {

@@ -8,7 +8,6 @@
 #include "platform/audio/sim/sim_audio.h"
 #include "platform/qt/offscreen.h"
 #include "platform/ui/fake_common_dialog.h"
-#include "platform/ui/web.h"
 #include "testrun/test_run_state.h"
 
 namespace mainwindow {
@@ -92,7 +91,6 @@ TEST_F(LoveWindowTest, ALoveTestOnTheDemoCallDrivesThePanel) {
 
 TEST_F(LoveWindowTest, TheTraceAndWebWindowsShow) {
     platform::qt::ensure_application();
-    platform::ui::FakeWebService web;
     MainWindow& w = load();
     float x = 5, y = 5;
     int16_t right = 2, shift = 1;
@@ -108,7 +106,7 @@ TEST_F(LoveWindowTest, TheTraceAndWebWindowsShow) {
     const platform::qt::GrabbedImage net = platform::qt::grab_form(*w.FR_LoveNet());
     net.save_png(fs::temp_directory_path() / "qv_web_window.png");
     ASSERT_FALSE(net.empty());
-    EXPECT_EQ(web.opened().size(), 1u);
+    EXPECT_EQ(w.FR_LoveNet()->WebBrowser1.LocationURL(), "https://www.tavrix.com");
 }
 
 }  // namespace

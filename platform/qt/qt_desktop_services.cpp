@@ -33,13 +33,11 @@ QtDesktopServices::QtDesktopServices() {
     register_rich_views();
     ui::set_print_service(&print_);
     ui::set_tray_service(&tray_);
-    ui::set_web_service(&web_);
 }
 
 QtDesktopServices::~QtDesktopServices() {
     if (ui::print_service() == &print_) ui::set_print_service(nullptr);
     if (ui::tray_service() == &tray_) ui::set_tray_service(nullptr);
-    if (ui::web_service() == &web_) ui::set_web_service(nullptr);
 }
 
 }  // namespace platform::qt

@@ -1,11 +1,11 @@
-// Installs the Qt printing, tray and web services for as long as the object lives, and the
-// views of the rich controls (grid, tree, rich-text box, toolbar, slider, tab strip, progress
-// bar, file list box, movie, web browser). Make it after the QApplication.
+// Installs the Qt printing and tray services for as long as the object lives, and the views
+// of the rich controls (grid, tree, rich-text box, toolbar, slider, tab strip, progress bar,
+// file list box, movie, and a web browser without an engine: platform/qt/web brings the
+// engine's view). Make it after the QApplication.
 #pragma once
 
 #include "platform/qt/qt_print_service.h"
 #include "platform/qt/qt_tray_service.h"
-#include "platform/qt/qt_web_service.h"
 
 namespace platform::qt {
 
@@ -25,7 +25,6 @@ public:
 private:
     QtPrintService print_;
     QtTrayService tray_;
-    QtWebService web_;
 };
 
 }  // namespace platform::qt

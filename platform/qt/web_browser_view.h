@@ -1,5 +1,9 @@
-// View of the web window's browser control: the address it handed to the desktop browser.
+// View of the web browser control where no web engine is part of the program (the toolkit's
+// views alone, as most tests use them): a page of the control's own that says why no site is
+// shown and names the address. platform/qt/web replaces it with the engine's view.
 #pragma once
+
+#include <QString>
 
 #include "platform/qt/control_view.h"
 #include "platform/ui/web.h"
@@ -7,6 +11,9 @@
 class QLabel;
 
 namespace platform::qt {
+
+// The text of the control's own page: why no site is shown, and the address when there is one.
+QString own_web_page_text(const QString& why, const QString& address);
 
 class WebBrowserView : public ControlView {
 public:

@@ -1,7 +1,6 @@
 #include "platform/ui/web.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 
 #include "platform/basic/error.h"
@@ -9,15 +8,11 @@
 namespace platform::ui {
 
 namespace {
-std::atomic<WebService*> service_ptr{nullptr};
 
 [[noreturn]] void refuse(const std::string& why) {
     platform::basic::raise(platform::basic::err::InvalidProcedureCall, why);
 }
 }  // namespace
-
-void set_web_service(WebService* service) { service_ptr.store(service); }
-WebService* web_service() { return service_ptr.load(); }
 
 std::string checked_web_address(const std::string& address) {
     std::string a = address;
@@ -57,28 +52,38 @@ std::string checked_web_address(const std::string& address) {
     return scheme + "://" + rest;
 }
 
-void open_web_address(const std::string& address) {
-    const std::string url = checked_web_address(address);
-    WebService* s = web_service();
-    if (!s) refuse("No web browser is available");
-    s->open_url(url);
-}
-
 WebBrowser::WebBrowser(std::string name, int16_t index) : VisualControl(std::move(name), index) {
     BackColor.store(RGB(255, 255, 255));
 }
 
 void WebBrowser::Navigate(const std::string& address) {
-    const std::string url = checked_web_address(address);
-    open_web_address(url);
-    location_ = url;
+    title_.clear();
+    reached_ = false;
+    try {
+        location_ = checked_web_address(address);
+        own_page_.clear();
+        busy_ = true;
+        ++navigation_;
+    } catch (const platform::basic::Error& e) {
+        location_.clear();
+        own_page_ = e.what();
+        busy_ = false;
+    }
     property_changed("LocationURL");
 }
 
-FakeWebService::FakeWebService() { set_web_service(this); }
+void WebBrowser::page_loaded(const std::string& title, bool reached) {
+    title_ = title;
+    reached_ = reached;
+    busy_ = false;
+    property_changed("LocationName");
+}
 
-FakeWebService::~FakeWebService() {
-    if (web_service() == this) set_web_service(nullptr);
+void WebBrowser::engine_failed(const std::string& why) {
+    own_page_ = why;
+    busy_ = false;
+    reached_ = false;
+    property_changed("own_page");
 }
 
 }  // namespace platform::ui

@@ -252,15 +252,17 @@ TEST_F(RichViewsTest, ToolbarSliderTabsProgressFilesAndMovie) {
     auto& movie = form.add<ui::Movie>("Flash1");
     movie.Move(3000, 2250, 3000, 1500);
     movie.TotalFrames = 10;
-    ui::FakeWebService web;
     auto& browser = form.add<ui::WebBrowser>("WebBrowser1");
     browser.Move(6000, 2250, 3000, 1500);
     browser.Navigate("example.org");
     show();
     auto* page = widget_of<QLabel>(browser);
     ASSERT_NE(page, nullptr);
+    // Without the engine the control's own page says so and names the address.
     EXPECT_TRUE(page->text().contains("https://example.org"));
-    EXPECT_EQ(web.opened(), (std::vector<std::string>{"https://example.org"}));
+    EXPECT_TRUE(page->text().contains("without its web browser engine"));
+    browser.Navigate("ftp://example.org");
+    EXPECT_TRUE(page->text().contains("Only http and https")) << page->text().toStdString();
 
     auto* qtb = widget_of<QToolBar>(tb);
     ASSERT_NE(qtb, nullptr);
@@ -321,22 +323,14 @@ TEST_F(RichViewsTest, PlacedWindowStaysOnTopAtItsCorner) {
     EXPECT_EQ(w->frameGeometry().topLeft(), QPoint(0, 0));
 }
 
-TEST(QtDesktopServices, InstallsTheServicesAndRefusesOtherSchemes) {
+TEST(QtDesktopServices, InstallsTheServices) {
     qt_app();
     {
         QtDesktopServices services;
         EXPECT_EQ(ui::print_service(), &services.printing());
         EXPECT_EQ(ui::tray_service(), &services.tray());
-        ASSERT_NE(ui::web_service(), nullptr);
-        try {
-            ui::web_service()->open_url("file:///etc/passwd");
-            ADD_FAILURE() << "opened a file address";
-        } catch (const platform::basic::Error& e) {
-            EXPECT_EQ(e.number(), 5);
-        }
     }
     EXPECT_EQ(ui::print_service(), nullptr);
-    EXPECT_EQ(ui::web_service(), nullptr);
 }
 
 }  // namespace

@@ -150,43 +150,67 @@ TEST_F(MovieTest, AClipStopsOnItsStopFramesAndAPlayFromOneStaysThere) {
     EXPECT_EQ(error_of([&] { m.TSetStopFrames("/Actor", {6}); }), 5);
 }
 
-TEST(Web, OpensOnlyHttpAndHttps) {
-    FakeWebService web;
+TEST(WebBrowser, NavigateCompletesABareNameAndOpensOnlyHttpAndHttps) {
     struct Case {
         const char* address;
-        const char* opened;  // nullptr: refused with 5
+        const char* location;  // nullptr: not gone to, the control's own page says why
+        const char* why = "";
     };
     const Case cases[] = {
         {"www.example.com", "https://www.example.com"},
         {"  http://example.com/a?b=c ", "http://example.com/a?b=c"},
         {"HTTPS://Example.com", "https://Example.com"},
         {"localhost:8080/x", "https://localhost:8080/x"},
-        {"file:///etc/passwd", nullptr},
-        {"javascript:alert(1)", nullptr},
-        {"mailto:someone@example.com", nullptr},
-        {"ftp://example.com", nullptr},
-        {"", nullptr},
-        {"http://", nullptr},
-        {"http://exa mple.com", nullptr},
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080/"},
+        {"", nullptr, "No web address given"},
+        {"   ", nullptr, "No web address given"},
+        {"file:///etc/passwd", nullptr, "Only http and https"},
+        {"javascript:alert(1)", nullptr, "Only http and https"},
+        {"mailto:someone@example.com", nullptr, "Only http and https"},
+        {"ftp://example.com", nullptr, "Only http and https"},
+        {"http://", nullptr, "Not a web address"},
+        {"http://exa mple.com", nullptr, "blanks"},
     };
     for (const auto& c : cases) {
-        const int e = error_of([&] { open_web_address(c.address); });
-        if (c.opened) {
-            EXPECT_EQ(e, 0) << c.address;
-            EXPECT_EQ(web.opened().back(), c.opened);
+        WebBrowser b;
+        std::vector<std::string> changes;
+        b.Changed.connect([&](const char* name) { changes.push_back(name); });
+        b.Navigate(c.address);
+        EXPECT_EQ(changes, std::vector<std::string>{"LocationURL"}) << c.address;
+        if (c.location) {
+            EXPECT_EQ(b.LocationURL(), c.location);
+            EXPECT_EQ(b.own_page(), "") << c.address;
+            EXPECT_TRUE(b.Busy());
+            EXPECT_EQ(b.navigation(), 1);
         } else {
-            EXPECT_EQ(e, 5) << c.address;
+            EXPECT_EQ(b.LocationURL(), "") << c.address;
+            EXPECT_NE(b.own_page().find(c.why), std::string::npos) << c.address << ": " << b.own_page();
+            EXPECT_FALSE(b.Busy());
+            EXPECT_EQ(b.navigation(), 0);
         }
     }
-    EXPECT_EQ(web.opened().size(), 4u);
-    try {
-        open_web_address("file:///etc/passwd");
-    } catch (const platform::basic::Error& e) {
-        EXPECT_NE(std::string(e.what()).find("Only http and https"), std::string::npos);
-    }
+}
+
+TEST(WebBrowser, TheViewReportsThePageOrWhyTheEngineCannotShowIt) {
     WebBrowser b;
     b.Navigate("example.org");
+    b.page_loaded("Example Domain", true);
+    EXPECT_EQ(b.LocationName(), "Example Domain");
+    EXPECT_TRUE(b.SiteReached());
+    EXPECT_FALSE(b.Busy());
+    // Each navigation, even to the same address, is a new one; the old title goes.
+    b.Navigate("example.org");
+    EXPECT_EQ(b.navigation(), 2);
+    EXPECT_EQ(b.LocationName(), "");
+    b.page_loaded("example.org", false);  // the engine's error page
+    EXPECT_FALSE(b.SiteReached());
+    b.engine_failed("The web engine ended");
+    EXPECT_EQ(b.own_page(), "The web engine ended");
     EXPECT_EQ(b.LocationURL(), "https://example.org");
+    // A refused address after a good one leaves nothing of the old page.
+    b.Navigate("ftp://example.org");
+    EXPECT_EQ(b.LocationURL(), "");
+    EXPECT_EQ(b.navigation(), 2);
 }
 
 TEST(WindowPlacement, TopMostAtTheScreensCorner) {
