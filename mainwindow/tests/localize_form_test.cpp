@@ -59,6 +59,8 @@ TEST_F(LocalizeFormTest, EveryTargetShowsTheCaptionAndFontOfItsOwnText) {
         row.FontBold = static_cast<int16_t>(n % 2 ? -1 : 0);
         row.FontItalic = static_cast<int16_t>(n % 3 ? 0 : -1);
     }
+    const float high_sos_size = form_.GUI1.Label3.FontSize();
+    const bool high_sos_bold = form_.GUI1.Label3.FontBold();
     LocalizeForm(form_);
 
     mainform::MainForm& f = form_;
@@ -123,6 +125,8 @@ TEST_F(LocalizeFormTest, EveryTargetShowsTheCaptionAndFontOfItsOwnText) {
     // The front panel's own Label3 and Command6 keep what the panel gives them.
     EXPECT_EQ(f.GUI1.Label3.Caption(), "T314");
     EXPECT_NE(f.GUI1.Label3.FontName(), font_of(245));
+    EXPECT_FLOAT_EQ(f.GUI1.Label3.FontSize(), high_sos_size);  // "High SOS" keeps its room
+    EXPECT_EQ(f.GUI1.Label3.FontBold(), high_sos_bold);
     EXPECT_NE(f.GUI1.Command6.FontName(), font_of(226));
 }
 
