@@ -162,7 +162,7 @@ MainForm::MainForm()
         {5340, 405, 0x000000FF}, {5760, 555, 0x000000FF}, {6330, 615, 0x000000FF}};
     // The row keeps its lamps' widths and gaps, centred in the strip under the caption; the
     // strip is made tall enough to hold it.
-    constexpr float kRowLeft = 2010, kRowWidth = 6330 + 615 - 2010, kRowTop = 555;
+    constexpr float kRowLeft = 2010, kRowWidth = 6330 + 615 - 2010, kRowTop = 600;
     Picture1.Height = kRowTop + 315 + 15;
     for (int16_t i = 0; i < kLamps; ++i) {
         ui::Shape& lamp = Shape1.add(i, Picture1);
@@ -373,13 +373,20 @@ MainForm::MainForm()
     Grid1.FixedCols = 1;
     Grid1.FormatString = "Msg Code:  |  Message Text                | Message Color";
     Txt_NewMsg.Move(2220, 3690, 2985, 285);
+    Txt_NewMsg.Text = "";
     transparent(label(Label12, "", 2340, 540, 4125, 345), kWhite).Alignment = ui::alignment::Center;
     transparent(label(Label13, "", 5310, 3720, 1395, 255), kWhite);
 
-    // The action buttons lie below the visible area, disabled: only code presses them.
+    // The action buttons lie below the visible area, disabled: only code presses them. The
+    // localisation replaces their captions and fonts at start-up.
+    static constexpr const char* kCommandCaptions[10] = {
+        "Set Source to MIC", "Set Source to PHONE", "Set test mode to RISK", "Set test mode to LOVE", "Start Test!",
+        "Show Graphs",       "Show Profile",        "Show Vorn Mode",        "Save To Database",      "View Database"};
     for (int16_t n = 1; n <= 10; ++n) {
         ui::CommandButton& b = Command(n);
         b.Move(120 + 1080 * ((n - 1) % 5), n <= 5 ? 8010 : 8550, 1035, 495);
+        b.Caption = kCommandCaptions[n - 1];
+        design_font(b, "MS Sans Serif", 8.25f, true);
         b.Enabled = false;
     }
 

@@ -29,4 +29,18 @@ std::vector<std::string> ImageStore::load_pictures(const std::filesystem::path& 
     return missing;
 }
 
+std::vector<std::string> ImageStore::load_toolbar_pictures(platform::ui::ImageList& list,
+                                                           const std::filesystem::path& folder) {
+    std::vector<std::string> missing;
+    list.Clear();
+    for (const ToolbarPicture& p : kToolbarFiles) {
+        const auto path = folder / p.file;
+        std::error_code ec;
+        const bool there = std::filesystem::is_regular_file(path, ec);
+        if (!there) missing.push_back(p.file);
+        list.Add(p.key, there ? path.string() : std::string());
+    }
+    return missing;
+}
+
 }  // namespace mainwindow

@@ -10,6 +10,7 @@
 #include "platform/ui/control_array.h"
 #include "platform/ui/form.h"
 #include "platform/ui/image.h"
+#include "platform/ui/image_list.h"
 
 namespace mainwindow {
 
@@ -18,12 +19,26 @@ public:
     // The picture files, in the folder the program is installed in.
     static constexpr const char* kSourceFiles[2] = {"mic.xpm", "phone.xpm"};
     static constexpr const char* kModeFiles[2] = {"risk.xpm", "love.xpm"};
+    // The notes toolbar's pictures by the keys of its buttons.
+    struct ToolbarPicture {
+        const char* key;
+        const char* file;
+    };
+    static constexpr ToolbarPicture kToolbarFiles[11] = {
+        {"Bold", "bold.xpm"},         {"Italic", "italic.xpm"},          {"Underline", "underline.xpm"},
+        {"Pencil07", "pencil07.xpm"}, {"Pencil08", "pencil08.xpm"},      {"Pencil10", "pencil10.xpm"},
+        {"Pencil09", "pencil09.xpm"}, {"Align Left", "align_left.xpm"}, {"Align Right", "align_right.xpm"},
+        {"Save", "save.xpm"},         {"Print", "print.xpm"}};
 
     ImageStore();
 
     // Gives every picture its file from folder; the names of missing files are returned
     // (their pictures stay empty).
     std::vector<std::string> load_pictures(const std::filesystem::path& folder);
+    // Refills a toolbar's image list with the toolbar pictures from folder, in the order and
+    // under the keys above; a missing file leaves a plain tile and is named in the result.
+    static std::vector<std::string> load_toolbar_pictures(platform::ui::ImageList& list,
+                                                          const std::filesystem::path& folder);
 
     platform::ui::ControlArray<platform::ui::Image> IMGinp{*this, "IMGinp"};
     platform::ui::ControlArray<platform::ui::Image> ImgMOD{*this, "ImgMOD"};

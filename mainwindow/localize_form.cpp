@@ -1,5 +1,7 @@
 #include "mainwindow/localize_form.h"
 
+#include <algorithm>
+
 #include "localisation/fr_ezloc.h"
 #include "platform/basic/error.h"
 #include "platform/basic/resume_next.h"
@@ -96,11 +98,15 @@ void apply(ResumeNext& rn, ui::Control& c, Apply how, const Found& f) {
     }
 }
 
-ui::Control& target(mainform::MainForm& form, const LocalizeTarget& t) {
-    ui::Control* c = form.find(t.name, t.index);
-    if (!c) platform::basic::raise(ui::err::ControlArrayElementMissing, std::string("No control ") + t.name);
-    return *c;
+ui::Control* direct_child(const ui::Control& c, const std::string& name, int16_t index) {
+    for (ui::Control* child : c.children()) {
+        const int16_t at = child->in_array() ? child->Index() : ui::kNoIndex;
+        if (child->Name() == name && at == index) return child;
+    }
+    return nullptr;
 }
+
+ui::Control& target(mainform::MainForm& form, const LocalizeTarget& t) { return control_at(form, t.path); }
 
 // Every control the window holds, the window's own surface first.
 void visit_all(ui::Control& c, const std::function<void(ui::Control&)>& fn) {
@@ -110,12 +116,31 @@ void visit_all(ui::Control& c, const std::function<void(ui::Control&)>& fn) {
 
 }  // namespace
 
+ui::Control& control_at(ui::Control& top, const std::string& path) {
+    ui::Control* c = &top;
+    size_t from = 0;
+    while (from <= path.size()) {
+        const size_t slash = std::min(path.find('/', from), path.size());
+        std::string name = path.substr(from, slash - from);
+        int16_t index = ui::kNoIndex;
+        const size_t open = name.find('(');
+        if (open != std::string::npos) {
+            index = static_cast<int16_t>(std::stoi(name.substr(open + 1)));
+            name.resize(open);
+        }
+        c = direct_child(*c, name, index);
+        if (!c) platform::basic::raise(ui::err::ControlArrayElementMissing, "No control " + path);
+        from = slash + 1;
+    }
+    return *c;
+}
+
 const std::vector<LocalizeStep>& localize_steps() {
     using A = Apply;
     static const std::vector<LocalizeStep> steps = {
-        {30, A::TT, {{"IMGsource"}}},
-        {31, A::TT, {{"IMGmode"}}},
-        {221, A::FC, {{"LBL_MSGx", 0}}},
+        {30, A::TT, {{"Picture2/IMGsource"}}},
+        {31, A::TT, {{"Picture2/IMGmode"}}},
+        {221, A::FC, {{"Picture1/LBL_MSGx(0)"}}},
         {222, A::FC, {{"Command10"}}},
         {223, A::FC, {{"Command9"}}},
         {224, A::FC, {{"Command8"}}},
@@ -126,82 +151,82 @@ const std::vector<LocalizeStep>& localize_steps() {
         {228, A::FC, {{"Command3"}}},
         {229, A::FC, {{"Command2"}}},
         {230, A::FC, {{"Command1"}}},
-        {231, A::FC, {{"LBL_MUTE"}}},
-        {242, A::RT, {{"RTB1"}}},
-        {243, A::FC, {{"Label10"}}},
-        {244, A::FC, {{"Label8"}}},
-        {245, A::FC, {{"Label3"}}},
-        {98, A::TT, {{"Picture5", 2}}},
-        {246, A::TT, {{"Picture5", 1}}},
-        {247, A::TT, {{"Picture5", 0}}},
-        {117, A::FC, {{"Lbl_LOve"}}},
-        {248, A::FC, {{"Label4"}}},
-        {249, A::FC, {{"LBL_MSGx", 3}, {"LBL_MSGx", 2}, {"LBL_MSGx", 1}}},
-        {221, A::FC, {{"LBL_MSGx", 4}}},
-        {250, A::FC, {{"Label7"}}},
-        {251, A::FC, {{"Label2", 3}}},
-        {252, A::FC, {{"Label2", 4}}},
-        {253, A::FC, {{"Label2", 5}}},
-        {254, A::RT, {{"RTB_ONnotes"}}},
-        {255, A::FC, {{"Label15", 3}}},
-        {256, A::FT, {{"Text4"}}},
-        {257, A::FT, {{"Text2"}}},
-        {258, A::FC, {{"LBL_BTN_NOTES", 4}}},
-        {259, A::FC, {{"LBL_BTN_NOTES", 3}}},
-        {260, A::FC, {{"LBL_BTN_NOTES", 2}}},
-        {261, A::FC, {{"LBL_BTN_NOTES", 1}}},
-        {262, A::FC, {{"LBL_BTN_NOTES", 0}}},
-        {263, A::FC, {{"Label15", 1}}},
-        {264, A::FC, {{"Command12"}}},
-        {19, A::FC, {{"Command11"}}},
-        {265, A::FT, {{"Combo1"}}},
-        {266, A::FC, {{"Label6", 1}}},
-        {267, A::FC, {{"Label6", 0}}},
-        {268, A::FC, {{"Label5"}}},
-        {134, A::FC, {{"Label14", 3}}},
-        {132, A::FC, {{"Label14", 2}}},
-        {131, A::FC, {{"Label14", 1}}},
-        {269, A::FC, {{"Label14", 0}}},
-        {270, A::FC, {{"Label13"}}},
-        {271, A::FC, {{"Label12"}}},
-        {272, A::FC, {{"Label11", 12}}},
-        {273, A::FC, {{"Label11", 11}}},
-        {274, A::FC, {{"Label11", 10}}},
-        {222, A::FC, {{"Label11", 9}}},
-        {223, A::FC, {{"Label11", 8}}},
-        {224, A::FC, {{"Label11", 7}}},
-        {225, A::FC, {{"Label11", 6}}},
-        {226, A::FC, {{"Label11", 5}}},
-        {33, A::FC, {{"Label11", 4}}},
-        {227, A::FC, {{"Label11", 3}}},
-        {275, A::FC, {{"Label11", 2}}},
-        {276, A::FC, {{"Label11", 1}}},
-        {277, A::FC, {{"Label11", 0}}},
+        {231, A::FC, {{"PIC_WAVE/LBL_MUTE"}}},
+        {242, A::RT, {{"Pic_PNL(2)/RTB1"}}},
+        {243, A::FC, {{"Pic_PNL(2)/Label10"}}},
+        {244, A::FC, {{"Pic_PNL(2)/Label8"}}},
+        {245, A::FC, {{"Pic_PNL(2)/Label3"}}},
+        {98, A::TT, {{"Pnl_Love(0)/Picture5(2)"}}},
+        {246, A::TT, {{"Pnl_Love(0)/Picture5(1)"}}},
+        {247, A::TT, {{"Pnl_Love(0)/Picture5(0)"}}},
+        {117, A::FC, {{"Pnl_Love(0)/Lbl_LOve"}}},
+        {248, A::FC, {{"Pic_Disp(1)/Pic_Vorn/Label4"}}},
+        {249, A::FC, {{"Pic_Disp(1)/Pic_Vorn/LBL_MSGx(3)"}, {"Pic_Disp(1)/Pic_Vorn/LBL_MSGx(2)"}, {"Pic_Disp(1)/Pic_Vorn/LBL_MSGx(1)"}}},
+        {221, A::FC, {{"Pic_Disp(1)/LBL_MSGx(4)"}}},
+        {250, A::FC, {{"Pic_Disp(1)/Label7"}}},
+        {251, A::FC, {{"Pic_Disp(1)/Label2(3)"}}},
+        {252, A::FC, {{"Pic_Disp(1)/Label2(4)"}}},
+        {253, A::FC, {{"Pic_Disp(1)/Label2(5)"}}},
+        {254, A::RT, {{"Pic_Disp(3)/RTB_ONnotes"}}},
+        {255, A::FC, {{"Pic_Disp(3)/Label15(3)"}}},
+        {256, A::FT, {{"Pic_Disp(2)/Text4"}}},
+        {257, A::FT, {{"Pic_Disp(2)/Text2"}}},
+        {258, A::FC, {{"Pic_Disp(2)/LBL_BTN_NOTES(4)"}}},
+        {259, A::FC, {{"Pic_Disp(2)/LBL_BTN_NOTES(3)"}}},
+        {260, A::FC, {{"Pic_Disp(2)/LBL_BTN_NOTES(2)"}}},
+        {261, A::FC, {{"Pic_Disp(2)/LBL_BTN_NOTES(1)"}}},
+        {262, A::FC, {{"Pic_Disp(2)/LBL_BTN_NOTES(0)"}}},
+        {263, A::FC, {{"Pic_Disp(2)/Label15(1)"}}},
+        {264, A::FC, {{"Pic_PNL(5)/Command12"}}},
+        {19, A::FC, {{"Pic_PNL(5)/Command11"}}},
+        {265, A::FT, {{"Pic_PNL(5)/Combo1"}}},
+        {266, A::FC, {{"Pic_PNL(5)/Label6(1)"}}},
+        {267, A::FC, {{"Pic_PNL(5)/Label6(0)"}}},
+        {268, A::FC, {{"Pic_PNL(5)/Label5"}}},
+        {134, A::FC, {{"Pic_Disp(0)/Label14(3)"}}},
+        {132, A::FC, {{"Pic_Disp(0)/Label14(2)"}}},
+        {131, A::FC, {{"Pic_Disp(0)/Label14(1)"}}},
+        {269, A::FC, {{"Pic_Disp(0)/Label14(0)"}}},
+        {270, A::FC, {{"Pic_PNL(7)/Label13"}}},
+        {271, A::FC, {{"Pic_PNL(7)/Label12"}}},
+        {272, A::FC, {{"Label11(12)"}}},
+        {273, A::FC, {{"Label11(11)"}}},
+        {274, A::FC, {{"Label11(10)"}}},
+        {222, A::FC, {{"Label11(9)"}}},
+        {223, A::FC, {{"Label11(8)"}}},
+        {224, A::FC, {{"Label11(7)"}}},
+        {225, A::FC, {{"Label11(6)"}}},
+        {226, A::FC, {{"Label11(5)"}}},
+        {33, A::FC, {{"Label11(4)"}}},
+        {227, A::FC, {{"Label11(3)"}}},
+        {275, A::FC, {{"Label11(2)"}}},
+        {276, A::FC, {{"Label11(1)"}}},
+        {277, A::FC, {{"Label11(0)"}}},
         {278, A::MC, {{"M_TestOp"}}},
-        {279, A::MC, {{"M_SetSource"}}},
-        {280, A::MC, {{"MNU_SELmic"}}},
-        {281, A::MC, {{"MNU_SelPhone"}}},
-        {282, A::MC, {{"MNU_MIXER"}}},
-        {283, A::MC, {{"M_SetTestMode"}}},
-        {284, A::MC, {{"MNU_RISK"}}},
-        {285, A::MC, {{"MNU_LOVE"}}},
-        {286, A::MC, {{"MNU_END"}}},
+        {279, A::MC, {{"M_TestOp/M_SetSource"}}},
+        {280, A::MC, {{"M_TestOp/M_SetSource/MNU_SELmic"}}},
+        {281, A::MC, {{"M_TestOp/M_SetSource/MNU_SelPhone"}}},
+        {282, A::MC, {{"M_TestOp/M_SetSource/MNU_MIXER"}}},
+        {283, A::MC, {{"M_TestOp/M_SetTestMode"}}},
+        {284, A::MC, {{"M_TestOp/M_SetTestMode/MNU_RISK"}}},
+        {285, A::MC, {{"M_TestOp/M_SetTestMode/MNU_LOVE"}}},
+        {286, A::MC, {{"M_TestOp/MNU_END"}}},
         {287, A::MC, {{"M_TestFiles"}}},
-        {288, A::MC, {{"MNU_SAVE"}}},
-        {289, A::MC, {{"MNU_SHDB"}}},
-        {290, A::MC, {{"MNU_KILL"}}},
+        {288, A::MC, {{"M_TestFiles/MNU_SAVE"}}},
+        {289, A::MC, {{"M_TestFiles/MNU_SHDB"}}},
+        {290, A::MC, {{"M_TestFiles/MNU_KILL"}}},
         {291, A::MC, {{"M_ADV"}}},
-        {292, A::MC, {{"MNU_LINEmon"}}},
-        {293, A::MC, {{"MNU_VORN"}}},
-        {294, A::MC, {{"MNU_LOCKfalse"}}},
-        {295, A::MC, {{"MNU_RevPol"}}},
-        {296, A::MC, {{"MNU_TECH"}}},
+        {292, A::MC, {{"M_ADV/MNU_LINEmon"}}},
+        {293, A::MC, {{"M_ADV/MNU_VORN"}}},
+        {294, A::MC, {{"M_ADV/MNU_LOCKfalse"}}},
+        {295, A::MC, {{"M_ADV/MNU_RevPol"}}},
+        {296, A::MC, {{"M_ADV/MNU_TECH"}}},
         {297, A::MC, {{"M_About"}}},
-        {298, A::MC, {{"MNU_ABOUTk4v"}}},
-        {299, A::MC, {{"MNU_PhoneCon"}}},
-        {300, A::MC, {{"MNU_GOwww"}}},
-        {302, A::GF, {{"Grid_Issues"}}},
-        {303, A::GF, {{"Grid_IssuesTest"}}},
+        {298, A::MC, {{"M_About/MNU_ABOUTk4v"}}},
+        {299, A::MC, {{"M_About/MNU_PhoneCon"}}},
+        {300, A::MC, {{"M_About/MNU_GOwww"}}},
+        {302, A::GF, {{"Pic_Disp(2)/PNL_IssuesFin/Grid_Issues"}}},
+        {303, A::GF, {{"Pic_Disp(2)/Grid_IssuesTest"}}},
     };
     return steps;
 }

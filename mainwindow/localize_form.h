@@ -24,10 +24,15 @@ enum class Apply {
     GF,  // grids: font, then FormatString
 };
 
+// A control by its containers from the window down, "Pic_PNL(2)/Label3": names repeat in
+// different containers (the front panel has a Label3 and a Command6 of its own).
 struct LocalizeTarget {
-    const char* name;
-    int16_t index = ui::kNoIndex;
+    const char* path;
 };
+
+// The control at a path: each name, with its array index in brackets, is a direct child of
+// the one before it. Raises 340 when a step of the path is missing.
+ui::Control& control_at(ui::Control& top, const std::string& path);
 
 struct LocalizeStep {
     int32_t text;

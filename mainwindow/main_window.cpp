@@ -181,7 +181,9 @@ void MainWindow::SaveSysSet() {
 void MainWindow::Set_Images() {
     if (!formb_) formb_ = std::make_unique<ImageStore>();
     formb_->Hide();
-    const std::vector<std::string> missing = formb_->load_pictures(setup_.install_folder);
+    std::vector<std::string> missing = formb_->load_pictures(setup_.install_folder);
+    for (std::string& m : ImageStore::load_toolbar_pictures(form.imlToolbarIcons, setup_.install_folder))
+        missing.push_back(std::move(m));
     if (!missing.empty()) {
         std::string names;
         for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;

@@ -107,6 +107,12 @@ void SegmentDisplay::risk(Segment& s) {
     Variant colour;
     const Variant caption = GetMsgLook(s.MsgX, colour);
     const double code = code_of(s.MsgX);
+    if (code > 0 && !(code >= 1 && code < 17)) {
+        // No decision the component makes: the segment is counted nowhere and shown nowhere,
+        // so a stray code cannot take a count, an issue row, the lamps or the graphs.
+        live::trace_line("* Seg8 Event: decision code " + platform::basic::format_number(code, "") + " counted nowhere");
+        return;
+    }
     bool issue_mark = false;
     if (code > 0) {
         const int k = static_cast<int>(code);
@@ -114,12 +120,8 @@ void SegmentDisplay::risk(Segment& s) {
             set_caption(main_, caption, colour);
             if (k == 15 && main_.MNU_LOCKfalse.Checked()) sys.LockDecision = -1;
         }
-        if (k >= 1 && k <= 16) {
-            st.TestStats[0] += 1;
-            st.MsgCounts[static_cast<size_t>(k)] += 1;
-        } else {
-            live::trace_line("* Seg8 Event: decision code " + std::to_string(k) + " counted nowhere");
-        }
+        st.TestStats[0] += 1;
+        st.MsgCounts[static_cast<size_t>(k)] += 1;
         if (k < 6) {
             st.RiskMeter -= 0.1;
             if (st.RiskMeter < -1) st.RiskMeter = -1;
@@ -183,17 +185,20 @@ void SegmentDisplay::risk(Segment& s) {
 }
 
 void SegmentDisplay::draw_wave(const Segment& s, const Variant& colour) {
+    // Each statement on its own: an empty segment's scale of 0 fails alone, and the pen
+    // colour is still set.
     ui::PictureBox& p = main_.PIC_WAVE;
-    p.Cls();
-    p.Scale(0, 0, static_cast<float>(s.DataLeng), 256);
-    p.ForeColor = static_cast<ui::Colour>(platform::basic::clng(colour));
+    ResumeNext rn;
+    rn.step([&] { p.Cls(); });
+    rn.step([&] { p.Scale(0, 0, static_cast<float>(s.DataLeng), 256); });
+    rn.step([&] { p.ForeColor = static_cast<ui::Colour>(platform::basic::clng(colour)); });
     if (!s.DataBuffer) return;
     const std::vector<uint8_t>& d = *s.DataBuffer;
     // Index 0 of the buffer is no sample: the segment's samples are 1..DataLeng.
     for (int32_t i = 1; i <= s.DataLeng - 151 + 1; i += 150) {
         const size_t a = static_cast<size_t>(i), b = static_cast<size_t>(i + 150);
         if (b >= d.size()) break;
-        p.Line(static_cast<float>(i - 1), d[a], static_cast<float>(i + 149), d[b]);
+        rn.step([&] { p.Line(static_cast<float>(i - 1), d[a], static_cast<float>(i + 149), d[b]); });
     }
 }
 

@@ -70,7 +70,7 @@ void name_recording(mainform::MainForm& main, const std::string& temp) {
 void EndTest(mainform::MainForm& main, ToolsWindow& tools, const ReportWriter& write_report) {
     main.PIC_WAVE.Visible = false;
     ResumeNext rn;
-    rn.step([&] { tools.initialise_online(3); });
+    rn.step([&] { tools.initialise_online(6); });  // 6 at the end, 3 at the start
     rn.step([&] { tools.VelOnlineComp1.CloseOnline(); });
     platform::ui::DoEvents();
     const std::string temp = state().RecFileName;

@@ -41,6 +41,11 @@ ToolsWindow::ToolsWindow(mainform::MainForm& main, std::unique_ptr<live::VelOnli
     Caption = "Form2";
     Move(60, 345, 8910, 7980);
     BackColor = platform::ui::RGB(255, 192, 255);
+    FillColor = platform::ui::RGB(255, 128, 0);
+    // The component's panel fills the window above the button, so the debug view shows
+    // its settings grid, check boxes and status line.
+    host(VelOnlineComp1.Face);
+    VelOnlineComp1.Face.Move(0, -90, 8925, 7635);
     Command1.Move(1470, 7560, 2085, 405);
     Command1.Caption = "Hide!";
     Command1.Click.connect([this] { Hide(); });

@@ -65,5 +65,35 @@ TEST_F(MainFormTest, DesignStateOfLampsButtonsAndMenus) {
     EXPECT_EQ(f.Label16(7).Tag(), "FFLIC:");
 }
 
+TEST_F(MainFormTest, CommandButtonsCarryTheirDesignCaptionsAndFont) {
+    MainForm f;
+    const char* captions[10] = {"Set Source to MIC", "Set Source to PHONE", "Set test mode to RISK",
+                                "Set test mode to LOVE", "Start Test!", "Show Graphs", "Show Profile",
+                                "Show Vorn Mode", "Save To Database", "View Database"};
+    for (int16_t n = 1; n <= 10; ++n) {
+        const ui::CommandButton& b = f.Command(n);
+        EXPECT_EQ(b.Caption(), captions[n - 1]);
+        EXPECT_EQ(b.FontName(), "MS Sans Serif") << n;
+        EXPECT_FLOAT_EQ(b.FontSize(), 8.25f) << n;
+        EXPECT_TRUE(b.FontBold()) << n;
+        EXPECT_FALSE(b.FontItalic()) << n;
+    }
+    EXPECT_EQ(f.Txt_NewMsg.Text(), "");  // not its own name
+}
+
+TEST_F(MainFormTest, TheLampRowLiesAtItsTopUnderTheCaptionInsideTheStrip) {
+    MainForm f;
+    const ui::Label& caption = f.LBL_MSGx(0);
+    for (int16_t i = 0; i < 11; ++i) {
+        const ui::Shape& lamp = f.Shape1(i);
+        EXPECT_FLOAT_EQ(lamp.Top(), 600) << i;
+        EXPECT_FLOAT_EQ(lamp.Height(), 315) << i;
+        EXPECT_GE(lamp.Top(), caption.Top() + caption.Height()) << i;
+        EXPECT_LE(lamp.Top() + lamp.Height(), f.Picture1.Height()) << i;
+        EXPECT_GE(lamp.Left(), 0) << i;
+        EXPECT_LE(lamp.Left() + lamp.Width(), f.Picture1.Width()) << i;
+    }
+}
+
 }  // namespace
 }  // namespace mainform

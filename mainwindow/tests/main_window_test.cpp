@@ -48,6 +48,13 @@ TEST_F(MainWindowTest, WithoutSettingsFileTheLoadStartsPlainAndCreatesNoFile) {
     EXPECT_TRUE(w.Formb()->loaded());
     EXPECT_FALSE(w.Formb()->Visible());
     EXPECT_FALSE(w.Formb()->IMGinp(1).Picture().empty());
+    // Every notes toolbar button finds its picture file in the image list.
+    for (const auto& b : w.form.Toolbar1.buttons()) {
+        const ui::ListImage* image = w.form.imlToolbarIcons.find(b->Image);
+        ASSERT_NE(image, nullptr) << b->Key;
+        EXPECT_TRUE(std::filesystem::is_regular_file(image->Picture)) << b->Key;
+    }
+    EXPECT_EQ(w.form.Toolbar1.Count(), 11);
 }
 
 TEST_F(MainWindowTest, ReversedPolarityAndVornFromTheSettingsFileCheckTheirMenus) {

@@ -1,6 +1,7 @@
 // The main window as a person sees it, grabbed offscreen after its load.
 #include <gtest/gtest.h>
 
+#include "mainwindow/closing_window.h"
 #include "mainwindow/tests/main_window_fixture.h"
 #include "platform/qt/offscreen.h"
 
@@ -35,6 +36,33 @@ TEST_F(MainWindowViewTest, TheFrontPanelTheLitMiddleLampAndTheCaptionStripShow) 
     const auto& exit = w.form.GUI1.Command6;
     EXPECT_EQ(img.at_twips(w.form.GUI1.Left() + exit.Left() + 60, w.form.GUI1.Top() + exit.Top() + 60),
               ui::RGB(255, 0, 0));
+}
+
+// The closing window's text, two lines of it, inside its label: the foot of "Thank you!"
+// clear of the label's lower edge.
+TEST_F(MainWindowViewTest, TheClosingWindowShowsItsWholeText) {
+    platform::qt::ensure_application();
+    localisation::FR_EZLOC();  // the default table
+    ClosingWindow closing({}, {});
+    const platform::qt::GrabbedImage img = platform::qt::grab_form(closing);
+    img.save_png(std::filesystem::temp_directory_path() / "qv_closing_window.png");
+    ASSERT_FALSE(img.empty());
+    const ui::Label& l = closing.Label1;
+    ASSERT_EQ(l.Caption(), text(301));
+    const ui::Colour back = ui::resolve_colour(closing.BackColor());
+    const int left = int(l.Left() / 15), top = int(l.Top() / 15), right = int((l.Left() + l.Width()) / 15),
+              bottom = int((l.Top() + l.Height()) / 15);
+    int lowest_ink = -1, rows_with_ink = 0;
+    for (int y = top; y < bottom && y < img.height(); ++y) {
+        bool ink = false;
+        for (int x = left; x < right && x < img.width(); ++x) ink = ink || img.at(x, y) != back;
+        if (ink) {
+            lowest_ink = y;
+            ++rows_with_ink;
+        }
+    }
+    EXPECT_GT(rows_with_ink, 30);  // two lines of 18-point text
+    EXPECT_LT(lowest_ink, bottom - 1);
 }
 
 }  // namespace

@@ -21,9 +21,11 @@ protected:
     void apply() override;
 
 private:
+    static constexpr int kPictureBorder = 7;  // pixels around a caption-less button's picture
     void rebuild();
     platform::ui::Toolbar& toolbar_;
     QToolBar* q_;
+    platform::ui::ScopedConnection images_changed_;
 };
 
 }  // namespace platform::qt

@@ -11,6 +11,19 @@ Control::Control(std::string name, int16_t index)
 
 Control::~Control() {
     Destroying();
+    // A hosted control leaves its host; the controls hosted here stay with their owners.
+    if (parent_) {
+        auto& hosts = parent_->hosted_;
+        auto it = std::find(hosts.begin(), hosts.end(), this);
+        if (it != hosts.end()) {
+            hosts.erase(it);
+            parent_->ChildRemoved(*this);
+            auto& order = parent_->child_order_;
+            order.erase(std::remove(order.begin(), order.end(), this), order.end());
+        }
+    }
+    for (Control* c : hosted_) c->parent_ = nullptr;
+    hosted_.clear();
     // Children go first, front to back, while this control is still whole.
     while (!owned_.empty()) {
         child_order_.clear();
@@ -39,6 +52,15 @@ void Control::adopt(std::unique_ptr<Control> child) {
     child_order_.push_back(&ref);
     owned_.push_back(std::move(child));
     ChildAdded(ref);
+}
+
+void Control::host(Control& child) {
+    if (child.parent_ == this) return;
+    if (child.parent_) platform::basic::raise(err::ObjectAlreadyLoaded, "Object already loaded");
+    child.parent_ = this;
+    child_order_.push_back(&child);
+    hosted_.push_back(&child);
+    ChildAdded(child);
 }
 
 void Control::remove(Control& child) {

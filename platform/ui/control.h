@@ -53,6 +53,9 @@ public:
     }
     // Destroys a contained control (Unload of an array element).
     void remove(Control& child);
+    // Places a control that something else owns among this one's children, as a window
+    // holds a component's panel. It leaves when either of the two is destroyed first.
+    void host(Control& child);
 
     // Brings the control to the front among its siblings (0) or sends it to the back (1).
     void ZOrder(int16_t position = 0);
@@ -73,6 +76,7 @@ private:
     int16_t index_;
     Control* parent_ = nullptr;
     std::vector<std::unique_ptr<Control>> owned_;
+    std::vector<Control*> hosted_;
     std::vector<Control*> child_order_;  // back to front
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "display/lights.h"
 #include "localisation/fr_ezloc.h"
 #include "programstate/main_state.h"
 #include "testrun/test_run_state.h"
@@ -111,6 +112,43 @@ TEST_F(SegmentDisplayTest, TheWaveIsDrawnFromSampleOneEveryHundredAndFiftySample
     EXPECT_EQ(lines(), 3);
     const auto& first = main_.PIC_WAVE.display_list().back();
     EXPECT_FLOAT_EQ(first.y2, static_cast<float>(data_[451]));
+}
+
+TEST_F(SegmentDisplayTest, AnEmptySegmentFailsOnlyItsScaleAndStillSetsThePen) {
+    segment(3);
+    EXPECT_EQ(main_.PIC_WAVE.ForeColor(), 103);
+    segment(5, 100, 0.5, 0);
+    EXPECT_EQ(main_.PIC_WAVE.ForeColor(), 105);
+    EXPECT_TRUE(main_.PIC_WAVE.display_list().empty());
+}
+
+TEST_F(SegmentDisplayTest, ACodeOutsideTheDecisionsIsCountedAndShownNowhere) {
+    segment(5, 100, 0.5);
+    const auto counts = state().MsgCounts;
+    const auto stats = state().TestStats;
+    const IssueRow row = state().IssueStats[1];
+    const auto graph = main_.MultiGraph1.GraphValues();
+    const Variant sos_flag = main_.GUI1.HighSosFlag();
+    auto lamp_on = [&] {
+        int shown = -1;
+        for (int16_t i = 0; i < display::Lights::kImages; ++i)
+            if (main_.GUI1.Lights1.Image1(i).Visible()) shown = i;
+        return shown;
+    };
+    const int lamp = lamp_on();
+    for (int16_t code : {17, 19, 20}) {
+        segment(code, 210, 1.5);
+        EXPECT_EQ(lamp_on(), lamp) << code;
+        EXPECT_EQ(state().MsgCounts, counts) << code;  // the SOS class included
+        EXPECT_EQ(state().TestStats, stats) << code;
+        EXPECT_EQ(state().IssueStats[1], row) << code;
+        EXPECT_EQ(main_.MultiGraph1.GraphValues(), graph) << code;
+        EXPECT_EQ(main_.GUI1.HighSosFlag(), sos_flag) << code;
+        EXPECT_EQ(main_.LBL_MSGx(0).Caption(), "row 5") << code;
+        EXPECT_EQ(main_.List2.ListCount(), 0) << code;
+    }
+    segment(16, 100, 0.5);
+    EXPECT_EQ(state().MsgCounts[16], 1);
 }
 
 TEST_F(SegmentDisplayTest, TheEndOfCalibrationShowsTheBaselineAndTheVerdict) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest/QTest>
+#include <memory>
 
 #include "platform/qt/form_view.h"
 #include "platform/qt/qt_desktop_services.h"
@@ -290,6 +291,24 @@ TEST_F(FormViewTest, GraphicalControlsStayBehindWindowedOnes) {
     QWidget* hit = w->childAt(QPoint(5, 5));
     EXPECT_EQ(hit, view_of(cover)->widget());
     EXPECT_NE(FormView::attach(form).child_view(cover)->child_view(shape), nullptr);
+}
+
+TEST_F(FormViewTest, AHostedPanelShowsWithItsPartsAndLeavesWithItsOwner) {
+    auto panel = std::make_unique<ui::PictureBox>("Panel");
+    panel->BorderStyle = ui::borderstyle::None;
+    panel->BackColor = ui::RGB(0, 255, 0);
+    panel->Move(0, 0, 3000, 1500);  // 200 x 100 px
+    auto& inner = panel->add<ui::CommandButton>("Inner");
+    inner.Move(1500, 750, 1500, 750);
+    form.host(*panel);
+    QWidget* w = show();
+    ASSERT_NE(view_of(*panel), nullptr);
+    EXPECT_NE(view_of(*panel)->child_view(inner), nullptr);
+    EXPECT_EQ(at(w->grab().toImage(), 20, 20), QColor(0, 255, 0));
+    panel.reset();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(at(w->grab().toImage(), 20, 20), QColor(255, 255, 255));
 }
 
 TEST_F(FormViewTest, InputBecomesModelEvents) {

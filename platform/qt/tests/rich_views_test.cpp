@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QSlider>
@@ -27,6 +28,7 @@
 #include "platform/ui/fake_event_loop.h"
 #include "platform/ui/file_list_box.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/image_list.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/movie.h"
 #include "platform/ui/progress_bar.h"
@@ -223,6 +225,52 @@ TEST_F(RichViewsTest, RichTextSelectionShowsOnlyWhileTheBoxHasTheFocus) {
     EXPECT_EQ(highlighted(grab_png("rich_views_selection_left.png"), highlight), 0);
     EXPECT_EQ(rtb.SelStart(), 0);
     EXPECT_EQ(rtb.SelLength(), 11);
+}
+
+TEST_F(RichViewsTest, PictureButtonsShowTheirPicturesAndLeaveTheBoxOnTheBarFree) {
+    const auto dir = std::filesystem::temp_directory_path() / ("toolbar_pictures_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream xpm(dir / "red.xpm");
+        xpm << "/* XPM */\nstatic const char *red[] = {\n\"16 16 1 1\",\n\"r c #FF0000\",\n";
+        for (int y = 0; y < 16; ++y) xpm << "\"rrrrrrrrrrrrrrrr\"" << (y < 15 ? ",\n" : "\n");
+        xpm << "};\n";
+    }
+    auto& images = form.add<ui::ImageList>("imlToolbarIcons");
+    auto& tb = form.add<ui::Toolbar>("Toolbar1");
+    tb.Move(0, 0, 8775, 390);
+    tb.SetImageList(&images);
+    for (int i = 0; i < 11; ++i) {
+        images.Add("k" + std::to_string(i));
+        tb.Add("k" + std::to_string(i), "", ui::tbrstyle::Default, "k" + std::to_string(i));
+    }
+    auto& box = tb.add<ui::TextBox>("Text3");
+    box.Move(4350, 30, 4335, 285);
+    QWidget* w = show();
+    // The pictures come after the view was made, as the program's load gives them.
+    images.Clear();
+    for (int i = 0; i < 11; ++i) images.Add("k" + std::to_string(i), (dir / "red.xpm").string());
+    QCoreApplication::processEvents();  // the toolbar made again
+    QCoreApplication::processEvents();  // and laid out
+
+    auto* bar = widget_of<QToolBar>(tb);
+    int rightmost = 0;
+    for (QAction* a : bar->actions()) {
+        QWidget* b = bar->widgetForAction(a);
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(a->icon().isNull());
+        rightmost = std::max(rightmost, b->geometry().right());
+    }
+    auto* line = qobject_cast<QLineEdit*>(FormView::attach(form).child_view(tb)->child_view(box)->widget());
+    ASSERT_NE(line, nullptr);
+    const QRect field = line->geometry();
+    EXPECT_LT(rightmost, field.left());
+    const QImage img = w->grab().toImage();
+    int red = 0;
+    for (int x = 0; x < field.left(); ++x)
+        for (int y = 0; y < 26; ++y) red += img.pixelColor(x, y) == QColor(255, 0, 0);
+    EXPECT_GT(red, 11 * 100);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RichViewsTest, ToolbarSliderTabsProgressFilesAndMovie) {

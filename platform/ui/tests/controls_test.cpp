@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,30 @@ TEST(Form, ZOrderBringsAPanelToTheFront) {
     EXPECT_EQ(order, (std::vector<Control*>{&panel(1), &panel(2), &panel(0)}));
     panel(0).ZOrder(1);
     EXPECT_EQ(form.children().front(), &panel(0));
+}
+
+TEST(Form, AHostedPanelIsAChildUntilEitherGoes) {
+    auto panel = std::make_unique<Frame>("Panel");
+    Label& inner = panel->add<Label>("Inner");
+    {
+        Form host("Host");
+        std::vector<std::string> added;
+        host.ChildAdded.connect([&](Control& c) { added.push_back(c.Name()); });
+        host.host(*panel);
+        EXPECT_EQ(added, std::vector<std::string>{"Panel"});
+        EXPECT_EQ(panel->Container(), &host);
+        EXPECT_EQ(host.find("Inner"), &inner);
+        EXPECT_EQ(error_of([&] { Form("Other").host(*panel); }), 360);
+    }
+    // The host went first: the panel lives on, on its own.
+    EXPECT_EQ(panel->Container(), nullptr);
+    Form host("Host");
+    host.host(*panel);
+    int removed = 0;
+    host.ChildRemoved.connect([&](Control&) { ++removed; });
+    panel.reset();
+    EXPECT_EQ(removed, 1);
+    EXPECT_TRUE(host.children().empty());
 }
 
 TEST(Menu, ClickUnlessDisabledOrSeparator) {

@@ -1,0 +1,53 @@
+// The tools window on the fake event loop: the panel it hosts, and what the test end hands the online component again.
+#include "testrun/test_end.h"
+
+#include <gtest/gtest.h>
+
+#include "testrun/tests/results_fixture.h"
+#include "testrun/tools_window.h"
+
+namespace testrun {
+namespace {
+
+class ToolsWindowTest : public test::ResultsFixture {
+protected:
+    std::unique_ptr<ToolsWindow> tools(int16_t side_key) {
+        live::VelOnlineCompb::Libraries libs;
+        libs.onlineInit = [](int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; };
+        libs.onlineChange = libs.onlineInit;
+        libs.set_vorn = [this](double v) { vorns_.push_back(v); };
+        auto online = std::make_unique<live::VelOnlineCompb>(std::make_unique<live::testing::FakeWaveIn>(), libs);
+        return std::make_unique<ToolsWindow>(main_, std::move(online),
+                                             ToolsWindowHooks{{}, [side_key] { return side_key; }});
+    }
+    std::vector<double> vorns_;
+};
+
+TEST_F(ToolsWindowTest, TheEndHandsTheComponentVornSixAndTheStartUpSideKey) {
+    for (int16_t key : {0, 1}) {
+        auto t = tools(key);
+        t->initialise_online(3);  // as the tools window's load does
+        vorns_.clear();
+        EndTest(main_, *t);
+        EXPECT_EQ(vorns_, std::vector<double>{6}) << key;
+        EXPECT_EQ(t->VelOnlineComp1.prefer.Value(), key);
+        EXPECT_EQ(t->VelOnlineComp1.LineMon1.PreferRight.get(), key == 1);
+    }
+}
+
+TEST_F(ToolsWindowTest, TheToolsWindowHoldsTheComponentsPanelAboveItsButton) {
+    auto t = tools(1);
+    ui::PictureBox& face = t->VelOnlineComp1.Face;
+    EXPECT_EQ(face.Container(), t.get());
+    EXPECT_EQ(t->find("setval"), &t->VelOnlineComp1.setval);
+    EXPECT_EQ(t->find("Lbl_MSGx"), &t->VelOnlineComp1.Lbl_MSGx);
+    EXPECT_FLOAT_EQ(face.Left(), 0);
+    EXPECT_FLOAT_EQ(face.Top(), -90);
+    EXPECT_FLOAT_EQ(face.Width(), 8925);
+    EXPECT_FLOAT_EQ(face.Height(), 7635);
+    EXPECT_EQ(t->FillColor(), ui::RGB(255, 128, 0));
+    EXPECT_EQ(t->BackColor(), ui::RGB(255, 192, 255));
+}
+
+}  // namespace
+}  // namespace testrun
