@@ -157,10 +157,15 @@ protected:
     platform::ui::FakeCommonDialog dialogs_;
 };
 
+// Each stretch's kill points are shared out among a few tests (every kShares-th write), so
+// that each stays short in a sanitizer build.
+constexpr int kShares = 4;
+
 class KillAfterEachWrite : public MixerKillTest, public testing::WithParamInterface<int> {};
 
 TEST_P(KillAfterEachWrite, TheNextStartAndItsEndLeaveTheCardAsItWas) {
-    const Stretch stretch = Stretch(GetParam());
+    const Stretch stretch = Stretch(GetParam() / kShares);
+    const uint32_t share = uint32_t(GetParam() % kShares);
     // A run that is not killed: where each stretch's writes begin and end.
     const fs::path plain = new_folder("plain");
     const CardState original = card_in(plain).state();
@@ -173,8 +178,9 @@ TEST_P(KillAfterEachWrite, TheNextStartAndItsEndLeaveTheCardAsItWas) {
     ASSERT_LE(first, last) << kStretchNames[stretch] << " writes nothing to the card";
     std::printf("%s: card writes %u to %u\n", kStretchNames[stretch], first, last);
 
-    int restored_all = 0;
-    for (uint32_t kill = first; kill <= last; ++kill) {
+    int kills = 0, restored_all = 0;
+    for (uint32_t kill = first + share; kill <= last; kill += kShares) {
+        ++kills;
         SCOPED_TRACE(std::string(kStretchNames[stretch]) + ", killed after card write " + std::to_string(kill));
         const fs::path folder = new_folder("kill_" + std::to_string(kill));
         ASSERT_EQ(run_child(folder, true, kill), 128 + SIGKILL);
@@ -197,16 +203,18 @@ TEST_P(KillAfterEachWrite, TheNextStartAndItsEndLeaveTheCardAsItWas) {
         EXPECT_EQ(slurp(folder / "trace.txt"), "");
         restored_all += after == original;
     }
-    std::printf("%s: %u kill points, %d with the card as it was\n", kStretchNames[stretch], last - first + 1,
-                restored_all);
+    std::printf("%s, share %u of %d: %d kill points, %d with the card as it was\n", kStretchNames[stretch],
+                share + 1, kShares, kills, restored_all);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStretch, KillAfterEachWrite, testing::Range(0, int(kStretches)), [](const auto& info) {
-    std::string n = kStretchNames[info.param];
-    for (char& c : n)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(EveryStretch, KillAfterEachWrite, testing::Range(0, int(kStretches) * kShares),
+                         [](const auto& info) {
+                             std::string n = kStretchNames[info.param / kShares];
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n + "_" + std::to_string(info.param % kShares + 1) + "_of_" +
+                                    std::to_string(kShares);
+                         });
 
 TEST_F(MixerKillTest, AControlChangedFromOutsideBetweenTheRunsIsLeftAndTraced) {
     const fs::path plain = new_folder("plain");
