@@ -23,6 +23,7 @@
 #include "platform/basic/program_folder.h"
 #include "platform/mixer/mixer_choice.h"
 #include "platform/mixer/mixer_system.h"
+#include "platform/mixer/sim/sim_mixer_state.h"
 #include "platform/qt/form_view.h"
 #include "platform/qt/qt_desktop_services.h"
 #include "platform/qt/qt_services.h"
@@ -84,9 +85,11 @@ int main(int argc, char** argv) {
     app::SoundCard card = app::choose_sound_card(settings.settings, install, platform::ui::event_loop(),
                                                                app::alsa_card_maker(platform::ui::event_loop()));
     platform::audio::set_audio_system(card.system.get());
-    // The mixer follows the sound card: the simulated card's with the simulated line input.
+    // The mixer follows the sound card: the simulated card's with the simulated line input,
+    // keeping its values in the program's folder across runs, as a real card does.
     const std::unique_ptr<platform::mixer::MixerSystem> mixers = platform::mixer::make_mixer_system(
-        card.simulated ? platform::mixer::MixerChoice::Simulated : platform::mixer::MixerChoice::Real);
+        card.simulated ? platform::mixer::MixerChoice::Simulated : platform::mixer::MixerChoice::Real,
+        folder / platform::mixer::sim::kSimMixerStateFileName);
     platform::mixer::set_mixer_system(mixers.get());
     setup.startup_notes.insert(setup.startup_notes.begin(), card.note);
     if (!card.detail.empty()) std::fprintf(stderr, "TavrixPro: %s\n", card.detail.c_str());

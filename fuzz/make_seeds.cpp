@@ -35,6 +35,7 @@
 #include "platform/mixer/mixer_device.h"
 #include "platform/mixer/mixer_restore.h"
 #include "platform/mixer/sim/sim_mixer.h"
+#include "platform/mixer/sim/sim_mixer_state.h"
 #include "platform/records/record_writer.h"
 #include "platform/ui/fake_event_loop.h"
 #include "platform/ui/fake_message_box.h"
@@ -211,6 +212,10 @@ int main(int argc, char** argv) {
         if (!set(0, {30000}, 0) || !set(1, {1}, 0) || !set(13, {0, 0, 1, 0}, 4)) return 1;
         pm::stop_restore_record();
         seed_file("mixer_restore", "MixerRestore.txt", work / pm::kRestoreFileName);
+        // SimulatedMixer.txt as the simulated card keeps its values after those writes.
+        mixers.card(0).keep_state_in(work / pm::sim::kSimMixerStateFileName);
+        if (!set(0, {20000}, 0)) return 1;
+        seed_file("sim_mixer_state", pm::sim::kSimMixerStateFileName, work / pm::sim::kSimMixerStateFileName);
         pm::mixer_close(h);
         pm::set_mixer_system(nullptr);
     }
@@ -228,7 +233,7 @@ int main(int argc, char** argv) {
     record(call, work / "stereo16.wav", 16, 2);
     record(call, work / "mono8.wav", 8, 1);
     platform::convert::convert_to_player_format(work / "stereo16.wav", work / "player.wav");
-    for (const char* target : {"duowav_play", "sim_source", "convert", "online_wav_start"})
+    for (const char* target : {"duowav_play", "sim_source", "file_player", "convert", "online_wav_start"})
         for (const char* name : {"stereo16.wav", "mono8.wav", "player.wav"}) seed_file(target, name, work / name);
 
     // Number and colour texts as the program writes them; a digit pattern after the line break.

@@ -1,6 +1,7 @@
 // MixerRestore.txt as the next start reads it: the entries a killed run left, put back on
-// a simulated card left as that run's last values say. The card is given only values its
-// controls can take, and the entries taken write back to a file that reads the same.
+// a simulated card left as the writes that run had under way left it. The card is given
+// only values its controls can take, and the entries taken write back to a file that reads
+// the same.
 #include <cstdlib>
 #include <string>
 
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& e : entries) {
         if (e.device != 0) continue;
         try {
-            system.card().set_values(e.id, e.last);  // the card as the killed run left it
+            system.card().set_values(e.id, e.next);  // the card as the killed run left it
         } catch (const std::exception&) {
         }
     }
@@ -83,6 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto file = qv_fuzz::put_file(qv_fuzz::scratch() / pm::kRestoreFileName, data, size);
     const pm::PutBack out = pm::put_back_from_file(file);
     pm::set_mixer_system(nullptr);
-    if (out.restored + out.left_changed + out.other_card > int(entries.size())) std::abort();
+    if (out.restored + out.already_back + out.left_changed + out.other_card > int(entries.size())) std::abort();
     return 0;
 }

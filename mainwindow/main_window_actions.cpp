@@ -182,7 +182,6 @@ void MainWindow::reload_message_table() {
     switch (r.outcome) {
     case MessageTableRead::Outcome::Read:
         table = r.table;
-        if (r.colour_replaced) report(text(358));
         break;
     case MessageTableRead::Outcome::Partial:
         table = r.table;

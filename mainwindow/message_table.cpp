@@ -1,7 +1,6 @@
 #include "mainwindow/message_table.h"
 
 #include <array>
-#include <regex>
 
 #include "localisation/fr_ezloc.h"
 #include "platform/basic/error.h"
@@ -24,12 +23,6 @@ constexpr std::array<DefaultRow, 19> kDefaults{{
     {139, "&H000080FF&"},  {140, "&H0080C0FF&"},  {141, "&H0000C0C0&"}, {142, "&H000000FF&"}, {164, "&H00E0E0E0&"},
     {143, "16777215"},     {144, "&H00FFFFC0&"},  {145, "16777215"},    {146, "65280"},
 }};
-
-// A colour text is usable when it is a decimal number or an "&H" literal as a whole.
-bool readable_colour(const std::string& text) {
-    static const std::regex colour(R"(\s*(\d{1,10}|&[Hh][0-9A-Fa-f]{1,8}&?)\s*)");
-    return std::regex_match(text, colour);
-}
 
 }  // namespace
 
@@ -85,12 +78,6 @@ MessageTableRead read_message_table(const std::filesystem::path& folder) {
     if (result.rows_whole == 0) {
         result.outcome = MessageTableRead::Outcome::Damaged;
         return result;
-    }
-    for (size_t row = 0; row < kDefaults.size(); ++row) {
-        if (!readable_colour(t.colour(static_cast<int>(row)))) {
-            t.colour(static_cast<int>(row)) = kDefaults[row].colour;
-            result.colour_replaced = true;
-        }
     }
     result.table = t;
     result.outcome = result.rows_whole == testrun::MessageTable::kRows ? MessageTableRead::Outcome::Read

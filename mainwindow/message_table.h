@@ -25,13 +25,13 @@ struct MessageTableRead {
     // defaults for the rest.
     testrun::MessageTable table;
     int rows_whole = 0;
-    std::string problem;          // what was wrong with a damaged file
-    bool colour_replaced = false; // a colour text that reads as no colour took its row's default
+    std::string problem;  // what was wrong with a damaged file
 };
 
 // Reads folder/TVXcol.INI into a new table. Of a short or damaged file the rows read whole
 // are taken and the others keep their defaults (Partial); one with no whole row is not
-// taken at all (Damaged).
+// taken at all (Damaged). Colour texts are taken as they stand: the colour look-up reads
+// each as a number, and one that is none gives colour 0.
 MessageTableRead read_message_table(const std::filesystem::path& folder);
 
 // Replaces folder/TVXcol.INI whole; raises the records layer's error on failure.

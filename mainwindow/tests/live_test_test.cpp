@@ -10,6 +10,7 @@
 #include "platform/basic/date_time.h"
 #include "platform/records/file_replace.h"
 #include "platform/ui/fake_common_dialog.h"
+#include "testrun/msg_look.h"
 #include "testrun/test_run_state.h"
 
 namespace mainwindow {
@@ -244,14 +245,49 @@ TEST_F(LiveTestTest, ADamagedColourFileKeepsTheTableInUse) {
     EXPECT_NE(std::find(window_->reports().begin(), window_->reports().end(), text(357) + " (TVXcol.INI is short or damaged: a string of 5 bytes runs past the end at byte 2 of 3)"),
               window_->reports().end());
     command("ENDTEST");
+}
 
-    good.colour(3) = "not a colour";
-    good.caption(3) = "Puzzled";
-    write_message_table(dir_.path(), good);
+// The user's colour texts are taken as they stand: the look-up reads each as a number, one
+// that is none as colour 0, and Close & Save writes them back as they were.
+TEST_F(LiveTestTest, ColourTextsAreTakenAsTheyStandAndReadAsTheLookUpReadsThem) {
+    load();
+    struct Case {
+        std::string text;
+        int32_t colour;
+    };
+    const std::vector<Case> cases = {{"255.0", 255},
+                                     {"abc", 0},
+                                     {"not a colour", 0},
+                                     {std::string(20000, ' '), 0},  // once overflowed the stack
+                                     {" &H00C0FFC0&", 0xC0FFC0},
+                                     {"&HFF", 255},
+                                     {"12 red", 12},
+                                     {"", 0}};
+    testrun::MessageTable table = testrun::state().MsgTable;
+    table.caption(2) = "Puzzled";
+    for (size_t k = 0; k < cases.size(); ++k) table.colour(int(k) + 1) = cases[k].text;
+    write_message_table(dir_.path(), table);
+    const std::vector<uint8_t> file = platform::records::read_whole_file(dir_.path() / kMessageTableFileName);
     command("STARTTEST");
-    EXPECT_EQ(testrun::state().MsgTable.caption(3), "Puzzled");
-    EXPECT_EQ(testrun::state().MsgTable.colour(3), "&H00C0FFFF&");  // its row's default
-    EXPECT_EQ(f().Grid1.TextMatrix(3, 1), "Puzzled");
+    EXPECT_EQ(testrun::state().MsgTable, table);
+    for (size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE("colour text \"" + cases[k].text.substr(0, 20) + "\"");
+        const int row = int(k) + 1;
+        EXPECT_EQ(f().Grid1.TextMatrix(row, 2), cases[k].text);
+        platform::basic::Variant colour;
+        testrun::GetMsgLook(platform::basic::Variant(int16_t(row)), colour);
+        EXPECT_EQ(platform::basic::clng(colour), cases[k].colour);
+    }
+    for (const std::string& r : window_->reports()) EXPECT_EQ(r.find("TVXcol.INI"), std::string::npos) << r;
+    command("ENDTEST");
+    // Opened and saved without an edit: the file is written again as it was.
+    int16_t right = 2, shift = 1;
+    float x = 10, y = 10;
+    f().LBL_MSGx(0).MouseDown(right, shift, x, y);
+    ASSERT_TRUE(f().Pic_PNL(7).Visible());
+    f().Label13.Click();
+    EXPECT_FALSE(f().Pic_PNL(7).Visible());
+    EXPECT_EQ(platform::records::read_whole_file(dir_.path() / kMessageTableFileName), file);
 }
 
 TEST_F(LiveTestTest, QuittingDuringATestAsksFirst) {

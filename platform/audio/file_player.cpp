@@ -43,15 +43,17 @@ bool FilePlayer::open(const std::string& path) {
     uint8_t raw[kExtensibleFormatBytes] = {};
     if (!reader_.find_chunk("fmt ", riff, fmt) || fmt.size < 16 || reader_.read(raw, 16) != 16)
         return fail("No format in " + path);
-    WaveFormat f = WaveFormat::from_bytes(raw);
-    f.extra_size = 0;
+    WaveFormat header = WaveFormat::from_bytes(raw);
     // PCM in the extensible header form is PCM sound all the same: the device is given the
     // plain form of it.
-    if (f.format_tag == kFormatExtensible && fmt.size >= kExtensibleFormatBytes &&
+    if (header.format_tag == kFormatExtensible && fmt.size >= kExtensibleFormatBytes &&
         reader_.read(raw + 16, kExtensibleFormatBytes - 16) == kExtensibleFormatBytes - 16 &&
         is_extensible_pcm(raw))
-        f.format_tag = kFormatPcm;
-    if (f.format_tag != kFormatPcm) return fail("Not PCM sound: " + path);
+        header.format_tag = kFormatPcm;
+    if (header.format_tag != kFormatPcm) return fail("Not PCM sound: " + path);
+    // The byte rate and the frame size follow from the rate, the channels and the sample size:
+    // a header that claims others is not taken at its word (its byte rate once sized the blocks).
+    const WaveFormat f = WaveFormat::pcm(header.samples_per_sec, header.bits_per_sample, header.channels);
     if (!reader_.ascend(fmt) || !reader_.find_chunk("data", riff, data)) return fail("No sound data in " + path);
     format_ = f;
     data_offset_ = data.data_offset;

@@ -23,8 +23,9 @@ WaveFormat WaveFormat::pcm(uint32_t rate, uint16_t bits, uint16_t chans) {
     f.channels = chans;
     f.samples_per_sec = rate;
     f.bits_per_sample = bits;
-    f.block_align = static_cast<uint16_t>(chans * bits / 8);
-    f.avg_bytes_per_sec = f.block_align * rate;
+    // Unsigned all the way: a damaged header's counts give a format no device takes, not an overflow.
+    f.block_align = static_cast<uint16_t>(uint32_t{chans} * bits / 8);
+    f.avg_bytes_per_sec = uint32_t{f.block_align} * rate;
     f.extra_size = 0;
     return f;
 }

@@ -63,7 +63,8 @@ public:
         const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
         resampler_.reset(soxr_create(rate, kPlayerRate, 1, &error, &io, &quality, nullptr));
         if (error || !resampler_) basic::raise(basic::err::InternalError, std::string("Resampler: ") + (error ? error : "failed"));
-        resampled_.resize(kBlockFrames * kPlayerRate / std::max(1, rate) + 64);
+        // What one block gives at the player's rate, and some for the resampler's rounding.
+        resampled_.resize(kBlockFrames * kPlayerRate / static_cast<size_t>(rate) + 64);
     }
 
     void put(const float* mono, size_t frames) {
@@ -111,6 +112,10 @@ void convert_to_player_format(const std::filesystem::path& source, const std::fi
     std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> in(sf_open(source.c_str(), SFM_READ, &sf), sf_close);
     if (!in) basic::raise(kBadSoundFile, sf_strerror(nullptr));
     if (sf.channels < 1 || sf.samplerate < 1) basic::raise(kBadSoundFile, "No sound in the file");
+    // The rates a wave device plays; a file outside them is damaged or nothing this player can use.
+    if (sf.samplerate < kLowestRate || sf.samplerate > kHighestRate)
+        basic::raise(kBadSoundFile, "A rate of " + std::to_string(sf.samplerate) + " Hz cannot be played (" +
+                                        std::to_string(kLowestRate) + " to " + std::to_string(kHighestRate) + " Hz)");
     (void)info;
 
     ReplacingFile out(target);

@@ -5,9 +5,11 @@
 
 namespace platform::mixer {
 
-std::unique_ptr<MixerSystem> make_mixer_system(MixerChoice choice) {
+std::unique_ptr<MixerSystem> make_mixer_system(MixerChoice choice, const std::filesystem::path& sim_state_file) {
     if (choice == MixerChoice::Real) return std::make_unique<alsa::AlsaMixerSystem>();
-    return std::make_unique<sim::SimMixerSystem>(sim::SimVariant::Standard);
+    auto system = std::make_unique<sim::SimMixerSystem>(sim::SimVariant::Standard);
+    if (!sim_state_file.empty()) system->card(0).keep_state_in(sim_state_file);
+    return system;
 }
 
 }  // namespace platform::mixer

@@ -3,6 +3,7 @@
 // and installs it with set_mixer_system.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/mixer/mixer_system.h"
@@ -12,7 +13,8 @@ namespace platform::mixer {
 enum class MixerChoice { Simulated, Real };
 
 // Real: the ALSA cards (none on a machine without a sound card). Simulated: one standard
-// simulated card.
-std::unique_ptr<MixerSystem> make_mixer_system(MixerChoice choice);
+// simulated card, which keeps its values in sim_state_file when one is named, so that it
+// holds them across runs as a real card does (and a crashed run's changes can be put back).
+std::unique_ptr<MixerSystem> make_mixer_system(MixerChoice choice, const std::filesystem::path& sim_state_file = {});
 
 }  // namespace platform::mixer

@@ -200,7 +200,7 @@ MixerResult mixer_set_control_details(MixerHandle handle, const ControlDetails& 
             }
         }
     }
-    restore_hook::before_write(*card, *control);
+    restore_hook::before_write(*card, *control, raw);
     const MixerResult written = card->write(*control, raw);
     if (written == mr::Ok) restore_hook::after_write(*card, *control);
     return written;

@@ -58,6 +58,10 @@ void save(Record& r) {
     }
 }
 
+// Values the record holds as the program's own for the control: as before the first change,
+// as after the last write, or as the write under way leaves it.
+bool program_values(const Entry& e, const std::vector<int32_t>& v) { return v == e.before || v == e.last || v == e.next; }
+
 Entry* find_entry(Record& r, uint32_t device, uint32_t id) {
     for (Entry& e : r.entries)
         if (e.device == device && e.id == id) return &e;
@@ -93,12 +97,17 @@ PutBack put_back(const std::vector<Entry>& entries) {
             if (out.problem.empty()) out.problem = "the mixer restore file holds a damaged line";
             continue;
         }
-        if (now != e.last) {
+        // A crash can come between a write and the next save: the write under way counts too.
+        if (now == e.before) {
+            ++out.already_back;
+            continue;
+        }
+        if (!program_values(e, now)) {
             ++out.left_changed;
             out.trace.push_back(what + ": changed by someone else since, left as it is");
             continue;
         }
-        if (now != e.before && card->write(*c, e.before) != mr::Ok) {
+        if (card->write(*c, e.before) != mr::Ok) {
             out.trace.push_back(what + ": could not be written back");
             continue;
         }
@@ -113,21 +122,35 @@ PutBack put_back(const std::vector<Entry>& entries) {
 
 namespace restore_hook {
 
-void before_write(MixerCard& card, const MixerControl& control) {
+void before_write(MixerCard& card, const MixerControl& control, const std::vector<int32_t>& values) {
     Record& r = record();
     if (!r.running || r.writing) return;
     const auto device = device_index(card);
-    if (!device || find_entry(r, *device, control.dwControlID)) return;
-    Entry e;
-    e.device = *device;
-    e.product = plain(card.layout().caps.szPname);
-    e.id = control.dwControlID;
-    e.type = control.dwControlType;
-    e.name = plain(control.szShortName);
-    if (card.read(control, e.before) != mr::Ok) return;
-    e.last = e.before;
-    r.entries.push_back(std::move(e));
-    save(r);  // before the first change reaches the card
+    if (!device) return;
+    Entry* e = find_entry(r, *device, control.dwControlID);
+    if (!e) {
+        Entry first;
+        first.device = *device;
+        first.product = plain(card.layout().caps.szPname);
+        first.id = control.dwControlID;
+        first.type = control.dwControlType;
+        first.name = plain(control.szShortName);
+        if (card.read(control, first.before) != mr::Ok || first.before.size() != values.size()) return;
+        if (first.before == values) return;  // no change yet
+        first.last = first.before;
+        first.next = values;
+        r.entries.push_back(std::move(first));
+        save(r);  // the values before, with the first change, before it reaches the card
+        return;
+    }
+    if (values.size() != e->before.size()) return;
+    std::vector<int32_t> now;
+    if (card.read(control, now) != mr::Ok || now.size() != values.size()) now = e->next;
+    if (program_values(*e, now) && program_values(*e, values)) return;  // the file names both already
+    // The file names what the card holds now and what comes next, before it comes.
+    e->last = std::move(now);
+    e->next = values;
+    save(r);
 }
 
 void after_write(MixerCard& card, const MixerControl& control) {
@@ -137,10 +160,12 @@ void after_write(MixerCard& card, const MixerControl& control) {
     Entry* e = device ? find_entry(r, *device, control.dwControlID) : nullptr;
     if (!e) return;
     std::vector<int32_t> now;
-    if (card.read(control, now) != mr::Ok || now.size() != e->before.size() || now == e->last) return;
-    // The file keeps the last values too, so that the next start can tell a control someone
-    // else changed after a crash.
-    e->last = now;
+    if (card.read(control, now) != mr::Ok || now.size() != e->before.size()) return;
+    // Mostly the card holds what was written, which the file names already. What a card that
+    // rounds its values holds is kept as it reads back, so that the next start can still tell
+    // a control someone else changed after a crash.
+    if (program_values(*e, now)) return;
+    e->last = e->next = now;
     save(r);
 }
 

@@ -1,9 +1,11 @@
 // Putting the card back. While a restore record runs, the device layer keeps, for every
-// control written through it, its values before the first write (every channel or item)
-// and the values it held after the last one, and keeps that list in a small restore file
-// written whole before each control's first change. Putting back writes the first values
-// again, unless someone else changed the control since (then it is left and traced). The
-// file outlives a crash, so the next start can put back what a killed run left changed.
+// control written through it, its values before the first write (every channel or item),
+// the values it held after the last one and the values of the write under way, and keeps
+// that list in a small restore file written whole before each write that changes what it
+// holds. Putting back writes the first values again when the control holds one of those
+// three; otherwise someone else changed it since, and it is left and traced. The file
+// outlives a crash, so the next start can put back what a killed run left changed, also
+// when the run was killed between a write and its save.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,7 @@ inline constexpr const char* kRestoreFileName = "MixerRestore.txt";
 
 struct PutBack {
     int restored = 0;         // controls written back
+    int already_back = 0;     // already as they were before the first change: nothing to write
     int left_changed = 0;     // changed by someone else since: left as they are
     int other_card = 0;       // entries naming a device or control this system lacks
     std::vector<std::string> trace;  // one line per control left alone

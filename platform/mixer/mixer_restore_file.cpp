@@ -3,34 +3,14 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/mixer/mixer_values_text.h"
+
 namespace platform::mixer {
 
 namespace {
 
-constexpr const char* kHeader = "TavrixPro mixer restore 1";
-
-std::string join(const std::vector<int32_t>& v) {
-    std::string s;
-    for (size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + std::to_string(v[i]);
-    return s;
-}
-
-std::optional<std::vector<int32_t>> split_numbers(const std::string& s) {
-    std::vector<int32_t> v;
-    std::stringstream in(s);
-    std::string part;
-    while (std::getline(in, part, ',')) {
-        try {
-            size_t used = 0;
-            const long long n = std::stoll(part, &used);
-            if (used != part.size() || n < INT32_MIN || n > INT32_MAX) return std::nullopt;
-            v.push_back(static_cast<int32_t>(n));
-        } catch (...) {
-            return std::nullopt;
-        }
-    }
-    return v;
-}
+constexpr const char* kHeader = "TavrixPro mixer restore 2";
+constexpr const char* kFirstHeader = "TavrixPro mixer restore 1";  // no values about to be written
 
 // A device index, control id or control type: a whole number of 32 bits without a sign, as
 // the writer prints one.
@@ -53,8 +33,8 @@ std::string restore_file_text(const std::vector<RestoreEntry>& entries) {
     std::string text = std::string(kHeader) + "\n";
     for (const RestoreEntry& e : entries)
         text += std::to_string(e.device) + "\t" + std::to_string(e.id) + "\t" + std::to_string(e.type) + "\t" +
-                join(e.before) + "\t" + join(e.last) + "\t" + restore_plain(e.product) + "\t" + restore_plain(e.name) +
-                "\n";
+                values_text(e.before) + "\t" + values_text(e.last) + "\t" + values_text(e.next) + "\t" +
+                restore_plain(e.product) + "\t" + restore_plain(e.name) + "\n";
     return text;
 }
 
@@ -62,23 +42,29 @@ std::vector<RestoreEntry> restore_file_entries(const std::string& text, std::str
     std::vector<RestoreEntry> entries;
     std::stringstream in(text);
     std::string line;
-    if (!std::getline(in, line) || line != kHeader) {
+    const bool read = static_cast<bool>(std::getline(in, line));
+    const bool first_form = read && line == kFirstHeader;
+    if (!read || (line != kHeader && !first_form)) {
         problem = "the mixer restore file is not one this program wrote";
         return entries;
     }
+    const size_t values = first_form ? 2 : 3;  // fields of values between the type and the names
     while (std::getline(in, line)) {
         std::vector<std::string> f;
         std::stringstream parts(line);
         std::string part;
         while (std::getline(parts, part, '\t')) f.push_back(part);
-        if (f.size() == 6) f.emplace_back();
-        const bool seven = f.size() == 7;
-        const auto device = seven ? unsigned_number(f[0]) : std::nullopt;
-        const auto id = seven ? unsigned_number(f[1]) : std::nullopt;
-        const auto type = seven ? unsigned_number(f[2]) : std::nullopt;
-        const auto before = seven ? split_numbers(f[3]) : std::nullopt;
-        const auto last = seven ? split_numbers(f[4]) : std::nullopt;
-        if (!device || !id || !type || !before || !last || before->size() != last->size()) {
+        const size_t fields = 5 + values;
+        if (f.size() == fields - 1) f.emplace_back();  // an empty control name
+        const bool whole = f.size() == fields;
+        const auto device = whole ? unsigned_number(f[0]) : std::nullopt;
+        const auto id = whole ? unsigned_number(f[1]) : std::nullopt;
+        const auto type = whole ? unsigned_number(f[2]) : std::nullopt;
+        const auto before = whole ? values_of_text(f[3]) : std::nullopt;
+        const auto last = whole ? values_of_text(f[4]) : std::nullopt;
+        const auto next = whole ? (first_form ? last : values_of_text(f[5])) : std::nullopt;
+        if (!device || !id || !type || !before || !last || !next || before->size() != last->size() ||
+            next->size() != last->size()) {
             problem = "the mixer restore file holds a damaged line";
             continue;
         }
@@ -88,8 +74,9 @@ std::vector<RestoreEntry> restore_file_entries(const std::string& text, std::str
         e.type = *type;
         e.before = *before;
         e.last = *last;
-        e.product = f[5];
-        e.name = f[6];
+        e.next = *next;
+        e.product = f[fields - 2];
+        e.name = f[fields - 1];
         entries.push_back(std::move(e));
     }
     return entries;

@@ -1,7 +1,8 @@
 // The mixer restore file: a header line, then one line per control the program changed,
 // tab-separated: device index, control id, control type, the values before the first
-// change and after the last one (comma-separated), the device's product name and the
-// control's short name.
+// change, after the last one and about to be written (comma-separated), the device's product
+// name and the control's short name. A file of the first form, without the values about to
+// be written, still reads (those are the last values then).
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,9 @@ struct RestoreEntry {
     uint32_t id = 0;
     uint32_t type = 0;
     std::string name;
-    std::vector<int32_t> before;
-    std::vector<int32_t> last;
+    std::vector<int32_t> before;  // before the run's first change
+    std::vector<int32_t> last;    // what the card held after the run's last write
+    std::vector<int32_t> next;    // the write under way: the card may hold these already
 
     bool operator==(const RestoreEntry&) const = default;
 };

@@ -155,6 +155,27 @@ TEST_F(FilePlayerTest, PcmInTheExtensibleHeaderFormPlaysAsPlainPcm) {
     EXPECT_NE(other.error().find("Not PCM"), std::string::npos);
 }
 
+// A header whose byte rate and frame size disagree with its rate, channels and sample size
+// (4 GB a second once sized four blocks of 429 MB) plays as its rate and sample size say.
+TEST_F(FilePlayerTest, AHeaderThatDisagreesWithItselfPlaysAsItsRateAndSampleSizeSay) {
+    const std::string path = dir_.file("claims.wav");
+    write_ramp(path, 11025);
+    {
+        std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(28);
+        const char claims[6] = {'\xFF', '\xFF', '\xFF', '\xFF', 7, 0};  // bytes a second, block align
+        f.write(claims, sizeof claims);
+    }
+    FilePlayer other(loop_);
+    ASSERT_TRUE(other.open(path)) << other.error();
+    EXPECT_EQ(other.length_ms(), 1000);
+    ASSERT_TRUE(other.play());
+    loop_.advance(1500);
+    EXPECT_FALSE(other.playing());
+    EXPECT_EQ(card_.playback().opened_with.back(), WaveFormat::pcm(11025, 8, 1));
+    EXPECT_EQ(card_.playback().played.size(), 11025u);
+}
+
 TEST_F(FilePlayerTest, RefusalsCarryTheirReason) {
     FilePlayer other(loop_);
     EXPECT_FALSE(other.open(dir_.file("missing.wav")));

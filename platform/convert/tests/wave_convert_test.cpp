@@ -110,6 +110,30 @@ TEST_F(WaveConvertTest, AFailedConversionLeavesTheEarlierFileAndNoPartialOne) {
     EXPECT_EQ(files, 2);  // the target and the text file, no partial file beside them
 }
 
+// Rates outside what a wave device plays are refused at once (a 1 Hz file once took seconds
+// and hundreds of megabytes); the rates at the bounds convert.
+TEST_F(WaveConvertTest, RatesTheWaveDeviceCannotPlayAreRefused) {
+    struct Case {
+        int rate;
+        bool converts;
+    };
+    for (const Case c : {Case{1, false}, Case{999, false}, Case{1000, true}, Case{192000, true}, Case{192001, false}}) {
+        SCOPED_TRACE(c.rate);
+        const fs::path source = dir_.path() / ("rate_" + std::to_string(c.rate) + ".wav");
+        test::write_sound(source, c.rate, 1, std::vector<float>(500, 0.25f));
+        ASSERT_EQ(read_wave_info(source).samples_per_second, c.rate);
+        try {
+            convert_to_player_format(source, target_);
+            EXPECT_TRUE(c.converts);
+            EXPECT_TRUE(read_wave_info(target_).is_player_format());
+        } catch (const basic::Error& e) {
+            EXPECT_FALSE(c.converts) << e.what();
+            EXPECT_EQ(e.number(), kBadSoundFile);
+            EXPECT_NE(std::string(e.what()).find(std::to_string(c.rate) + " Hz"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(WaveConvertTest, AFolderThatCannotBeWrittenIsReported) {
     try {
         convert_to_player_format(fixture("own_16bit_stereo.wav"), dir_.path() / "gone" / "TMPemoPlay.Wav");

@@ -1,6 +1,11 @@
 #include "platform/mixer/sim/sim_mixer.h"
 
+#include <cstdio>
+#include <span>
 #include <stdexcept>
+
+#include "platform/mixer/sim/sim_mixer_state.h"
+#include "platform/records/file_replace.h"
 
 namespace platform::mixer::sim {
 
@@ -179,6 +184,8 @@ MixerResult SimMixerCard::write(const MixerControl& c, const std::vector<int32_t
     if (held.size() != values.size()) return mr::InvalidParam;
     held = values;
     ++writes_;
+    save_state();
+    if (written_) written_(writes_);
     return mr::Ok;
 }
 
@@ -196,6 +203,41 @@ void SimMixerCard::set_values(uint32_t control_id, std::vector<int32_t> values) 
     auto& held = values_.at(control_id);
     if (held.size() != values.size()) throw std::invalid_argument("wrong number of simulated values");
     held = std::move(values);
+    save_state();
+}
+
+void SimMixerCard::keep_state_in(const std::filesystem::path& file) {
+    state_file_ = file;
+    std::optional<std::vector<uint8_t>> bytes;
+    try {
+        bytes = records::read_file_if_exists(file);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "TavrixPro: the simulated mixer's file %s could not be read: %s\n", file.c_str(), e.what());
+    }
+    const auto kept = bytes ? sim_state_values(std::string(bytes->begin(), bytes->end()), layout_.caps.szPname)
+                            : std::nullopt;
+    if (!kept) return;  // a new card: its power-on values
+    for (auto& [id, held] : values_) {
+        const auto it = kept->find(id);
+        const auto place = find_control(layout_, id);
+        if (it == kept->end() || !place || it->second.size() != held.size()) continue;
+        if (raw_values_fit(control_at(layout_, *place).control, it->second)) held = it->second;
+    }
+}
+
+void SimMixerCard::save_state() {
+    if (state_file_.empty()) return;
+    const std::string text = sim_state_text(layout_.caps.szPname, values_);
+    try {
+        records::replace_file(state_file_, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        state_unsaved_ = false;
+    } catch (const std::exception& e) {
+        // The card still holds the values; only the next process would not find them.
+        if (!state_unsaved_)
+            std::fprintf(stderr, "TavrixPro: the simulated mixer's file %s could not be written: %s\n",
+                         state_file_.c_str(), e.what());
+        state_unsaved_ = true;
+    }
 }
 
 int64_t SimMixerCard::control_id(uint32_t d, int32_t source, uint32_t type) const {

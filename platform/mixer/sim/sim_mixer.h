@@ -5,10 +5,13 @@
 // its sources in reverse order, a peak meter; microphone, line, CD and auxiliary sources).
 // Variants change one thing each. Faults can be injected per card. A card's values are
 // readable per control and channel (or item) and outlive every handle, so a test can check
-// what a user of the mixer left behind.
+// what a user of the mixer left behind; a card can keep them in a file, so that they outlive
+// the process too, as a real card's do.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +63,12 @@ public:
     int32_t value(uint32_t control_id, uint32_t channel_or_item = 0) const;
     const std::vector<int32_t>& values(uint32_t control_id) const;
     void set_values(uint32_t control_id, std::vector<int32_t> values);
+    // From now on the values live in file as well: taken from it now (a control the file
+    // does not hold as this card could be given keeps its value) and written whole at every
+    // change, so the next process that keeps its card there finds them as this one left them.
+    void keep_state_in(const std::filesystem::path& file);
+    // Told the number of writes so far once each write has reached the card (and its file).
+    void set_write_listener(std::function<void(uint32_t writes)> listener) { written_ = std::move(listener); }
     // Every control's values, to compare a state before and after.
     const std::map<uint32_t, std::vector<int32_t>>& state() const { return values_; }
     // The ID of the first control of a type on destination d (source < 0) or on its source,
@@ -67,8 +76,13 @@ public:
     int64_t control_id(uint32_t d, int32_t source, uint32_t type) const;
 
 private:
+    void save_state();
+
     MixerLayout layout_;
     std::map<uint32_t, std::vector<int32_t>> values_;
+    std::filesystem::path state_file_;
+    bool state_unsaved_ = false;  // the last save of the file failed
+    std::function<void(uint32_t)> written_;
     SimMixerFaults faults_;
     int32_t fail_countdown_ = 0;
     MixerResult fail_code_ = mr::Ok;

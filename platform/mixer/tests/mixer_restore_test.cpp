@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdint>
 #include <fstream>
+#include <map>
 
 #include "platform/audio/tests/temp_dir.h"
 #include "platform/mixer/mixer_device.h"
@@ -54,7 +56,8 @@ TEST_F(MixerRestore, TheFirstValuesAreSavedBeforeTheFirstChangeAndPutBackOnEvery
     EXPECT_FALSE(fs::exists(file()));  // nothing changed yet
     EXPECT_EQ(write(2, {30000}), mr::Ok);
     EXPECT_NE(text().find("\t2\t"), std::string::npos);
-    EXPECT_NE(text().find("1000,2000\t30000,30000"), std::string::npos);
+    // The values before, and the ones about to be written, before they reach the card.
+    EXPECT_NE(text().find("1000,2000\t1000,2000\t30000,30000"), std::string::npos);
     EXPECT_EQ(write(2, {40000}), mr::Ok);
     EXPECT_EQ(write(13, {0, 0, 1, 0}, 1, 4), mr::Ok);
     const PutBack p = put_back_changes();
@@ -167,7 +170,7 @@ TEST_F(MixerRestore, AFileThatStopsBeingWrittenIsToldOnceWhenItHappens) {
 }
 
 TEST(MixerRestoreFile, EveryEntryTheWriterMakesReadsBack) {
-    RestoreEntry e{3, "Card\tName", 0xFFFFFFFFu, 0x90000000u, "Mute", {-5, 0}, {1, 2147483647}};
+    RestoreEntry e{3, "Card\tName", 0xFFFFFFFFu, 0x90000000u, "Mute", {-5, 0}, {1, 2147483647}, {INT32_MIN, 7}};
     std::string problem;
     const auto back = restore_file_entries(restore_file_text({e}), problem);
     e.product = "Card Name";
@@ -177,6 +180,51 @@ TEST(MixerRestoreFile, EveryEntryTheWriterMakesReadsBack) {
         problem.clear();
         EXPECT_TRUE(restore_file_entries(std::string("TavrixPro mixer restore 1\n") + bad + "\n", problem).empty()) << bad;
         EXPECT_FALSE(problem.empty()) << bad;
+    }
+    // A file an earlier version left holds no values about to be written: the last ones stand in.
+    problem.clear();
+    const auto first_form = restore_file_entries("TavrixPro mixer restore 1\n0\t2\t5\t1,2\t3,4\tCard\tWave\n", problem);
+    ASSERT_EQ(first_form.size(), 1u);
+    EXPECT_TRUE(problem.empty()) << problem;
+    EXPECT_EQ(first_form[0].next, (std::vector<int32_t>{3, 4}));
+    EXPECT_EQ(first_form[0].name, "Wave");
+}
+
+// A kill can come right after any write reached the card, before the record's next save:
+// the next start finds the card as that write left it and the file as it was then, and puts
+// every control back all the same.
+TEST_F(MixerRestore, AKillRightAfterAnyWriteIsPutBackAtTheNextStart) {
+    card_.set_values(2, {1000, 2000});
+    const auto before = card_.state();
+    struct Moment {
+        std::map<uint32_t, std::vector<int32_t>> card;
+        std::string file;
+    };
+    std::vector<Moment> kills;
+    card_.set_write_listener([&](uint32_t) { kills.push_back({card_.state(), text()}); });
+    start_restore_record(file());
+    struct Write {
+        uint32_t id;
+        std::vector<int32_t> values;
+        uint32_t channels, items;
+    };
+    for (const Write& w : {Write{2, {30000}, 1, 0}, Write{2, {40000}, 1, 0}, Write{1, {1}, 1, 0},
+                           Write{13, {0, 0, 1, 0}, 1, 4}, Write{2, {40000}, 1, 0}, Write{2, {5, 6}, 2, 0},
+                           Write{1, {0}, 1, 0}, Write{13, {0, 1, 0, 0}, 1, 4}, Write{2, {1000, 2000}, 2, 0}})
+        ASSERT_EQ(write(w.id, w.values, w.channels, w.items), mr::Ok);
+    card_.set_write_listener(nullptr);
+    stop_restore_record();
+    ASSERT_EQ(kills.size(), 9u);
+    // Also killed between a save and its write: the file names the write, the card is as before it.
+    for (size_t k = 0, n = kills.size(); k < n; ++k) kills.push_back({k ? kills[k - 1].card : before, kills[k].file});
+    for (size_t k = 0; k < kills.size(); ++k) {
+        SCOPED_TRACE("killed at moment " + std::to_string(k + 1));
+        for (const auto& [id, values] : kills[k].card) card_.set_values(id, values);
+        std::ofstream(file(), std::ios::binary) << kills[k].file;
+        const PutBack p = put_back_from_file(file());
+        EXPECT_EQ(p.left_changed, 0);
+        EXPECT_TRUE(p.trace.empty()) << p.trace.front();
+        EXPECT_EQ(card_.state(), before);
     }
 }
 
