@@ -5,8 +5,8 @@
 
 namespace platform::mixer {
 
-std::unique_ptr<MixerSystem> make_mixer_system(MixerChoice choice) {
-    if (choice == MixerChoice::Real) return std::make_unique<alsa::AlsaMixerSystem>();
+std::unique_ptr<MixerSystem> make_mixer_system(MixerChoice choice, const std::string& capture_device) {
+    if (choice == MixerChoice::Real) return std::make_unique<alsa::AlsaMixerSystem>(capture_device);
     return std::make_unique<sim::SimMixerSystem>(sim::SimVariant::Standard);
 }
 

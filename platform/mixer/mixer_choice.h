@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/mixer/mixer_system.h"
 
@@ -11,8 +12,8 @@ namespace platform::mixer {
 
 enum class MixerChoice { Simulated, Real };
 
-// Real: the ALSA cards (none on a machine without a sound card). Simulated: one standard
-// simulated card.
-std::unique_ptr<MixerSystem> make_mixer_system(MixerChoice choice);
+// Real: the capture device's mixer first, then the other ALSA cards (none on a machine
+// without a sound card or server). Simulated: one standard simulated card.
+std::unique_ptr<MixerSystem> make_mixer_system(MixerChoice choice, const std::string& capture_device = "default");
 
 }  // namespace platform::mixer

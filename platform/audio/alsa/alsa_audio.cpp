@@ -3,6 +3,8 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <atomic>
 #include <cerrno>
 #include <thread>
@@ -14,6 +16,14 @@ namespace {
 
 constexpr unsigned kLatencyUs = 200000;
 constexpr snd_pcm_uframes_t kPeriodFrames = 512;
+// Capture hands over a period at a time (its latency), into a buffer that holds a second:
+// a sound server delivers its first data in a burst when a stream starts, and a smaller
+// buffer overruns then and loses the test's first second.
+constexpr unsigned kCaptureBufferUs = 1000000;
+constexpr unsigned kCapturePeriodUs = 50000;
+// A shortfall of the captured sound against the wall clock that grows by this much is
+// traced as lost (the program was stopped, or the device overran).
+constexpr double kLostTraceSeconds = 0.5;
 
 WaveResult open_result(int err) {
     switch (-err) {
@@ -26,21 +36,44 @@ WaveResult open_result(int err) {
     }
 }
 
+snd_pcm_format_t sample_format(const WaveFormat& f) {
+    switch (f.bits_per_sample) {
+    case 8: return SND_PCM_FORMAT_U8;
+    case 24: return SND_PCM_FORMAT_S24_3LE;
+    case 32: return SND_PCM_FORMAT_S32_LE;
+    default: return SND_PCM_FORMAT_S16_LE;
+    }
+}
+
+// A capture buffer of kCaptureBufferUs handed over in periods of kCapturePeriodUs.
+int set_capture_params(snd_pcm_t* pcm, const WaveFormat& f) {
+    snd_pcm_hw_params_t* hw = nullptr;
+    snd_pcm_hw_params_alloca(&hw);
+    unsigned rate = f.samples_per_sec;
+    unsigned buffer_us = kCaptureBufferUs;
+    unsigned period_us = kCapturePeriodUs;
+    int err = snd_pcm_hw_params_any(pcm, hw);
+    if (err >= 0) err = snd_pcm_hw_params_set_rate_resample(pcm, hw, 1);
+    if (err >= 0) err = snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED);
+    if (err >= 0) err = snd_pcm_hw_params_set_format(pcm, hw, sample_format(f));
+    if (err >= 0) err = snd_pcm_hw_params_set_channels(pcm, hw, f.channels);
+    if (err >= 0) err = snd_pcm_hw_params_set_rate(pcm, hw, rate, 0);
+    if (err >= 0) err = snd_pcm_hw_params_set_buffer_time_near(pcm, hw, &buffer_us, nullptr);
+    if (err >= 0) err = snd_pcm_hw_params_set_period_time_near(pcm, hw, &period_us, nullptr);
+    if (err >= 0) err = snd_pcm_hw_params(pcm, hw);
+    return err;
+}
+
 WaveResult open_pcm(const std::string& name, snd_pcm_stream_t stream, const WaveFormat& f, snd_pcm_t*& pcm) {
     int err = snd_pcm_open(&pcm, name.c_str(), stream, SND_PCM_NONBLOCK);
     if (err < 0) {
         pcm = nullptr;
         return open_result(err);
     }
-    snd_pcm_format_t sf = SND_PCM_FORMAT_S16_LE;
-    switch (f.bits_per_sample) {
-    case 8: sf = SND_PCM_FORMAT_U8; break;
-    case 24: sf = SND_PCM_FORMAT_S24_3LE; break;
-    case 32: sf = SND_PCM_FORMAT_S32_LE; break;
-    default: break;
-    }
-    err = snd_pcm_set_params(pcm, sf, SND_PCM_ACCESS_RW_INTERLEAVED, f.channels, f.samples_per_sec, 1,
-                             kLatencyUs);
+    err = stream == SND_PCM_STREAM_CAPTURE
+              ? set_capture_params(pcm, f)
+              : snd_pcm_set_params(pcm, sample_format(f), SND_PCM_ACCESS_RW_INTERLEAVED, f.channels,
+                                   f.samples_per_sec, 1, kLatencyUs);
     if (err < 0) {
         snd_pcm_close(pcm);
         pcm = nullptr;
@@ -65,13 +98,25 @@ protected:
     WaveResult do_start() override {
         if (snd_pcm_prepare(pcm_) < 0) return wr::Error;
         if (snd_pcm_start(pcm_) < 0) return wr::Error;
+        frames_read_ = 0;
+        traced_short_ = 0;
         running_ = true;
         thread_ = std::thread([this] { run(); });
         return wr::Ok;
     }
     void do_stop() override {
         join();
-        if (pcm_) snd_pcm_drop(pcm_);
+        if (!pcm_) return;
+        // What the device holds already was captured during the test: it goes to the blocks
+        // before the rest is dropped.
+        const uint32_t fb = std::max<uint32_t>(1, frame_bytes(format_));
+        std::vector<uint8_t> period(kPeriodFrames * fb);
+        for (int guard = 0; guard < 1000; ++guard) {
+            const snd_pcm_sframes_t n = snd_pcm_readi(pcm_, period.data(), kPeriodFrames);
+            if (n <= 0) break;
+            fill_blocks(period.data(), static_cast<size_t>(n) * fb);
+        }
+        snd_pcm_drop(pcm_);
     }
     void do_close() override {
         join();
@@ -105,8 +150,25 @@ private:
                 continue;
             }
             fill_blocks(period.data(), static_cast<size_t>(n) * fb);
+            // The clock starts with the first sound: the server's start latency loses nothing.
+            if (frames_read_ == 0) started_at_ = std::chrono::steady_clock::now();
+            frames_read_ += static_cast<uint64_t>(n);
+            trace_shortfall();
         }
         if (running_) device_lost();
+    }
+
+    // Sound the device never delivered (the program was stopped, the device overran) leaves the
+    // recording shorter than the test: said on the error stream, with where it happened.
+    void trace_shortfall() {
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_at_).count();
+        const double rate = std::max<uint32_t>(1, format_.samples_per_sec);
+        const double got = static_cast<double>(frames_read_) / rate;  // a first burst counts ahead of the clock
+        const double short_by = elapsed - got;
+        if (short_by - traced_short_ < kLostTraceSeconds) return;
+        std::fprintf(stderr, "TavrixPro: capture from \"%s\" lost about %.1f s of sound %.1f s into the recording.\n",
+                     name_.c_str(), short_by - traced_short_, got);
+        traced_short_ = short_by;
     }
 
     std::string name_;
@@ -114,6 +176,10 @@ private:
     snd_pcm_t* pcm_ = nullptr;
     std::atomic<bool> running_{false};
     std::thread thread_;
+    // The capture thread's own.
+    std::chrono::steady_clock::time_point started_at_;
+    uint64_t frames_read_ = 0;
+    double traced_short_ = 0;  // seconds already told of
 };
 
 class AlsaWaveOut : public WaveOutDevice {
