@@ -231,3 +231,86 @@ TEST_F(ProgramOnSoundServerTest, ARiskTestCapturesThePlayedCallAndScoresItAsTheS
 
 }  // namespace
 }  // namespace mainwindow
+
+namespace mainwindow {
+namespace {
+
+// The program's own mixer on the server's: the capture device's control device "pulse",
+// whose "Master" is the sink's volume and "Capture" the source's.
+class MixerOnSoundServerTest : public ProgramOnSoundServerTest {
+protected:
+    void SetUp() override {
+        ProgramOnSoundServerTest::SetUp();
+        if (IsSkipped()) return;
+        mixer::reset_fr_mmixer();
+        mixer::set_mixer_implementations(nullptr, nullptr);
+        mixers_ = platform::mixer::make_mixer_system(platform::mixer::MixerChoice::Real, "pulse");
+        platform::mixer::set_mixer_system(mixers_.get());
+    }
+    void TearDown() override {
+        window_.reset();
+        mixer::reset_fr_mmixer();
+        platform::mixer::stop_restore_record();
+        ProgramOnSoundServerTest::TearDown();
+        mixers_.reset();
+    }
+    void expect_untouched(const char* when) {
+        EXPECT_EQ(server_.sink_volume_percent(), 100) << when;
+        EXPECT_FALSE(server_.sink_muted()) << when;
+        EXPECT_EQ(server_.source_volume_percent(), 100) << when;
+        EXPECT_FALSE(server_.source_muted()) << when;
+    }
+    std::unique_ptr<platform::mixer::MixerSystem> mixers_;
+};
+
+TEST_F(MixerOnSoundServerTest, VolumesAndMutesReachTheServerAndArePutBackAtTheEndAndAfterAKill) {
+    ASSERT_GE(mixers_->device_count(), 1u);
+    EXPECT_EQ(mixers_->device(0)->layout().destinations.size(), 2u);
+    expect_untouched("before the start");
+
+    MainWindow& w = load_program();
+    ASSERT_TRUE(mixer::FR_MMixer().loaded());
+    EXPECT_TRUE(server_.sink_muted()) << "the start-up's mute";
+    // The mixer library: the speakers destination is the sink, the wave-in one the source.
+    EXPECT_EQ(qmixerDestVolume(1, 50), 0);
+    EXPECT_EQ(server_.sink_volume_percent(), 50);
+    EXPECT_EQ(qmixerDestMute(1, 1), 0);
+    EXPECT_TRUE(server_.sink_muted());
+    EXPECT_EQ(qmixerDestVolume(0, 40), 0);
+    EXPECT_EQ(server_.source_volume_percent(), 40);
+    EXPECT_EQ(qmixerDestMute(0, 1), 0);
+    EXPECT_TRUE(server_.source_muted());
+    // The mixer window's master mute button.
+    EXPECT_EQ(qmixerDestMute(1, 0), 0);
+    mixer::FR_MMixer().Command4.Click();
+    EXPECT_TRUE(server_.sink_muted());
+
+    // The orderly end puts both back.
+    w.end_now();
+    expect_untouched("after the orderly end");
+
+    // A run that was killed leaves its restore file; the next start puts the server back.
+    window_.reset();
+    mixer::reset_fr_mmixer();
+    mixer::set_mixer_implementations(nullptr, nullptr);
+    programstate::state().reset();
+    load_program();
+    EXPECT_EQ(qmixerDestVolume(1, 30), 0);
+    EXPECT_EQ(qmixerDestMute(0, 1), 0);
+    EXPECT_EQ(server_.sink_volume_percent(), 30);
+    platform::mixer::stop_restore_record();  // killed: nothing is put back, the file stays
+    window_.reset();
+    mixer::reset_fr_mmixer();
+    mixer::set_mixer_implementations(nullptr, nullptr);
+    programstate::state().reset();
+    MainWindow& again = load_program();
+    // What the killed run changed is back; this run's own start-up mute is on again.
+    EXPECT_EQ(server_.sink_volume_percent(), 100);
+    EXPECT_FALSE(server_.source_muted());
+    EXPECT_TRUE(server_.sink_muted());
+    again.end_now();
+    expect_untouched("after the next run's orderly end");
+}
+
+}  // namespace
+}  // namespace mainwindow
