@@ -17,7 +17,9 @@
 #include <thread>
 
 #include "libs/qmixer/qmixer.h"
+#include "controls/duowav/duo_wav_ctrl.h"
 #include "mainwindow/sound_card.h"
+#include "player/mm_control.h"
 #include "mainwindow/tests/program_on_card_fixture.h"
 #include "mixer/mixer_window.h"
 #include "platform/audio/alsa/alsa_audio.h"
@@ -84,6 +86,13 @@ public:
         }
     }
     bool started() const { return pid_ > 0; }
+    // Asks it to end (as with Ctrl-C) and waits for it.
+    void end(int sig = SIGINT) {
+        if (pid_ <= 0) return;
+        ::kill(pid_, sig);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
     bool finished() {
         if (pid_ <= 0) return true;
         int status = 0;
@@ -310,6 +319,181 @@ TEST_F(MixerOnSoundServerTest, VolumesAndMutesReachTheServerAndArePutBackAtTheEn
     EXPECT_TRUE(server_.sink_muted());
     again.end_now();
     expect_untouched("after the next run's orderly end");
+}
+
+}  // namespace
+}  // namespace mainwindow
+
+namespace mainwindow {
+namespace {
+
+const char* const kDeviceGone = "The recording device is no longer there. Recording stopped.";
+
+TEST_F(ProgramOnSoundServerTest, TheServerEndingDuringATestEndsItOnceWithAWholeRecording) {
+    MainWindow& w = load_program();
+    Child play({"paplay", "-d", server_.sink(), call_.string()});
+    w.GUI1_FScommand("RECMODE", "");
+    w.GUI1_FScommand("STARTTEST", "");
+    ASSERT_TRUE(testrun::state().TestRunning);
+    run_for(4000);
+    server_.stop();
+    EXPECT_TRUE(run_until(15000, [] { return !testrun::state().TestRunning; })) << "the test goes on without a device";
+    run_for(500);
+    EXPECT_EQ(w.form.Command5.Caption(), text(33));
+    EXPECT_EQ(dialogs_.file_requests().size(), 1u);  // asked once to name it (and cancelled)
+    EXPECT_EQ(std::count(messages_.begin(), messages_.end(), kDeviceGone), 1);
+    const std::vector<int16_t> recorded = samples_of(dir_.path() / "Temp.wav");
+    const double seconds = static_cast<double>(recorded.size()) / 2 / 11025;
+    // What the server delivered until it went: all but its start latency (a fresh daemon's can
+    // reach two seconds), readable to the end.
+    EXPECT_GT(seconds, 1.5);
+    EXPECT_LT(seconds, 4.6);
+}
+
+TEST_F(ProgramOnSoundServerTest, NoServerAtTheStartFallsBackToTheSimulatedLine) {
+    server_.stop();
+    programstate::ProgramSettings settings;
+    settings.sound_card = programstate::SoundCardChoice::Auto;
+    settings.capture_device = "pulse";
+    const SoundCard card = choose_sound_card(settings, test::bin_dir(), loop_, alsa_card_maker(loop_));
+    EXPECT_TRUE(card.simulated);
+    EXPECT_EQ(card.note, "No sound card found: the demo call plays on the line.");
+    EXPECT_NE(card.detail.find("\"pulse\" does not open"), std::string::npos) << card.detail;
+
+    // With the server there, the same settings choose it.
+    ASSERT_TRUE(server_.start()) << server_.why_not();
+    const SoundCard real = choose_sound_card(settings, test::bin_dir(), loop_, alsa_card_maker(loop_));
+    EXPECT_FALSE(real.simulated);
+    EXPECT_EQ(real.note, "Sound card: pulse.");
+}
+
+// The whole program stopped (SIGSTOP) for 3 s during a test: the server's buffer overflows.
+TEST_F(ProgramOnSoundServerTest, AProgramStoppedForThreeSecondsGoesOnWithAWholeRecordingAndTracesTheLoss) {
+    MainWindow& w = load_program();
+    Child play({"paplay", "-d", server_.sink(), call_.string()});
+    w.GUI1_FScommand("RECMODE", "");
+    w.GUI1_FScommand("STARTTEST", "");
+    ASSERT_TRUE(testrun::state().TestRunning);
+    run_for(3000);
+    ::testing::internal::CaptureStderr();
+    const std::string me = std::to_string(::getpid());
+    Child stopper({"sh", "-c", "kill -STOP " + me + "; sleep 3; kill -CONT " + me});
+    run_until(10000, [&] { return stopper.finished(); });
+    run_for(4000);
+    const std::string traced = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(testrun::state().TestRunning);
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    dialogs_.answer_file((dir_.path() / "Stopped.wav").string());
+    w.GUI1_FScommand("ENDTEST", "");
+    EXPECT_FALSE(testrun::state().TestRunning);
+    EXPECT_NE(traced.find("lost about"), std::string::npos) << traced;
+    const std::vector<int16_t> recorded = samples_of(dir_.path() / "Stopped.wav");
+    const double seconds = static_cast<double>(recorded.size()) / 2 / 11025;
+    std::printf("stopped 3 s of a 10 s test: recorded %.2f s; traced: %s", seconds, traced.c_str());
+    EXPECT_GT(seconds, 5.0);
+    EXPECT_LT(seconds, 10.5);
+}
+
+}  // namespace
+}  // namespace mainwindow
+
+namespace mainwindow {
+namespace {
+
+// Playback on the server: what reaches the sink's monitor is what was played.
+class PlaybackOnSoundServerTest : public ProgramOnSoundServerTest {
+protected:
+    void SetUp() override {
+        ProgramOnSoundServerTest::SetUp();
+        if (IsSkipped()) return;
+        // Three seconds of the call's talk as 16-bit samples, the line's own format.
+        ASSERT_EQ(SoundServer::run_command("sox '" + call_.string() + "' -b 16 '" + played_.string() + "' trim 4 3"), 0);
+        played_samples_ = samples_of(played_);
+        ASSERT_EQ(played_samples_.size(), 3u * 11025 * 2);
+    }
+    // Records the monitor while `play` runs it; true when the monitor held the played samples
+    // whole, each in its place.
+    template <class Play>
+    void expect_monitor_hears(Play play) {
+        const fs::path heard = dir_.path() / "heard.wav";
+        Child record({"parecord", "-d", server_.monitor(), "--rate=11025", "--channels=2", "--format=s16le",
+                      "--file-format=wav", heard.string()});
+        ASSERT_TRUE(record.started());
+        run_for(2500);  // past the server's start latency
+        play();
+        run_for(1000);
+        record.end();
+        const std::vector<int16_t> monitor = samples_of(heard);
+        size_t first_sound = 0;
+        const long at = offset_in(monitor, played_samples_, first_sound);
+        ASSERT_GE(at, 0) << "the played sound is not on the monitor";
+        ASSERT_GE(monitor.size(), static_cast<size_t>(at) + played_samples_.size()) << "the monitor misses the end";
+        const auto diff = std::mismatch(played_samples_.begin(), played_samples_.end(), monitor.begin() + at);
+        EXPECT_TRUE(diff.first == played_samples_.end())
+            << "the monitor differs from what was played from frame " << (diff.first - played_samples_.begin()) / 2
+            << " of " << played_samples_.size() / 2;
+    }
+
+    fs::path played_ = dir_.path() / "played.wav";
+    std::vector<int16_t> played_samples_;
+};
+
+TEST_F(PlaybackOnSoundServerTest, TheWaveControlsFilePlaybackReachesTheSinkWithItsPositionAndEnd) {
+    auto ctrl = platform::component::class_registry().create_as<controls::duowav::CDuoWavCtrl>(
+        controls::duowav::kProgId);
+    ASSERT_NE(ctrl, nullptr);
+    int eofs = 0, ends = 0;
+    int32_t last_end_byte = -1;
+    ctrl->WaveOutEndOfFile.connect([&] { ++eofs; });
+    ctrl->WaveOutEndOfBuffer.connect([&](int32_t, int32_t byte, int32_t, int32_t, int32_t, int32_t) {
+        ++ends;
+        last_end_byte = byte;
+    });
+    ctrl->set_WaveOutFilename(played_.string());
+    std::vector<int32_t> positions;
+    expect_monitor_hears([&] {
+        ASSERT_EQ(ctrl->WaveOutPlayFile(), 0);
+        EXPECT_EQ(ctrl->WaveOutBitsPerSample(), 16);
+        EXPECT_EQ(ctrl->WaveOutFileLengthMilliseconds(), 3000);
+        EXPECT_TRUE(run_until(10000, [&] {
+            if (eofs == 0) positions.push_back(ctrl->WaveOutGetCurrentByte());
+            return eofs > 0;
+        }));
+    });
+    EXPECT_EQ(eofs, 1);
+    const int32_t total = static_cast<int32_t>(played_samples_.size() * 2);
+    EXPECT_EQ(ends, (total + ctrl->WaveOutBufferSize() - 1) / ctrl->WaveOutBufferSize());
+    EXPECT_EQ(last_end_byte, total);
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << "the position went back";
+    EXPECT_GT(std::count_if(positions.begin(), positions.end(), [&](int32_t p) { return p > 0 && p < total; }), 10)
+        << "the position did not move through the file";
+    EXPECT_FALSE(ctrl->playing());
+}
+
+TEST_F(PlaybackOnSoundServerTest, ThePlayersFilePlaybackReachesTheSinkWithItsPositionAndEnd) {
+    player::MMControl mm;
+    int started = 0, stopped = 0;
+    mm.PlayStarted.connect([&](int32_t&) { ++started; });
+    mm.PlayStopped.connect([&](int32_t&) { ++stopped; });
+    mm.FileName = played_.string();
+    mm.set_Command("Open");
+    ASSERT_TRUE(mm.ErrorMessage().empty()) << mm.ErrorMessage();
+    EXPECT_EQ(mm.Length(), 3000);
+    std::vector<int32_t> positions;
+    expect_monitor_hears([&] {
+        mm.set_Command("Play");
+        ASSERT_TRUE(mm.ErrorMessage().empty()) << mm.ErrorMessage();
+        EXPECT_TRUE(run_until(10000, [&] {
+            positions.push_back(mm.Position());
+            return stopped > 0;
+        }));
+    });
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(stopped, 1);
+    EXPECT_EQ(mm.Command(), "Stop");
+    EXPECT_EQ(mm.Position(), 3000);
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << "the position went back";
+    EXPECT_GT(std::count_if(positions.begin(), positions.end(), [](int32_t p) { return p > 0 && p < 3000; }), 10);
 }
 
 }  // namespace

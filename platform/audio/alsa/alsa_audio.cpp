@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <atomic>
 #include <cerrno>
+#include <deque>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -196,7 +198,10 @@ protected:
         WaveResult r = open_pcm(name_, SND_PCM_STREAM_PLAYBACK, f, pcm_);
         if (r != wr::Ok) return r;
         written_ = 0;
+        played_out_ = 0;
+        reported_ = 0;
         head_offset_ = 0;
+        written_ends_.clear();
         paused_ = false;
         launch();
         return wr::Ok;
@@ -212,7 +217,10 @@ protected:
             snd_pcm_prepare(pcm_);
         }
         written_ = 0;
+        played_out_ = 0;
+        reported_ = 0;
         head_offset_ = 0;
+        written_ends_.clear();
         launch();
     }
     void do_close() override {
@@ -223,14 +231,18 @@ protected:
         }
         pcm_ = nullptr;
     }
+    // Never back (a server's latency estimate wavers), and at a block's end once it went back.
     void do_position(WaveTime& t) override {
         snd_pcm_sframes_t delay = 0;
         if (!pcm_ || snd_pcm_delay(pcm_, &delay) < 0) delay = 0;
         const uint64_t fb = std::max<uint32_t>(1, frame_bytes(format_));
         const uint64_t written = written_.load();
         const uint64_t pending = static_cast<uint64_t>(std::max<snd_pcm_sframes_t>(0, delay)) * fb;
+        const uint64_t live = written > pending ? written - pending : 0;
+        const uint64_t at = std::max({live, played_out_.load(), reported_.load()});
+        reported_ = at;
         t.unit = WaveTime::Unit::Bytes;
-        t.value = static_cast<uint32_t>(written > pending ? written - pending : 0);
+        t.value = static_cast<uint32_t>(at);
     }
 
 private:
@@ -243,16 +255,46 @@ private:
         if (thread_.joinable()) thread_.join();
     }
 
+    // The bytes the device has played so far: written, less what it still holds.
+    uint64_t played_bytes(uint32_t fb) {
+        snd_pcm_sframes_t delay = 0;
+        if (snd_pcm_delay(pcm_, &delay) < 0) delay = 0;
+        // Run dry, a sound server's plugin goes on telling the last few frames it holds: they
+        // count as played once their time (and a margin) has passed.
+        if (snd_pcm_state(pcm_) == SND_PCM_STATE_XRUN) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!dry_since_) dry_since_ = now;
+            const double rate = std::max<uint32_t>(1, format_.samples_per_sec);
+            if (std::chrono::duration<double>(now - *dry_since_).count() > static_cast<double>(delay) / rate + 0.05)
+                delay = 0;
+        } else {
+            dry_since_.reset();
+        }
+        const uint64_t pending = static_cast<uint64_t>(std::max<snd_pcm_sframes_t>(0, delay)) * fb;
+        const uint64_t written = written_.load();
+        return written > pending ? written - pending : 0;
+    }
+
+    // A block goes back once the device has played it, not when it was handed over: the end
+    // of a play (and a close right after it) must not cut the sound still in the device.
     void run() {
         const uint32_t fb = std::max<uint32_t>(1, frame_bytes(format_));
         while (running_) {
             const uint8_t* data = nullptr;
             size_t frames = 0;
+            bool waiting_to_play = false;
             {
                 std::lock_guard lock(queue().mutex());
-                WaveHeader* h = queue().head_locked();
-                if (h && head_offset_ >= h->buffer_length / fb * fb) {
+                const uint64_t played = written_ends_.empty() ? 0 : played_bytes(fb);
+                while (!written_ends_.empty() && written_ends_.front() <= played) {
+                    played_out_ = written_ends_.front();
                     queue().complete_head_locked();
+                    written_ends_.pop_front();
+                }
+                const auto& held = queue().held_locked();
+                WaveHeader* h = written_ends_.size() < held.size() ? held[written_ends_.size()] : nullptr;
+                if (h && head_offset_ >= h->buffer_length / fb * fb) {
+                    written_ends_.push_back(written_.load());
                     head_offset_ = 0;
                     continue;
                 }
@@ -260,8 +302,12 @@ private:
                     data = h->data + head_offset_;
                     frames = (h->buffer_length / fb * fb - head_offset_) / fb;
                 }
+                waiting_to_play = !written_ends_.empty();
             }
             if (!data) {
+                // Nothing more to hand over: what the device holds must play even when it is
+                // less than its start threshold.
+                if (waiting_to_play && !paused_ && snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED) snd_pcm_start(pcm_);
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 continue;
             }
@@ -289,7 +335,13 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<bool> paused_{false};
     std::atomic<uint64_t> written_{0};
+    std::atomic<uint64_t> played_out_{0};  // the end of the last block that went back
+    std::atomic<uint64_t> reported_{0};    // the last position told
     uint32_t head_offset_ = 0;  // guarded by the queue's mutex
+    // Where each block handed over but not yet played ends, in bytes written; the device
+    // thread's own. These blocks lead the queue, in order.
+    std::deque<uint64_t> written_ends_;
+    std::optional<std::chrono::steady_clock::time_point> dry_since_;
     std::thread thread_;
 };
 
