@@ -22,7 +22,7 @@ constexpr snd_pcm_uframes_t kPeriodFrames = 512;
 // a sound server delivers its first data in a burst when a stream starts, and a smaller
 // buffer overruns then and loses the test's first second.
 constexpr unsigned kCaptureBufferUs = 1000000;
-constexpr unsigned kCapturePeriodUs = 50000;
+constexpr unsigned kCapturePeriodUs = 20000;
 // A shortfall of the captured sound against the wall clock that grows by this much is
 // traced as lost (the program was stopped, or the device overran).
 constexpr double kLostTraceSeconds = 0.5;
