@@ -367,8 +367,11 @@ TEST_F(ProgramOnSoundServerTest, NoServerAtTheStartFallsBackToTheSimulatedLine) 
     EXPECT_EQ(real.note, "Sound card: pulse.");
 }
 
-// The whole program stopped (SIGSTOP) for 3 s during a test: the server's buffer overflows.
-TEST_F(ProgramOnSoundServerTest, AProgramStoppedForThreeSecondsGoesOnWithAWholeRecordingAndTracesTheLoss) {
+// The whole program stopped (SIGSTOP) for 3 s during a test. The server holds what it could
+// not hand over meanwhile and sends it after: the recording goes on whole, the call sample for
+// sample without a gap. Sound a device could not hold would be said on the error stream; on
+// this server none is lost, so none is said.
+TEST_F(ProgramOnSoundServerTest, AProgramStoppedForThreeSecondsGoesOnWithAWholeRecording) {
     MainWindow& w = load_program();
     Child play({"paplay", "-d", server_.sink(), call_.string()});
     w.GUI1_FScommand("RECMODE", "");
@@ -380,18 +383,23 @@ TEST_F(ProgramOnSoundServerTest, AProgramStoppedForThreeSecondsGoesOnWithAWholeR
     Child stopper({"sh", "-c", "kill -STOP " + me + "; sleep 3; kill -CONT " + me});
     run_until(10000, [&] { return stopper.finished(); });
     run_for(4000);
-    const std::string traced = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(testrun::state().TestRunning);
     EXPECT_TRUE(messages_.empty()) << messages_.front();
     dialogs_.answer_file((dir_.path() / "Stopped.wav").string());
     w.GUI1_FScommand("ENDTEST", "");
+    const std::string traced = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(testrun::state().TestRunning);
-    EXPECT_NE(traced.find("lost about"), std::string::npos) << traced;
+    const std::vector<int16_t> call = samples_of(call_);
     const std::vector<int16_t> recorded = samples_of(dir_.path() / "Stopped.wav");
     const double seconds = static_cast<double>(recorded.size()) / 2 / 11025;
-    std::printf("stopped 3 s of a 10 s test: recorded %.2f s; traced: %s", seconds, traced.c_str());
     EXPECT_GT(seconds, 5.0);
-    EXPECT_LT(seconds, 10.5);
+    size_t first_sound = 0;
+    const long at = offset_in(call, recorded, first_sound);
+    ASSERT_GE(at, 0) << "the call is not in the recording";
+    const size_t span = std::min(recorded.size(), call.size() - static_cast<size_t>(at));
+    const bool whole = std::equal(recorded.begin(), recorded.begin() + static_cast<long>(span), call.begin() + at);
+    EXPECT_TRUE(whole) << "the recording has a gap";
+    EXPECT_EQ(traced.find("lost about") == std::string::npos, whole) << traced;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ constexpr unsigned kCapturePeriodUs = 20000;
 // A shortfall of the captured sound against the wall clock that grows by this much is
 // traced as lost (the program was stopped, or the device overran).
 constexpr double kLostTraceSeconds = 0.5;
+constexpr double kSettleSeconds = 2.0;
 
 WaveResult open_result(int err) {
     switch (-err) {
@@ -102,6 +103,7 @@ protected:
         if (snd_pcm_start(pcm_) < 0) return wr::Error;
         frames_read_ = 0;
         traced_short_ = 0;
+        short_since_.reset();
         running_ = true;
         thread_ = std::thread([this] { run(); });
         return wr::Ok;
@@ -117,7 +119,9 @@ protected:
             const snd_pcm_sframes_t n = snd_pcm_readi(pcm_, period.data(), kPeriodFrames);
             if (n <= 0) break;
             fill_blocks(period.data(), static_cast<size_t>(n) * fb);
+            frames_read_ += static_cast<uint64_t>(n);
         }
+        trace_shortfall(true);
         snd_pcm_drop(pcm_);
     }
     void do_close() override {
@@ -155,22 +159,32 @@ private:
             // The clock starts with the first sound: the server's start latency loses nothing.
             if (frames_read_ == 0) started_at_ = std::chrono::steady_clock::now();
             frames_read_ += static_cast<uint64_t>(n);
-            trace_shortfall();
+            trace_shortfall(false);
         }
         if (running_) device_lost();
     }
 
     // Sound the device never delivered (the program was stopped, the device overran) leaves the
-    // recording shorter than the test: said on the error stream, with where it happened.
-    void trace_shortfall() {
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_at_).count();
+    // recording shorter than the test: said on the error stream, with where it happened. A
+    // shortfall is told once it has lasted kSettleSeconds (or at the stop): a server's backlog
+    // arrives after a stall, and what it still held is not lost.
+    void trace_shortfall(bool stopping) {
+        if (frames_read_ == 0) return;
+        const auto now = std::chrono::steady_clock::now();
+        const double elapsed = std::chrono::duration<double>(now - started_at_).count();
         const double rate = std::max<uint32_t>(1, format_.samples_per_sec);
         const double got = static_cast<double>(frames_read_) / rate;  // a first burst counts ahead of the clock
         const double short_by = elapsed - got;
-        if (short_by - traced_short_ < kLostTraceSeconds) return;
+        if (short_by - traced_short_ < kLostTraceSeconds) {
+            short_since_.reset();
+            return;
+        }
+        if (!short_since_) short_since_ = now;
+        if (!stopping && std::chrono::duration<double>(now - *short_since_).count() < kSettleSeconds) return;
         std::fprintf(stderr, "TavrixPro: capture from \"%s\" lost about %.1f s of sound %.1f s into the recording.\n",
                      name_.c_str(), short_by - traced_short_, got);
         traced_short_ = short_by;
+        short_since_.reset();
     }
 
     std::string name_;
@@ -182,6 +196,7 @@ private:
     std::chrono::steady_clock::time_point started_at_;
     uint64_t frames_read_ = 0;
     double traced_short_ = 0;  // seconds already told of
+    std::optional<std::chrono::steady_clock::time_point> short_since_;
 };
 
 class AlsaWaveOut : public WaveOutDevice {
