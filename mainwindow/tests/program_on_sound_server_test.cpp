@@ -280,6 +280,10 @@ TEST_F(MixerOnSoundServerTest, VolumesAndMutesReachTheServerAndArePutBackAtTheEn
     MainWindow& w = load_program();
     ASSERT_TRUE(mixer::FR_MMixer().loaded());
     EXPECT_TRUE(server_.sink_muted()) << "the start-up's mute";
+    // The player's volume (through the simple mixer) opens the speakers again.
+    int32_t player_volume = 60;
+    mixer::FR_MMixer().MMixer1().SetWavePlayVol(player_volume);
+    EXPECT_FALSE(server_.sink_muted()) << "the player's volume";
     // The mixer library: the speakers destination is the sink, the wave-in one the source.
     EXPECT_EQ(qmixerDestVolume(1, 50), 0);
     EXPECT_EQ(server_.sink_volume_percent(), 50);
