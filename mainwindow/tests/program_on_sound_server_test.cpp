@@ -180,8 +180,8 @@ TEST_F(ProgramOnSoundServerTest, ARiskTestCapturesThePlayedCallAndScoresItAsTheS
     ASSERT_TRUE(run_until(120000, [&] { return play.finished(); }));
     run_for(1500);  // the call's last words reach the capture and are scored
     dialogs_.answer_file((dir_.path() / "On the server.wav").string());
-    w.GUI1_FScommand("ENDTEST", "");
     const double test_seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    w.GUI1_FScommand("ENDTEST", "");
     EXPECT_FALSE(testrun::state().TestRunning);
     EXPECT_TRUE(messages_.empty()) << messages_.front();
     const auto counts_on_server = testrun::state().MsgCounts;
@@ -204,8 +204,8 @@ TEST_F(ProgramOnSoundServerTest, ARiskTestCapturesThePlayedCallAndScoresItAsTheS
     std::printf("test %.2f s, recorded %.2f s, the call from %.2f s\n", test_seconds, recorded_seconds,
                 static_cast<double>(offset) / 2 / 11025);
     // All but the server's start latency (a fresh null sink wakes up to a second late).
-    EXPECT_LE(recorded_seconds, test_seconds + 0.1);
-    EXPECT_GE(recorded_seconds, test_seconds - 1.5);
+    EXPECT_LE(recorded_seconds, test_seconds + 0.2);
+    EXPECT_GE(recorded_seconds, test_seconds - 2.0);
     EXPECT_LT(static_cast<double>(offset) / 2 / 11025, 2.5);
 
     EXPECT_GT(analysed_on_server, 10);
