@@ -3,10 +3,10 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <deque>
 #include <optional>
 #include <thread>
