@@ -41,12 +41,11 @@ Prepared prepare(Variant& count, Variant& window, Variant& degree_factor, Varian
 int32_t call(SpectrumFunction* function, Prepared& p, Variant& result0, Variant& result1, Variant& result2,
              Variant& result3) {
     auto& sh = shared();
-    // The count goes over as the caller gave it (the segment's length); of the samples only
-    // the segment's own, at most 5001, and the rest of the block is zero rather than what an
-    // earlier segment left in SampleBuf.
-    const int32_t n = std::clamp(p.params[0], int32_t{0}, kSpectrumSamples);
+    // The count goes over as the caller gave it (the segment's length). The samples always
+    // go over as SampleBuf(0..5000) stands: past a short segment the outside function sees
+    // what earlier segments left there, and its band values depend on that.
     std::array<int32_t, kSpectrumSampleBlock> block{};
-    std::copy(sh.SampleBuf.begin(), sh.SampleBuf.begin() + n, block.begin());
+    std::copy(sh.SampleBuf.begin(), sh.SampleBuf.begin() + kSpectrumSamples, block.begin());
     std::array<double, 5> results{};
     const int32_t rc = function(p.window, p.degree_factor, p.params.data(), block.data(), p.further, results.data(),
                                 sh.SpecOut.data());

@@ -20,8 +20,8 @@ inline constexpr int32_t kSpectrumSampleBlock = 6001;  // the block the function
 // 6 window count, 7 further value, 8..11 receive results 0..3. Result 4 goes to SpecExtra
 // and the band values to SpecOut. Returns the function's result. A missing library (53) or
 // function (453), or an argument that cannot be converted, raises before anything is stored.
-// The count is handed over as given; the block holds SampleBuf(0..count - 1), at most 5001
-// samples, and is zero past them.
+// The count is handed over as given; the block holds SampleBuf(0..5000) as it stands
+// (after a short segment, older samples follow its own) and is zero past them.
 int32_t RunSpectrum(platform::basic::Variant& count, platform::basic::Variant& window,
                     platform::basic::Variant& degree_factor, platform::basic::Variant& bands,
                     platform::basic::Variant& band_offset, platform::basic::Variant& windows,

@@ -237,6 +237,8 @@ void VornTech::AnalyzeLayer(int32_t Layer, double spt, double spj, double jq, do
     const int64_t high_less_30 = static_cast<int64_t>(t.T_High) - 30;  // 32-bit in the rule
     const bool high_less_30_fits = high_less_30 >= std::numeric_limits<int32_t>::min();
 
+    // The Vorn panel's own table: it names the layer's result on the panel (Label2) only. The
+    // segment's decision and caption come from the segment scorer and the message table.
     int16_t code = 1;
     const char* label = "Truth";
     auto rule = [&](bool holds, int16_t c, const char* text) {

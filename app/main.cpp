@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "mainwindow/component_registration.h"
+#include "app/component_registration.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/sound_card.h"
+#include "app/sound_card.h"
 #include "mainwindow/splash.h"
 #include "mixer/mixer_window.h"
 #include "platform/audio/audio_system.h"
@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
     const programstate::ProgramSettingsLoad settings = programstate::load_program_settings(folder);
     for (const std::string& p : settings.problems) setup.startup_notes.push_back(p);
 
-    mainwindow::SoundCard card = mainwindow::choose_sound_card(settings.settings, install, platform::ui::event_loop(),
-                                                               mainwindow::alsa_card_maker(platform::ui::event_loop()));
+    app::SoundCard card = app::choose_sound_card(settings.settings, install, platform::ui::event_loop(),
+                                                               app::alsa_card_maker(platform::ui::event_loop()));
     platform::audio::set_audio_system(card.system.get());
     // The mixer follows the sound card: the simulated card's with the simulated line input, the
     // capture device's own (a card's, or a sound server's such as "pulse") with a real one.
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     platform::mixer::set_mixer_system(mixers.get());
     setup.startup_notes.insert(setup.startup_notes.begin(), card.note);
     if (!card.detail.empty()) std::fprintf(stderr, "TavrixPro: %s\n", card.detail.c_str());
-    for (const std::string& p : mainwindow::register_components(install)) setup.startup_notes.push_back(p);
+    for (const std::string& p : app::register_components(install)) setup.startup_notes.push_back(p);
 
     setup.tray_available = [&desktop] { return desktop.tray().available(); };
     mainwindow::MainWindow window(std::move(setup));

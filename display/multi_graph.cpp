@@ -472,7 +472,12 @@ Variant MultiGraph::PrintGraphs(const Variant&, const Variant& Left, const Varia
             const std::string& title = graph_titles_.at(size_t(g - 1));
             p->CurrentX = float(left + 50);
             p->CurrentY = float(b - double(p->TextHeight(title)) - 30);
+            // The title stands on the paper's own ground: a threshold line low in the band
+            // runs up to it and on after it, never through its letters.
+            const bool transparent = p->FontTransparent();
+            p->FontTransparent = false;
             p->Print(title);
+            p->FontTransparent = transparent;
         });
 
         rn.step([&] { p->ForeColor = Colour(clng(prop(g, col::Pen))); });

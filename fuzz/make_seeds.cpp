@@ -23,8 +23,8 @@
 #include "mainwindow/sys_set_file.h"
 #include "mixer/mixer_definitions.h"
 #include "mixer/simple_mixer_settings.h"
-#include "mainwindow/test_database.h"
-#include "mainwindow/test_record.h"
+#include "testdb/test_database.h"
+#include "testdb/test_record.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sim/sim_audio.h"
 #include "platform/audio/sim/sim_source.h"
@@ -140,10 +140,10 @@ int main(int argc, char** argv) {
     seed("message_table", "TVXcol.INI", colours);
 
     // The test database: one test with its notes and graphs, one recording entry.
-    mainwindow::TestDatabase db;
+    testdb::TestDatabase db;
     seed("test_database", "empty.ALD", db.encode());
-    db[1] = mainwindow::recording_entry("/tmp/rec.wav", "Case 1", "01/02/2026 10:11:12");
-    db[2] = mainwindow::erased_entry();
+    db[1] = testdb::recording_entry("/tmp/rec.wav", "Case 1", "01/02/2026 10:11:12");
+    db[2] = testdb::erased_entry();
     db[2].Subject = "Subject";
     db[2].NotesRTF = "{\\rtf1 notes}";
     const auto ald = db.encode();

@@ -84,20 +84,20 @@ public:
 
     // The panel: the control's face and the controls on it.
     platform::ui::PictureBox Face{"LineMon1"};
-    platform::ui::Label& Label1;
-    platform::ui::Label& Label3;
-    platform::ui::TextBox& TXT_FNAME;
-    platform::ui::ControlArray<platform::ui::Label> Label2{Face, "Label2"};
-    platform::ui::ControlArray<platform::ui::TextBox> Text1{Face, "Text1"};
-    platform::ui::Label& Label4;
-    platform::ui::ControlArray<platform::ui::Label> Label5{Face, "Label5"};
-    platform::ui::PictureBox& Picture1;
-    platform::ui::Label& Label6;
-    platform::ui::Label& LBL_BufSent;
-    platform::ui::CheckBox& Check1;
-    platform::ui::CheckBox& Check2;
-    platform::ui::CheckBox& Check3;
-    platform::ui::CheckBox& Check4;
+    platform::ui::Label& Label1;  // the line's state: "Status:Closed", "Status: TEST (Not Recording)" …
+    platform::ui::Label& Label3;  // "Recording To File:", the heading of TXT_FNAME
+    platform::ui::TextBox& TXT_FNAME;  // the recording's file name
+    platform::ui::ControlArray<platform::ui::Label> Label2{Face, "Label2"};  // column and row headings of Text1
+    platform::ui::ControlArray<platform::ui::TextBox> Text1{Face, "Text1"};  // each channel's background level and offset
+    platform::ui::Label& Label4;  // the buffer's maxima and minima per channel
+    platform::ui::ControlArray<platform::ui::Label> Label5{Face, "Label5"};  // "Testing Left" / "Testing Right": talk seen
+    platform::ui::PictureBox& Picture1;  // the wave drawing (Check2)
+    platform::ui::Label& Label6;  // the capture buffer size in bytes, shown only
+    platform::ui::Label& LBL_BufSent;  // "Buffer Sent!": a segment went to the analysis
+    platform::ui::CheckBox& Check1;  // measure background level and offset again at the next buffer
+    platform::ui::CheckBox& Check2;  // draw each buffer's wave in Picture1
+    platform::ui::CheckBox& Check3;  // the subject is on the right channel (polarity)
+    platform::ui::CheckBox& Check4;  // hand segments on as 8-bit samples
 
     WaveIn& DuoWav1() { return *duowav_; }
 

@@ -39,7 +39,9 @@ public:
     virtual void segment_scored(const ScoredSegment& result) = 0;
 };
 
-// Decision label of a scored code ("Truth", "Excitement", ...), empty for other codes.
+// Decision label of a scored code ("Truth", "Excitement", ...), empty for other codes. It
+// feeds only the component's status line (Lbl_MSGx); the main window's caption is the
+// message table's text for the code (testrun/msg_look.cpp).
 const char* decision_label(int16_t code);
 
 class SegmentScorer {

@@ -23,6 +23,8 @@ public:
     virtual void send_segment(const std::vector<int16_t>& store, int32_t length, uint8_t side, int32_t peak) = 0;
 };
 
+// Who is talking: nobody, the left or the right channel, or PR, the pause after a tester
+// segment ended by silence, which holds off subject starts until the line has been quiet.
 enum class TalkState { None, Left, Right, PR };
 
 // "", "LEFT", "RIGHT", "PR".

@@ -105,6 +105,9 @@ VelOnlineCompb::VelOnlineCompb(std::unique_ptr<WaveIn> capture, Libraries librar
     open.Visible = false;
     close.Visible = false;
     tconfig.Text = "";
+    // The online library's buffer setting, shown here and handed to onlineInit; the live road
+    // never adds buffers there. Capture runs on WaveIn::kBufferSize (22000) bytes, which the
+    // line monitor's Label6 shows.
     bufferSize.Text = "6000";
     Lbl_MSGx.Alignment = 2;
     Lbl_MSGx.FontBold = true;

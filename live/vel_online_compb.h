@@ -111,13 +111,13 @@ public:
     platform::ui::Label& Label33;
     platform::ui::CheckBox& prefer;
     platform::ui::CommandButton& init;
-    platform::ui::CheckBox& Check3;
-    platform::ui::CheckBox& Check1;
-    platform::ui::CheckBox& Check2;
-    platform::ui::Label& Lbl_MSGx;
-    platform::ui::Label& Label4;
-    platform::ui::Label& Label3;
-    platform::ui::Label& Label2;
+    platform::ui::CheckBox& Check3;  // "Use Vorn"
+    platform::ui::CheckBox& Check1;  // "Draw Waves": each segment's samples in PIC_W
+    platform::ui::CheckBox& Check2;  // "Use method B"
+    platform::ui::Label& Lbl_MSGx;  // the component's status line, not the main window's LBL_MSGx
+    platform::ui::Label& Label4;  // the scorer's last percentages, "EXC:… COG:… STR:…"
+    platform::ui::Label& Label3;  // whose segment came last: "Subject" or "Tester! "
+    platform::ui::Label& Label2;  // the last segment's length in samples
     platform::ui::Label& lbspt;
     platform::ui::Label& lbspj;
     platform::ui::Label& lbjq;

@@ -62,7 +62,7 @@ std::filesystem::path issue_list_path(const std::filesystem::path& folder, const
     return platform::basic::file_in_folder(folder, typed, ".ISL");
 }
 
-IssueListEditor::IssueListEditor(MainForm& form) : form_(form) {
+IssueListEditor::IssueListEditor(mainform::MainForm& form) : form_(form) {
     // The issue-list folder is the program's folder, where the program keeps its files.
     ResumeNext rn;
     rn.step([&] { form_.File1.Path = platform::basic::program_folder().string(); });

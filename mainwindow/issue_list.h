@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/form/main_form.h"
+#include "mainform/main_form.h"
 #include "platform/records/record_writer.h"
 
 namespace mainwindow {
+
+namespace ui = platform::ui;
 
 // One ".ISL" file: Count (the grid's rows, heading included) and Items 0..Count, item i
 // the text of row i; items 0 and Count are empty.
@@ -36,7 +38,7 @@ std::filesystem::path issue_list_path(const std::filesystem::path& folder, const
 
 class IssueListEditor {
 public:
-    explicit IssueListEditor(MainForm& form);
+    explicit IssueListEditor(mainform::MainForm& form);
 
     void LBL_BTN_NOTES_Click(int16_t Index);
     void File1_Click();
@@ -54,7 +56,7 @@ private:
     void add_issue();
     void remove_issue();
 
-    MainForm& form_;
+    mainform::MainForm& form_;
     int32_t add_counter_ = 0;  // presses of ADD ISSUE; never reset
 };
 

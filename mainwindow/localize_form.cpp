@@ -96,7 +96,7 @@ void apply(ResumeNext& rn, ui::Control& c, Apply how, const Found& f) {
     }
 }
 
-ui::Control& target(MainForm& form, const LocalizeTarget& t) {
+ui::Control& target(mainform::MainForm& form, const LocalizeTarget& t) {
     ui::Control* c = form.find(t.name, t.index);
     if (!c) platform::basic::raise(ui::err::ControlArrayElementMissing, std::string("No control ") + t.name);
     return *c;
@@ -215,7 +215,7 @@ const std::vector<PanelCaption>& panel_captions() {
     return captions;
 }
 
-void LocalizeForm(MainForm& form) {
+void LocalizeForm(mainform::MainForm& form) {
     ResumeNext rn;
     // The first reference creates the localisation window hidden, which loads the table.
     rn.step([] { localisation::FR_EZLOC().Hide(); });

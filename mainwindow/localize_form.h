@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/form/main_form.h"
+#include "mainform/main_form.h"
 
 namespace mainwindow {
+
+namespace ui = platform::ui;
 
 // How a looked-up text is applied to its target.
 enum class Apply {
@@ -45,6 +47,6 @@ struct PanelCaption {
 const std::vector<PanelCaption>& panel_captions();
 
 // Runs the whole sequence on the window.
-void LocalizeForm(MainForm& form);
+void LocalizeForm(mainform::MainForm& form);
 
 }  // namespace mainwindow

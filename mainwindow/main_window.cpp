@@ -3,9 +3,9 @@
 #include <iostream>
 
 #include "localisation/fr_ezloc.h"
-#include "mainwindow/database_browser.h"
+#include "testdb/database_browser.h"
 #include "mainwindow/graph_setup.h"
-#include "mainwindow/printed_report.h"
+#include "testdb/printed_report.h"
 #include "mainwindow/localize_form.h"
 #include "mainwindow/message_table.h"
 #include "platform/ui/message_box.h"
@@ -49,7 +49,7 @@ MainWindow::MainWindow(MainWindowSetup setup)
     report_timer_.Tick.connect([this] { show_next_report(); });
     form.Load.connect([this] { Form_Load(); });
     wire_controls();
-    database_ = std::make_unique<TestDatabaseCommands>(*this);
+    database_ = std::make_unique<testdb::TestDatabaseCommands>(*this);
     issue_lists_ = std::make_unique<IssueListEditor>(form);
     notes_ = std::make_unique<NotesEditor>(form, [this](const std::string& t) { report(t); });
     form.TreeView1.Click.connect([this] { TreeView1_Click(); });
@@ -189,13 +189,15 @@ void MainWindow::Set_Images() {
     }
 }
 
+std::string MainWindow::mode_picture(int32_t mode) const { return formb_->ImgMOD(int16_t(mode)).Picture(); }
+
 void MainWindow::LoadTestDatabase() { database_->LoadTestDatabase(); }
 
 void MainWindow::AddTowaveDB(const std::string& FFwav) { database_->AddTowaveDB(FFwav); }
 
-void MainWindow::TreeView1_Click() { open_selected_tree_node(*this); }
+void MainWindow::TreeView1_Click() { testdb::open_selected_tree_node(*database_); }
 
-void MainWindow::Label10_Click() { print_report(*this); }
+void MainWindow::Label10_Click() { testdb::print_report(*database_); }
 
 void MainWindow::Reset_Graphs(const platform::basic::Variant& ToMode) { mainwindow::Reset_Graphs(form.MultiGraph1, ToMode); }
 

@@ -13,20 +13,23 @@
 #include <string>
 #include <vector>
 
+#include "mainform/main_form.h"
 #include "mainwindow/closing_window.h"
-#include "mainwindow/database_commands.h"
 #include "mainwindow/debug_window.h"
-#include "mainwindow/form/main_form.h"
 #include "mainwindow/image_store.h"
 #include "mainwindow/issue_list.h"
 #include "mainwindow/notes_editor.h"
 #include "mainwindow/web_window.h"
 #include "platform/basic/variant.h"
 #include "programstate/main_window_controls.h"
+#include "testdb/database_commands.h"
+#include "testdb/database_host.h"
 #include "testrun/test_run_state.h"
 #include "testrun/tools_window.h"
 
 namespace mainwindow {
+
+namespace ui = platform::ui;
 
 struct ProgramVersion {
     int major = 0;
@@ -50,12 +53,12 @@ struct MainWindowSetup {
     std::function<bool()> tray_available;
 };
 
-class MainWindow : public programstate::MainWindowControls {
+class MainWindow : public programstate::MainWindowControls, public testdb::DatabaseHost {
 public:
     explicit MainWindow(MainWindowSetup setup);
     ~MainWindow() override;
 
-    MainForm form;
+    mainform::MainForm form;
 
     // The members of the window.
     void Form_Load();
@@ -64,10 +67,10 @@ public:
     void Set_Images();
     void LoadTestDatabase();
     void AddTowaveDB(const std::string& FFwav) override;
-    void Reset_Graphs(const platform::basic::Variant& ToMode);
+    void Reset_Graphs(const platform::basic::Variant& ToMode) override;
     void Set_DefaultMsgs();
-    // The test database (mainwindow/database_commands.h and its neighbours).
-    TestDatabase& TestDB() { return database_->TestDB(); }
+    // The test database (testdb/).
+    testdb::TestDatabase& TestDB() { return database_->TestDB(); }
     player::EmotionPlayer& EmotionPlayer1() { return database_->EmotionPlayer1; }
     void Command11_Click() { database_->Command11_Click(); }
     void Command12_Click() { database_->Command12_Click(); }
@@ -80,7 +83,7 @@ public:
     void TreeView1_Click();
     void Label10_Click();
     // True from a test's start to its end: a saved test is not opened meanwhile.
-    bool test_running() const { return testrun::state().TestRunning; }
+    bool test_running() const override { return testrun::state().TestRunning; }
     void set_test_running(bool running) { testrun::state().TestRunning = running; }
     void Form_Unload(int16_t& cancel);
     void MNU_END_Click();
@@ -139,7 +142,7 @@ public:
 
     // Tells the user something on the caption strip: shown at once when the strip is idle,
     // else as soon as it is; also kept in reports() and written to the error stream.
-    void report(const std::string& text);
+    void report(const std::string& text) override;
     const std::vector<std::string>& reports() const { return reports_; }
 
     // The face the lower subsystems call.
@@ -148,6 +151,8 @@ public:
     int32_t LBL_MSGx_ForeColor(int32_t index) const override;
     void set_LBL_MSGx_ForeColor(int32_t index, int32_t color) override;
     bool MNU_SELmic_Checked() const override { return form.MNU_SELmic.Checked(); }
+    mainform::MainForm& main_form() override { return form; }
+    std::string mode_picture(int32_t mode) const override;
 
 private:
     void wire_controls();
@@ -175,7 +180,7 @@ private:
     std::deque<std::string> waiting_reports_;
     bool tells_mixer_restore_problems_ = false;  // the mixer restore record tells this window
     ui::Timer& report_timer_;  // shows waiting reports once the strip is idle
-    std::unique_ptr<TestDatabaseCommands> database_;
+    std::unique_ptr<testdb::TestDatabaseCommands> database_;
     std::unique_ptr<IssueListEditor> issue_lists_;
     std::unique_ptr<NotesEditor> notes_;
     std::unique_ptr<DebugWindow> debug_window_;

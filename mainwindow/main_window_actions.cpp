@@ -77,7 +77,9 @@ void MainWindow::wire_controls() {
         l.Click.connect([this, i] { Label11_Click(i); });
         l.MouseMove.connect([this, i](int16_t&, int16_t&, float&, float&) { Label11_MouseMove(i); });
     });
-    form.Image4(1).MouseMove.connect([this](int16_t&, int16_t&, float&, float&) { Image4_MouseMove(); });
+    form.Image4.each([this](ui::Image& img) {
+        img.MouseMove.connect([this](int16_t&, int16_t&, float&, float&) { Image4_MouseMove(); });
+    });
     form.Label8.Click.connect([this] { Label8_Click(); });
     form.Timer1.Tick.connect([this] { Timer1_Timer(); });
     wire_gestures();
@@ -159,17 +161,17 @@ void MainWindow::GUI1_FScommand(const std::string& Command, const std::string& A
         form.Command10.Value = true;
         st.DisplayMode = 1;
     } else if (Command == "ISSUES") {
-        MainForm::show_in_front(form.Pic_Disp(2));
+        mainform::MainForm::show_in_front(form.Pic_Disp(2));
         st.DisplayMode = 2;
     } else if (Command == "DISP") {
         if (Args == "R" || Args == "r") {
-            MainForm::show_in_front(form.Pic_PNL(2));
+            mainform::MainForm::show_in_front(form.Pic_PNL(2));
             return;
         }
         // Only the panels the front panel names; any other argument is ignored.
         if (Args.size() != 1 || Args[0] < '1' || Args[0] > '4') return;
         const int16_t n = static_cast<int16_t>(Args[0] - '0');
-        MainForm::show_in_front(form.Pic_Disp(static_cast<int16_t>(n - 1)));
+        mainform::MainForm::show_in_front(form.Pic_Disp(static_cast<int16_t>(n - 1)));
         st.DisplayMode = static_cast<uint8_t>(n + 2);
     }
 }
@@ -245,7 +247,7 @@ void MainWindow::Command4_Click() {
     }
     form.IMGmode.ToolTipText = text(32);
     programstate::state().SysSet.TestMode = 1;
-    MainForm::show_in_front(form.Pnl_Love(0));
+    mainform::MainForm::show_in_front(form.Pnl_Love(0));
     form.GUI1.Gotoframe(4);
 }
 
@@ -294,7 +296,7 @@ void MainWindow::start_test() {
     if (programstate::state().SysSet.TestMode != 0)
         form.GUI1.Gotoframe(4);
     else
-        MainForm::show_in_front(form.Pic_Disp(0));
+        mainform::MainForm::show_in_front(form.Pic_Disp(0));
     form.Label11(2).Enabled = false;
     form.Label11(3).Enabled = false;
     form.M_SetTestMode.Enabled = false;
@@ -324,12 +326,12 @@ void MainWindow::Command8_Click() { GUI1_FScommand("DISP", "2"); }
 void MainWindow::Command7_Click() { show_profile(form, tools_ ? &tools_->VelOnlineComp1 : nullptr); }
 
 void MainWindow::Command9_Click() {
-    MainForm::show_in_front(form.Pic_PNL(5));
+    mainform::MainForm::show_in_front(form.Pic_PNL(5));
     form.RTB_Notes_Final.SetTextRTF(form.RTB_ONnotes.TextRTF());
 }
 
 void MainWindow::Command10_Click() {
-    MainForm::show_in_front(form.Pic_PNL(4));
+    mainform::MainForm::show_in_front(form.Pic_PNL(4));
     form.Timer1.Enabled = true;
 }
 
@@ -391,14 +393,14 @@ void MainWindow::Label8_Click() {
     form.Pic_PNL(2).Visible = false;
     if (!testrun::state().TestRunning) {
         form.Timer1.Enabled = false;
-        for (int16_t i = 0; i < MainForm::kLamps; ++i)
-            if (i != MainForm::kMiddleLamp) form.Shape1(i).Visible = false;
+        for (int16_t i = 0; i < mainform::MainForm::kLamps; ++i)
+            if (i != mainform::MainForm::kMiddleLamp) form.Shape1(i).Visible = false;
     }
 }
 
 void MainWindow::Timer1_Timer() {
     if (sweep_step_ == 0) sweep_step_ = 1;
-    if (sweep_lamp_ != MainForm::kMiddleLamp) form.Shape1(sweep_lamp_).Visible = false;
+    if (sweep_lamp_ != mainform::MainForm::kMiddleLamp) form.Shape1(sweep_lamp_).Visible = false;
     sweep_lamp_ = static_cast<int16_t>(sweep_lamp_ + sweep_step_);
     if (sweep_lamp_ > 10) {
         sweep_lamp_ = 10;

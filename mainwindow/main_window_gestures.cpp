@@ -61,7 +61,7 @@ void MainWindow::LBL_MSGx_Click(int16_t) { programstate::state().LockDecision = 
 void MainWindow::LBL_MSGx_MouseDown(int16_t, int16_t Button, int16_t Shift) {
     if (Button != kRightButton) return;
     if (Shift == kShiftAlone) {
-        MainForm::show_in_front(form.Pic_PNL(7));
+        mainform::MainForm::show_in_front(form.Pic_PNL(7));
     } else if (Shift == kCtrlAlone) {
         programstate::state().LoveBoost = -1;
         live::trace_line("* LoveBoost set: every LOVE segment adds 0.3 to the love level");

@@ -37,7 +37,7 @@ std::filesystem::path notes_path(const std::filesystem::path& folder, const std:
 
 std::string with_rtf_extension(const std::string& chosen) { return ends_in_rtf(chosen) ? chosen : chosen + ".RTF"; }
 
-NotesEditor::NotesEditor(MainForm& form, std::function<void(const std::string&)> report)
+NotesEditor::NotesEditor(mainform::MainForm& form, std::function<void(const std::string&)> report)
     : form_(form), report_(std::move(report)) {
     form_.Toolbar1.ButtonClick.connect([this](ui::ToolButton& b) { Toolbar1_ButtonClick(b); });
 }

@@ -8,9 +8,11 @@
 #include <functional>
 #include <string>
 
-#include "mainwindow/form/main_form.h"
+#include "mainform/main_form.h"
 
 namespace mainwindow {
+
+namespace ui = platform::ui;
 
 // Where a typed notes name is saved: a plain file name in the folder, ".RTF" added unless the
 // name ends in it (in any case). Raises 52 for a name that is no file name.
@@ -22,7 +24,7 @@ std::string with_rtf_extension(const std::string& chosen);
 class NotesEditor {
 public:
     // report tells the user something on the caption strip (the main window's report).
-    NotesEditor(MainForm& form, std::function<void(const std::string&)> report);
+    NotesEditor(mainform::MainForm& form, std::function<void(const std::string&)> report);
 
     void Toolbar1_ButtonClick(ui::ToolButton& Button);
 
@@ -30,7 +32,7 @@ private:
     void save();
     void print();
 
-    MainForm& form_;
+    mainform::MainForm& form_;
     std::function<void(const std::string&)> report_;
     std::string chosen_;  // the name box's text as the save dialog set it
 };

@@ -47,15 +47,15 @@ std::string profile_text(const testrun::TestRunState& st, int32_t test_mode, int
     return r;
 }
 
-void BuildProfileReport(MainForm& form, int16_t Final) {
+void BuildProfileReport(mainform::MainForm& form, int16_t Final) {
     platform::basic::ResumeNext rn;
     std::string r;
     rn.step([&] { r = profile_text(testrun::state(), programstate::state().SysSet.TestMode, Final); });
     rn.step([&] { testrun::show_report(form.RTB1, r); });
 }
 
-void show_profile(MainForm& form, live::VelOnlineCompb* online) {
-    MainForm::show_in_front(form.Pic_PNL(2));
+void show_profile(mainform::MainForm& form, live::VelOnlineCompb* online) {
+    mainform::MainForm::show_in_front(form.Pic_PNL(2));
     if (!testrun::state().TestRunning) {
         form.Timer1.Enabled = true;
         return;

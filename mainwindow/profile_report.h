@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mainwindow/form/main_form.h"
+#include "mainform/main_form.h"
 #include "testrun/test_run_state.h"
 
 namespace live {
@@ -19,11 +19,11 @@ namespace mainwindow {
 std::string profile_text(const testrun::TestRunState& st, int32_t test_mode, int16_t Final);
 
 // Writes the profile of the present test into RTB1, in white.
-void BuildProfileReport(MainForm& form, int16_t Final);
+void BuildProfileReport(mainform::MainForm& form, int16_t Final);
 
 // Command7, "Show Profile": the panel in front; with no test running the lamp sweep starts and the box
 // keeps what it shows. During a test the verdict is announced (or, before this test's
 // calibration has ended, that it is still calibrating) and the interim profile written.
-void show_profile(MainForm& form, live::VelOnlineCompb* online);
+void show_profile(mainform::MainForm& form, live::VelOnlineCompb* online);
 
 }  // namespace mainwindow

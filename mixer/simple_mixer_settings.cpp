@@ -30,12 +30,14 @@ std::optional<SimpleMixerSettings> simple_settings_from_bytes(std::span<const ui
     if (bytes.size() < 5) return std::nullopt;
     std::vector<std::string> fields;
     std::string line;
+    // A comma ends a field as a line's end does: "7, 5" on the first line gives the two
+    // destination kinds, and every value after it moves on by one.
     auto take = [&] {
-        fields.emplace_back(platform::basic::trim(std::string_view(line).substr(0, line.find(','))));
+        fields.emplace_back(platform::basic::trim(line));
         line.clear();
     };
     for (const uint8_t b : bytes) {
-        if (b == '\n')
+        if (b == '\n' || b == ',')
             take();
         else if (b != '\r')
             line.push_back(char(b));

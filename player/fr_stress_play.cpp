@@ -29,6 +29,10 @@ constexpr ui::Colour kStrip = ui::RGB(237, 191, 146);
 constexpr int32_t kWindowBytes = 11001;
 constexpr int32_t kPlayerRate = 11025;
 constexpr const char* kTitle = "Emotion Player";
+constexpr float kBarDesignTop = 195.2f;  // only a sliver of each bar shows
+constexpr int32_t kPositionDesignMax = 10;
+constexpr int32_t kVolumeDesignValue = 100;
+constexpr const char* kNoFileText = "No File Selected...";
 
 std::unique_ptr<FrStressPlay>& instance() {
     static std::unique_ptr<FrStressPlay> window;
@@ -46,7 +50,7 @@ void make_indicator(ui::PictureBox& box, ui::Shape& bar, ui::Colour colour, floa
     bar.BackStyle = 1;
     bar.BackColor = colour;
     bar.BorderColor = colour;
-    bar.Move(0, 195.2f, 100, 203.2f);
+    bar.Move(0, kBarDesignTop, 100, 203.2f);
 }
 
 bool same_file(const fs::path& a, const fs::path& b) {
@@ -91,9 +95,9 @@ FrStressPlay::FrStressPlay()
     MMControl1.Buttons.Move(0, 0, 2400, 420);
     Slider1.Move(60, 840, 3480, 300);
     Slider1.Min = 0;
-    Slider1.Max = 10;
+    Slider1.Max = kPositionDesignMax;
     Label2.Move(60, 1170, 3480, 285);
-    Label2.Caption = "No File Selected...";
+    Label2.Caption = kNoFileText;
     Label2.Alignment = ui::alignment::Center;
     Label2.BorderStyle = 1;
     Label2.BackColor = ui::RGB(255, 255, 255);
@@ -117,7 +121,7 @@ FrStressPlay::FrStressPlay()
     Slider2.Orientation = ui::sldorientation::Vertical;
     Slider2.Min = 0;
     Slider2.Max = 100;
-    Slider2.Value = 100;
+    Slider2.Value = kVolumeDesignValue;
 
     check_.move_bars = [this](const BarValues& v) { set_bar_tops(v.stress, v.excite, v.cog); };
 
@@ -130,7 +134,21 @@ FrStressPlay::FrStressPlay()
     MMControl1.StatusUpdate.connect([this] { PlayerStatusUpdate(); });
 }
 
+void FrStressPlay::restore_design_state() {
+    // Unloading a window ends its controls; loaded again, they are as designed, not as the
+    // last session left them.
+    for (ui::Shape* bar : {&Shape1, &Shape2, &Shape3}) bar->Top = kBarDesignTop;
+    Shape1.FillColor = ui::RGB(255, 0, 0);
+    Slider1.Value = 0;
+    Slider1.Max = kPositionDesignMax;
+    Label2.Caption = kNoFileText;
+    restoring_design_ = true;
+    Slider2.Value = kVolumeDesignValue;
+    restoring_design_ = false;
+}
+
 void FrStressPlay::Form_Load() {
+    restore_design_state();
     ui::set_always_on_top(*this, true);
     ui::place_window(*this, 0, 0);
     Slider2.Value = 0;  // full volume, sent through the mixer by the change
@@ -240,6 +258,10 @@ Variant FrStressPlay::Load_WaveFile(const std::string& FileName) {
     MMControl1.set_Command("Close");
     MMControl1.FileName = PlayTempFile_;
     MMControl1.set_Command("Open");
+    // Ready only when the player has the file: one it refuses would never play.
+    if (!MMControl1.is_open())
+        return fail(2, "ERROR! Unable to convert file!",
+                    "Error While Converting the file:" + MMControl1.ErrorMessage());
     Label2.Caption = "Ready to Play File!";
     play_file_.open(PlayTempFile_, std::ios::binary);
     return int16_t(0);
@@ -264,6 +286,7 @@ void FrStressPlay::Slider1_Scroll() {
 }
 
 void FrStressPlay::Slider2_Change() {
+    if (restoring_design_) return;
     int32_t v = 100 - Slider2.Value();
     mixer::MixerWindow& m = mixer::FR_MMixer();
     if (m.MMixer1().Visible())

@@ -77,12 +77,15 @@ private:
     void Form_Load();
     void Form_Unload();
     void set_bar_tops(double stress, double excite, double cog);
+    // The controls a session changes, back as the window was designed.
+    void restore_design_state();
     platform::basic::Variant fail(int32_t code, const std::string& label, const std::string& box_text);
 
     std::string PlayTempFile_;
     std::ifstream play_file_;
     PlayCheck check_;
     int64_t last_read_ = 0;
+    bool restoring_design_ = false;  // the volume slider's return to its design value sends nothing
 };
 
 // The program's player window, made (not loaded) at its first reference.

@@ -68,7 +68,7 @@ void show_report(platform::ui::RichTextBox& box, const std::string& report) {
     box.SelStart = 0;
 }
 
-void WriteEndReport(mainwindow::MainForm& main, live::VelOnlineCompb& online) {
+void WriteEndReport(mainform::MainForm& main, live::VelOnlineCompb& online) {
     platform::basic::ResumeNext rn;
     TestRunState& st = state();
     EndReportParts parts;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "mainwindow/form/main_form.h"
+#include "mainform/main_form.h"
 #include "testrun/calibration_verdict.h"
 #include "testrun/test_run_state.h"
 
@@ -32,6 +32,6 @@ void show_report(platform::ui::RichTextBox& box, const std::string& report);
 
 // The report stage of the test end: judges the calibration again (and says so on the caption
 // strip) for the RISK part, ranks the issues and writes the report into RTB1.
-void WriteEndReport(mainwindow::MainForm& main, live::VelOnlineCompb& online);
+void WriteEndReport(mainform::MainForm& main, live::VelOnlineCompb& online);
 
 }  // namespace testrun

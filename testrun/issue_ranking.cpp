@@ -40,7 +40,7 @@ std::vector<RankedIssue> rank_issues(const std::vector<RankedIssue>& rows) {
     return ranked;
 }
 
-std::string RankIssues(mainwindow::MainForm& main) {
+std::string RankIssues(mainform::MainForm& main) {
     platform::ui::FlexGrid& grid = main.Grid_Issues;
     ResumeNext rn;
     rn.step([&] { main.List1.Clear(); });

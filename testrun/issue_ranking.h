@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/form/main_form.h"
+#include "mainform/main_form.h"
 #include "testrun/test_run_state.h"
 
 namespace testrun {
@@ -33,6 +33,6 @@ std::vector<RankedIssue> rank_issues(const std::vector<RankedIssue>& rows);
 // returns the issue block: per ranked row a line break, text 158, the issue's text and either
 // "'  <rank>" (text 161 after rank 1) or, for a score of 0 or below, text 159 (only when the
 // issue has a text; its rank column shows text 157).
-std::string RankIssues(mainwindow::MainForm& main);
+std::string RankIssues(mainform::MainForm& main);
 
 }  // namespace testrun

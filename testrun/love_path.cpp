@@ -25,7 +25,7 @@ constexpr int32_t kTextSpectrumUnavailable = 360;
 
 std::string text(int32_t n) { return localisation::FR_EZLOC().EZloc1.SFind(n); }
 
-bool strip_idle(mainwindow::MainForm& main) { return main.LabelEffect1.CurAction().empty(); }
+bool strip_idle(mainform::MainForm& main) { return main.LabelEffect1.CurAction().empty(); }
 
 double number(const Variant& v) {
     if (v.is_empty()) return 0;
@@ -43,7 +43,7 @@ void copy_love_samples(const std::vector<uint8_t>& data, int32_t DataLeng) {
     }
 }
 
-LovePath::LovePath(mainwindow::MainForm& main, analysis::SpectrumFunction* spectrum)
+LovePath::LovePath(mainform::MainForm& main, analysis::SpectrumFunction* spectrum)
     : main_(main), spectrum_(spectrum) {}
 
 bool LovePath::spectrum(const Segment& s) {
@@ -181,7 +181,7 @@ void LovePath::run(Segment& s) {
     if (rn.last_error() != 0) live::trace_line("* Seg8 Event LOVE: a step failed: " + rn.last_error_text());
 }
 
-void install_love_path(SegmentDisplay& display, mainwindow::MainForm& main, analysis::SpectrumFunction* spectrum) {
+void install_love_path(SegmentDisplay& display, mainform::MainForm& main, analysis::SpectrumFunction* spectrum) {
     auto path = std::make_shared<LovePath>(main, spectrum);
     display.love_path = [path](Segment& s) { path->run(s); };
 }

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "analysis/run_spectrum.h"
-#include "mainwindow/form/main_form.h"
+#include "mainform/main_form.h"
 #include "platform/basic/variant.h"
 #include "testrun/segment_display.h"
 
@@ -19,7 +19,7 @@ namespace testrun {
 class LovePath {
 public:
     // With no function, the spectrum library is bound by name at the first segment.
-    explicit LovePath(mainwindow::MainForm& main, analysis::SpectrumFunction* spectrum = nullptr);
+    explicit LovePath(mainform::MainForm& main, analysis::SpectrumFunction* spectrum = nullptr);
 
     void run(Segment& s);
 
@@ -32,7 +32,7 @@ private:
     void tell_spectrum_unavailable(const std::string& why);
     void band_picture(const double* share, double middle);
 
-    mainwindow::MainForm& main_;
+    mainform::MainForm& main_;
     analysis::SpectrumFunction* spectrum_;
     platform::basic::Variant spec_res1_;
     platform::basic::Variant spec_res3_;
@@ -43,7 +43,7 @@ private:
 void copy_love_samples(const std::vector<uint8_t>& data, int32_t DataLeng);
 
 // Plugs a LOVE path over the main window's controls into the segment display.
-void install_love_path(SegmentDisplay& display, mainwindow::MainForm& main,
+void install_love_path(SegmentDisplay& display, mainform::MainForm& main,
                        analysis::SpectrumFunction* spectrum = nullptr);
 
 }  // namespace testrun

@@ -27,7 +27,7 @@ constexpr ui::Colour kCalibrationWave = ui::RGB(255, 224, 192);
 
 std::string text(int32_t n) { return localisation::FR_EZLOC().EZloc1.SFind(n); }
 
-bool strip_idle(mainwindow::MainForm& main) { return main.LabelEffect1.CurAction().empty(); }
+bool strip_idle(mainform::MainForm& main) { return main.LabelEffect1.CurAction().empty(); }
 
 // A decision code as a number; an empty or unreadable code counts as none.
 double code_of(const Variant& v) {
@@ -39,7 +39,7 @@ double code_of(const Variant& v) {
     }
 }
 
-void set_caption(mainwindow::MainForm& main, const Variant& caption, const Variant& colour) {
+void set_caption(mainform::MainForm& main, const Variant& caption, const Variant& colour) {
     ui::Label& l = main.LBL_MSGx(0);
     l.ForeColor = static_cast<ui::Colour>(platform::basic::clng(colour));
     l.Caption = platform::basic::cstr(caption);
@@ -67,7 +67,7 @@ int32_t lamp_frame(const Variant& MsgX, const Variant& LieStress) {
     return frame;
 }
 
-SegmentDisplay::SegmentDisplay(mainwindow::MainForm& main, live::VelOnlineCompb& online) : main_(main), online_(online) {}
+SegmentDisplay::SegmentDisplay(mainform::MainForm& main, live::VelOnlineCompb& online) : main_(main), online_(online) {}
 
 void SegmentDisplay::SegmentDetected8(Segment& s) {
     live::trace_line("* Seg8 Event S:");

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "mainwindow/form/main_form.h"
+#include "mainform/main_form.h"
 #include "platform/basic/variant.h"
 
 namespace live {
@@ -36,7 +36,7 @@ int32_t lamp_frame(const Variant& MsgX, const Variant& LieStress);
 
 class SegmentDisplay {
 public:
-    SegmentDisplay(mainwindow::MainForm& main, live::VelOnlineCompb& online);
+    SegmentDisplay(mainform::MainForm& main, live::VelOnlineCompb& online);
 
     void SegmentDetected8(Segment& s);
 
@@ -52,7 +52,7 @@ private:
     void credit_issue(const Segment& s);
     void log_issue_position(const Segment& s, const Variant& caption);
 
-    mainwindow::MainForm& main_;
+    mainform::MainForm& main_;
     live::VelOnlineCompb& online_;
 };
 

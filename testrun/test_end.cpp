@@ -28,7 +28,7 @@ constexpr int32_t kTextRecordingKept = 353;
 constexpr int32_t kTextNameRefused = 354;
 
 // Asks for a name until the recording has one or the user cancels.
-void name_recording(mainwindow::MainForm& main, const std::string& temp) {
+void name_recording(mainform::MainForm& main, const std::string& temp) {
     std::error_code ec;
     if (!fs::exists(temp, ec)) {
         main.LabelEffect1.Show_Scroll(text(kTextRecordingGone), 50, 1);
@@ -67,7 +67,7 @@ void name_recording(mainwindow::MainForm& main, const std::string& temp) {
 
 }  // namespace
 
-void EndTest(mainwindow::MainForm& main, ToolsWindow& tools, const ReportWriter& write_report) {
+void EndTest(mainform::MainForm& main, ToolsWindow& tools, const ReportWriter& write_report) {
     main.PIC_WAVE.Visible = false;
     ResumeNext rn;
     rn.step([&] { tools.initialise_online(3); });

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "mainwindow/form/main_form.h"
+#include "mainform/main_form.h"
 #include "testrun/tools_window.h"
 
 namespace testrun {
@@ -13,6 +13,6 @@ namespace testrun {
 // Writes the end-of-test report into the main window; empty until the results exist.
 using ReportWriter = std::function<void()>;
 
-void EndTest(mainwindow::MainForm& main, ToolsWindow& tools, const ReportWriter& write_report = {});
+void EndTest(mainform::MainForm& main, ToolsWindow& tools, const ReportWriter& write_report = {});
 
 }  // namespace testrun

@@ -6,7 +6,7 @@
 
 namespace testrun {
 
-int32_t StartTest(mainwindow::MainForm& main, ToolsWindow& tools) {
+int32_t StartTest(mainform::MainForm& main, ToolsWindow& tools) {
     auto& ez = localisation::FR_EZLOC().EZloc1;
     TestRunState& st = state();
     main.PNL_IssuesFin.Visible = false;
@@ -24,8 +24,9 @@ int32_t StartTest(mainwindow::MainForm& main, ToolsWindow& tools) {
     main.PIC_WAVE.Visible = true;
     st.CalVerdict.clear();
     main.Timer1.Enabled = false;
-    for (int16_t i = 0; i < mainwindow::MainForm::kLamps; ++i)
-        if (i != mainwindow::MainForm::kMiddleLamp) main.Shape1(i).Visible = false;
+    for (int16_t i = 0; i < mainform::MainForm::kLamps; ++i)
+        if (i != mainform::MainForm::kMiddleLamp) main.Shape1(i).Visible = false;
+    // StartOnline takes a size and ignores it: the capture's buffers are WaveIn::kBufferSize.
     int32_t size = 8000;
     std::string file = st.RecFileName;
     const int32_t result = platform::basic::clng(tools.VelOnlineComp1.StartOnline(size, file));

@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
-#include "mainwindow/form/main_form.h"
+#include "mainform/main_form.h"
 #include "testrun/tools_window.h"
 
 namespace testrun {
 
-int32_t StartTest(mainwindow::MainForm& main, ToolsWindow& tools);
+int32_t StartTest(mainform::MainForm& main, ToolsWindow& tools);
 
 }  // namespace testrun

@@ -29,7 +29,7 @@ constexpr int32_t kTextCaptureLost = 351;
 
 }  // namespace
 
-ToolsWindow::ToolsWindow(mainwindow::MainForm& main, std::unique_ptr<live::VelOnlineCompb> online,
+ToolsWindow::ToolsWindow(mainform::MainForm& main, std::unique_ptr<live::VelOnlineCompb> online,
                          ToolsWindowHooks hooks)
     : Form("FR_Tools"),
       VelOnlineComp1(*online),

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "live/vel_online_compb.h"
-#include "mainwindow/form/main_form.h"
+#include "mainform/main_form.h"
 #include "platform/ui/command_button.h"
 #include "platform/ui/form.h"
 #include "platform/ui/tray_icon.h"
@@ -31,7 +31,7 @@ public:
     static constexpr int32_t kIdleWarning = 100;
     static constexpr int32_t kIdleEnd = 300;
 
-    ToolsWindow(mainwindow::MainForm& main, std::unique_ptr<live::VelOnlineCompb> online, ToolsWindowHooks hooks);
+    ToolsWindow(mainform::MainForm& main, std::unique_ptr<live::VelOnlineCompb> online, ToolsWindowHooks hooks);
     ~ToolsWindow() override;
 
     live::VelOnlineCompb& VelOnlineComp1;
@@ -56,7 +56,7 @@ private:
     void Form_Load();
     void show_main();
 
-    mainwindow::MainForm& main_;
+    mainform::MainForm& main_;
     std::unique_ptr<live::VelOnlineCompb> online_;
     std::unique_ptr<SegmentDisplay> display_;
     ToolsWindowHooks hooks_;

@@ -87,20 +87,24 @@ TEST_F(RunSpectrumTest, HandsOverBlocksAndStoresTheResults) {
     EXPECT_EQ(shared().SpecOut[3], 33.0);
 }
 
-TEST_F(RunSpectrumTest, ShortSegmentAfterALongOneHandsOnNoStaleSamples) {
+TEST_F(RunSpectrumTest, ShortSegmentAfterALongOneHandsOnTheOlderSamplesBehindIt) {
     auto& buf = shared().SampleBuf;
     for (int i = 0; i < 6000; ++i) buf[static_cast<size_t>(i)] = 50;   // the earlier segment
     for (int i = 0; i < 3000; ++i) buf[static_cast<size_t>(i)] = -7;   // the new one
     Args a(3000);
     a.run(probe);
     EXPECT_EQ(g_seen.params[0], 3000);
-    EXPECT_EQ(g_seen.block[2999], -7);
-    for (int i = 3000; i < kSpectrumSampleBlock; ++i) ASSERT_EQ(g_seen.block[static_cast<size_t>(i)], 0) << i;
+    for (int i = 0; i < 3000; ++i) ASSERT_EQ(g_seen.block[static_cast<size_t>(i)], -7) << i;
+    for (int i = 3000; i <= 5000; ++i) ASSERT_EQ(g_seen.block[static_cast<size_t>(i)], 50) << i;
+    for (int i = 5001; i < kSpectrumSampleBlock; ++i) ASSERT_EQ(g_seen.block[static_cast<size_t>(i)], 0) << i;
 
+    // Whatever the count says, the same 5001 samples go over.
     Args none(-4);
     none.run(probe);
     EXPECT_EQ(g_seen.params[0], -4);
-    for (int i = 0; i < kSpectrumSampleBlock; ++i) ASSERT_EQ(g_seen.block[static_cast<size_t>(i)], 0) << i;
+    EXPECT_EQ(g_seen.block[0], -7);
+    EXPECT_EQ(g_seen.block[5000], 50);
+    EXPECT_EQ(g_seen.block[5001], 0);
 }
 
 TEST_F(RunSpectrumTest, MissingLibraryFunctionOrBadArgumentStoresNothing) {

@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <string>
 
-#include "mainwindow/database_tree.h"
-#include "mainwindow/test_database.h"
+#include "testdb/database_tree.h"
+#include "testdb/test_database.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/tree_view.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using mainwindow::TestDatabase;
-using mainwindow::TestRecord;
+using testdb::TestDatabase;
+using testdb::TestRecord;
 using platform::records::DynamicArray;
 
 double ms_since(Clock::time_point t0) {
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder =
         argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path() / "bench_testdb";
     std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / mainwindow::kTestDatabaseFileName;
+    const std::filesystem::path file = folder / testdb::kTestDatabaseFileName;
 
     TestDatabase db;
     for (int s = 1; s <= TestDatabase::kLastSlot; ++s) db[s] = full_test(s);
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     const auto out = loaded.load(file);
     const double read_ms = ms_since(t0);
     t0 = Clock::now();
-    mainwindow::list_database(tree, tags, loaded);
+    testdb::list_database(tree, tags, loaded);
     const double list_ms = ms_since(t0);
 
     std::printf("SubDB.ALD of 1000 saved tests: %.1f MB\n", double(size) / 1e6);

@@ -214,6 +214,8 @@ const std::vector<CDuoWavCtrl::PersistedProperty>& CDuoWavCtrl::persisted_set() 
         {Persisted<int32_t>{"WaveInBitsPerSample", &C::WaveInBitsPerSample_, 8}},
         {Persisted<std::string>{"WaveInFilename", &C::WaveInFilename_, {}}},
         {Persisted<std::string>{"WaveOutFilename", &C::WaveOutFilename_, {}}},
+        // The control's own defaults; the line monitor's capture sets WaveInBufferSize to its
+        // kBufferSize (22000) in the property bag it creates the control with.
         {Persisted<int32_t>{"WaveOutBufferSize", &C::WaveOutBufferSize_, 30000}},
         {Persisted<int32_t>{"WaveInBufferSize", &C::WaveInBufferSize_, 30000}},
         {Persisted<int32_t>{"WaveOutErrorMessagesLevel", &C::WaveOutErrorMessageLevel_, 0}},

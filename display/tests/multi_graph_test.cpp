@@ -369,6 +369,14 @@ TEST_F(PrintGraphsTest, FramesLinesTitlesAndTracesFillTheBlock) {
             EXPECT_EQ(op.colour, RGB(125, 0, 0));
         }
     EXPECT_EQ(titles, (std::vector<std::string>{"Graph 1", "Graph 2", "Graph 3"}));
+    // Each title is printed on the paper's white, over the lines drawn before it, and the
+    // printer is left transparent for the caller's text.
+    for (const auto& op : page())
+        if (op.kind == DrawKind::Text) {
+            EXPECT_FALSE(op.font_transparent) << op.text;
+            EXPECT_EQ(op.back_colour, RGB(255, 255, 255)) << op.text;
+        }
+    EXPECT_TRUE(platform::ui::printer().FontTransparent());
     const auto& t1 = page()[7];
     EXPECT_EQ(t1.x1, 450.0f);
     EXPECT_FLOAT_EQ(t1.y2, 1000.0f - 30);

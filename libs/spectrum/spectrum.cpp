@@ -8,6 +8,7 @@ namespace {
 
 constexpr int32_t kMinWindow = 16;
 constexpr int32_t kMaxBands = SPECTRUM_BAND_VALUES - 1;
+constexpr double kMaxTonality = 10.0;
 
 // Amplitude of a sine of angular step w (radians per sample) in x, Hann weighted.
 double band_amplitude(const double* x, int32_t len, double w) {
@@ -24,6 +25,20 @@ double band_amplitude(const double* x, int32_t len, double w) {
         weight += h;
     }
     return 2.0 * std::sqrt(re * re + im * im) / weight;
+}
+
+// How far the geometric mean of the bands lies below their arithmetic mean, in decibels,
+// at most kMaxTonality: 0 when every band is alike, large when few bands hold the energy.
+// A band of 0 beside others that are not is as far as it goes.
+double tonality_db(const double* amp, int32_t band_count, double sum) {
+    double log_sum = 0.0;
+    for (int32_t b = 1; b <= band_count; ++b) {
+        if (!(amp[b] > 0.0)) return kMaxTonality;
+        log_sum += std::log(amp[b]);
+    }
+    const double arithmetic = sum / band_count;
+    const double geometric = std::exp(log_sum / band_count);
+    return std::clamp(10.0 * std::log10(arithmetic / geometric), 0.0, kMaxTonality);
 }
 
 }  // namespace
@@ -77,19 +92,17 @@ extern "C" int32_t spectrum(double window, double degree_factor, const int32_t* 
         weighted += b * amp[b];
         if (amp[b] > 0.0 && (peak == 0 || amp[b] > amp[peak])) peak = b;
     }
-    double share = 0.0, centroid = 0.0, spread = 0.0;
+    double share = 0.0, centroid = 0.0, tonality = 0.0;
     if (sum > 0.0) {
         share = 100.0 * amp[peak] / sum;
         centroid = weighted / sum;
-        double var = 0.0;
-        for (int32_t b = 1; b <= band_count; ++b) var += amp[b] * (b - centroid) * (b - centroid);
-        spread = std::sqrt(var / sum);
+        tonality = tonality_db(amp, band_count, sum);
     }
 
     results[0] = peak;
     results[1] = share;
     results[2] = rms;
-    results[3] = spread;
+    results[3] = tonality;
     results[4] = centroid;
     for (int32_t i = 0; i < SPECTRUM_BAND_VALUES; ++i) bands[i] = amp[i];
     return 0;

@@ -16,11 +16,21 @@
  *   extra          unused, reserved
  *   results        five doubles, written:
  *                  [0] number of the strongest band (1..band count), 0 when every band is 0
- *                  [1] the strongest band's share of the band sum, in percent (0..100)
+ *                  [1] concentration: the strongest band's share of the band sum, in percent
+ *                      (0..100). 100 / band count when every band is alike (6.25 of 16);
+ *                      where one pitch holds the window it rises to 30..50, as far as the
+ *                      window's own spread over the neighbouring bands allows.
  *                  [2] RMS level of the analysed samples (after removing their mean)
- *                  [3] spread: share-weighted standard deviation of the band number around
- *                      [4], in bands (0 when the energy sits in one band)
- *                  [4] centroid: share-weighted mean band number, 0 when every band is 0
+ *                  [3] tonality: how far the geometric mean of the bands lies below their
+ *                      arithmetic mean, in decibels, 0..10 (held at 10). 0 when every band is
+ *                      alike, as for noise or a whisper; small when the voice slides through
+ *                      the bands within the window; 10 for a steady pitch line that leaves the
+ *                      other bands near empty. It reads the shape of the spectrum, not its
+ *                      level. On recorded telephone speech it spans about 0.5..10, above 5 for
+ *                      about half of the talk segments and above 7 for about one in eight.
+ *                  [4] centroid: share-weighted mean band number, 0 when every band is 0.
+ *                      (band count + 1) / 2 for alike bands (8.5 of 16); above that where the
+ *                      voice's energy leans to the upper bands, that is a higher pitch.
  *   bands          65 doubles: [1..band count] the band amplitudes (amplitude of a sine at
  *                  the band's frequency, averaged over the windows); [0] and the elements
  *                  past the band count are set to 0

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/tests/main_window_fixture.h"
-#include "mainwindow/tests/test_records.h"
+#include "testdb/tests/test_records.h"
 #include "platform/qt/offscreen.h"
 
 namespace mainwindow {
 namespace {
+
+using namespace testdb;
 
 class DatabaseViewsTest : public test::MainWindowFixture {};
 
@@ -13,13 +15,13 @@ class DatabaseViewsTest : public test::MainWindowFixture {};
 // the player component.
 TEST_F(DatabaseViewsTest, TheDatabasePanelShowsTheTreeAndThePlayerBesideIt) {
     TestDatabase db;
-    db[1] = test::saved_test("Ann", "Case A");
+    db[1] = testdb::test::saved_test("Ann", "Case A");
     db[2] = recording_entry("/home/t/call.wav", "Recordings", "18 Dec 2026, 14:30:05");
     db.write(dir_.path() / kTestDatabaseFileName);
     platform::qt::ensure_application();
     MainWindow& w = load();
     for (platform::ui::Node* n : w.form.TreeView1.roots()) n->SetExpanded(true);
-    MainForm::show_in_front(w.form.Pic_PNL(4));
+    mainform::MainForm::show_in_front(w.form.Pic_PNL(4));
     const platform::qt::GrabbedImage image = platform::qt::grab_form(w.form);
     ASSERT_FALSE(image.empty());
     image.save_png("/tmp/qv_database_panel.png");

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "mainwindow/database_texts.h"
+#include "testdb/database_texts.h"
 #include "mainwindow/tests/main_window_fixture.h"
-#include "mainwindow/tests/test_records.h"
+#include "testdb/tests/test_records.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sim/sim_audio.h"
 #include "platform/basic/date_time.h"
@@ -15,9 +15,11 @@
 namespace mainwindow {
 namespace {
 
+using namespace testdb;
+
 namespace fs = std::filesystem;
 using platform::records::read_whole_file;
-using test::saved_test;
+using testdb::test::saved_test;
 
 class DatabaseWindowTest : public test::MainWindowFixture {
 protected:
@@ -349,6 +351,10 @@ TEST_F(DatabaseWindowTest, ErasingATestClearsEveryFieldOfItsSlotOnDisk) {
     w.form.MNU_KILL.Click();
     EXPECT_EQ(boxes_.last().prompt, text(dbtext::EraseTest) + "Secret Subject ?");
     EXPECT_EQ(on_disk()[1], erased_entry());
+    // The notes and the issue results go too, not only the fields a free slot gives up.
+    EXPECT_EQ(on_disk()[1].NotesRTF, "");
+    EXPECT_EQ(on_disk()[1].IssueRows, 0);
+    EXPECT_EQ(on_disk()[1].IssueCells, erased_entry().IssueCells);
     const std::vector<uint8_t> bytes = read_whole_file(file());
     const std::string all(bytes.begin(), bytes.end());
     EXPECT_EQ(all.find("notes of Secret"), std::string::npos);

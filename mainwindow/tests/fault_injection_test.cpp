@@ -37,8 +37,8 @@
 #include "platform/records/file_replace.h"
 #include "mainwindow/message_table.h"
 #include "mainwindow/sys_set_file.h"
-#include "mainwindow/test_database.h"
-#include "mainwindow/test_record.h"
+#include "testdb/test_database.h"
+#include "testdb/test_record.h"
 #include "platform/basic/error.h"
 #include "platform/basic/program_folder.h"
 #include "platform/component/class_registry.h"
@@ -56,6 +56,8 @@
 
 namespace mainwindow {
 namespace {
+
+using namespace testdb;
 
 namespace fs = std::filesystem;
 

@@ -28,7 +28,7 @@ protected:
         MainWindowFixture::TearDown();
         testrun::state().reset();
     }
-    MainForm& f() { return window_->form; }
+    mainform::MainForm& f() { return window_->form; }
     void caption_down(int16_t index, int16_t button, int16_t shift) {
         float x = 10, y = 10;
         f().LBL_MSGx(index).MouseDown(button, shift, x, y);

@@ -29,7 +29,7 @@ protected:
         MainWindowFixture::TearDown();
         testrun::state().reset();
     }
-    MainForm& f() { return window_->form; }
+    mainform::MainForm& f() { return window_->form; }
     ui::FlexGrid& grid() { return f().Grid_IssuesTest; }
     void press(int16_t i) { f().LBL_BTN_NOTES(i).user_click(); }
     // The grid: the heading, these issues and the empty last row.

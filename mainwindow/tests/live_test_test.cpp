@@ -31,7 +31,7 @@ protected:
     }
     void command(const std::string& c, const std::string& a = "") { window_->GUI1_FScommand(c, a); }
     bool running() const { return testrun::state().TestRunning; }
-    MainForm& f() { return window_->form; }
+    mainform::MainForm& f() { return window_->form; }
     std::string temp_wav() { return (dir_.path() / "Temp.wav").string(); }
 
     platform::ui::FakeCommonDialog dialogs_;
@@ -369,6 +369,14 @@ TEST_F(LiveTestTest, MenusAndTheTextMenuPressTheirButtons) {
     EXPECT_EQ(f().Label11(3).ForeColor(), ui::RGB(255, 255, 255));
     window_->Image4_MouseMove();
     EXPECT_EQ(f().Label11(4).ForeColor(), ui::RGB(255, 255, 255));
+    // The mouse leaving the text menu over either strip, as real input.
+    for (int16_t strip : {0, 1}) {
+        SCOPED_TRACE(strip);
+        window_->Label11_MouseMove(2);
+        ASSERT_EQ(f().Label11(2).ForeColor(), ui::RGB(0, 255, 0));
+        f().Image4(strip).user_mouse_move(0, 0, 30, 30);
+        EXPECT_EQ(f().Label11(2).ForeColor(), ui::RGB(255, 255, 255));
+    }
 }
 
 TEST_F(LiveTestTest, TheLampSweepRunsOutAndBackHoldingEachEnd) {

@@ -14,7 +14,7 @@ protected:
         MainWindowFixture::SetUp();
         localisation::FR_EZLOC();  // the default table
     }
-    MainForm form_;
+    mainform::MainForm form_;
 };
 
 TEST_F(LocalizeFormTest, TextsAndFontsGoWhereTheSequenceSays) {

@@ -28,7 +28,7 @@ protected:
         MainWindowFixture::TearDown();
         platform::ui::reset_printer();
     }
-    MainForm& f() { return window_->form; }
+    mainform::MainForm& f() { return window_->form; }
     ui::RichTextBox& notes() { return f().RTB_ONnotes; }
     void press(const std::string& key) { f().Toolbar1.user_click_button(key); }
     void select(int32_t start, int32_t length) {

@@ -18,7 +18,6 @@
 
 #include "libs/qmixer/qmixer.h"
 #include "controls/duowav/duo_wav_ctrl.h"
-#include "mainwindow/sound_card.h"
 #include "player/mm_control.h"
 #include "mainwindow/tests/program_on_card_fixture.h"
 #include "mixer/mixer_window.h"
@@ -352,23 +351,6 @@ TEST_F(ProgramOnSoundServerTest, TheServerEndingDuringATestEndsItOnceWithAWholeR
     // reach two seconds), readable to the end.
     EXPECT_GT(seconds, 1.5);
     EXPECT_LT(seconds, 4.6);
-}
-
-TEST_F(ProgramOnSoundServerTest, NoServerAtTheStartFallsBackToTheSimulatedLine) {
-    server_.stop();
-    programstate::ProgramSettings settings;
-    settings.sound_card = programstate::SoundCardChoice::Auto;
-    settings.capture_device = "pulse";
-    const SoundCard card = choose_sound_card(settings, test::bin_dir(), loop_, alsa_card_maker(loop_));
-    EXPECT_TRUE(card.simulated);
-    EXPECT_EQ(card.note, "No sound card found: the demo call plays on the line.");
-    EXPECT_NE(card.detail.find("\"pulse\" does not open"), std::string::npos) << card.detail;
-
-    // With the server there, the same settings choose it.
-    ASSERT_TRUE(server_.start()) << server_.why_not();
-    const SoundCard real = choose_sound_card(settings, test::bin_dir(), loop_, alsa_card_maker(loop_));
-    EXPECT_FALSE(real.simulated);
-    EXPECT_EQ(real.note, "Sound card: pulse.");
 }
 
 // The whole program stopped (SIGSTOP) for 3 s during a test. The server holds what it could

@@ -29,7 +29,7 @@ TEST_F(ProgramResultsTest, ARiskTestOnTheCallRanksTheIssuesClickedDuringIt) {
     s.make_online = nullptr;
     MainWindow& w = load(s);
     ASSERT_NE(w.FR_Tools(), nullptr);
-    MainForm& f = w.form;
+    mainform::MainForm& f = w.form;
 
     // Three issues typed into the list, as the tester does before the test.
     w.GUI1_FScommand("ISSUES", "");
@@ -85,8 +85,8 @@ TEST_F(ProgramResultsTest, ARiskTestOnTheCallRanksTheIssuesClickedDuringIt) {
 
     // As the tester sees it: the report panel and the ranked issues in front.
     w.GUI1_FScommand("DISP", "3");
-    MainForm::show_in_front(f.PNL_IssuesFin);
-    MainForm::show_in_front(f.Pic_PNL(2));
+    mainform::MainForm::show_in_front(f.PNL_IssuesFin);
+    mainform::MainForm::show_in_front(f.Pic_PNL(2));
     const platform::qt::GrabbedImage img = platform::qt::grab_form(f);
     ASSERT_FALSE(img.empty());
     img.save_png(fs::temp_directory_path() / "qv_results_after_risk_test.png");
@@ -98,7 +98,7 @@ TEST_F(ProgramResultsTest, ARiskTestOnTheCallRanksTheIssuesClickedDuringIt) {
     EXPECT_TRUE(white);
 
     // And the ranked issues in front of it.
-    MainForm::show_in_front(f.Pic_Disp(2));
+    mainform::MainForm::show_in_front(f.Pic_Disp(2));
     platform::qt::grab_form(f).save_png(fs::temp_directory_path() / "qv_ranked_issues_after_risk_test.png");
     std::ofstream(fs::temp_directory_path() / "qv_report_after_risk_test.txt") << r;
 }

@@ -22,7 +22,7 @@ protected:
         MainWindowFixture::TearDown();
         testrun::state().reset();
     }
-    MainForm& f() { return window_->form; }
+    mainform::MainForm& f() { return window_->form; }
     void command(const std::string& c, const std::string& a = "") { window_->GUI1_FScommand(c, a); }
     // What the caption strip's dissolve last printed.
     std::string dissolved() {

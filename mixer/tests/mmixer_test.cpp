@@ -6,6 +6,7 @@
 
 #include "libs/qmixer/qmixer_binding.h"
 #include "mixer/mixer_window.h"
+#include "mixer/simple_mixer_settings.h"
 #include "mixer/tests/mixer_fixture.h"
 #include "platform/component/shared_library.h"
 
@@ -210,16 +211,19 @@ TEST_F(SimpleMixer, TheSettingsFileIsReadWrittenWholeAndCheckedValueByValue) {
     EXPECT_EQ(read_text(file(kSimpleSettingsFileName)), settings_text(default_lines()));
 
     auto lines = default_lines();
-    lines[0] = "7, comment";
-    lines[5] = "junk";  // Txt_Dest(3)
-    lines[14] = " 12 ";  // Txt_pDest(2)
-    lines.resize(20);   // cut short
+    lines[0] = "7, comment";  // two fields: every later value moves on by one
+    lines[5] = "junk";        // now Txt_Dest(4)'s
+    lines[14] = " 12 ";       // now Txt_pDest(3)'s
+    lines.resize(20);         // cut short
     write_bytes(kSimpleSettingsFileName, settings_text(lines));
     MMixer m;
     m.init();
     EXPECT_EQ(m.TXT_RECdest.Text(), "7");
-    EXPECT_EQ(m.Txt_Dest(3).Text(), "3");
-    EXPECT_EQ(m.Txt_pDest(2).Text(), "12");
+    EXPECT_EQ(m.Txt_VOLdest.Text(), "1");  // "comment" is no kind: the default
+    EXPECT_EQ(m.Txt_Dest(0).Text(), "1");  // line 2's value
+    EXPECT_EQ(m.Txt_Dest(3).Text(), "2");
+    EXPECT_EQ(m.Txt_Dest(4).Text(), "4");
+    EXPECT_EQ(m.Txt_pDest(3).Text(), "12");
     EXPECT_EQ(m.Txt_pDest(9).Text(), "9");
     EXPECT_NE(m.Label3.Caption().find("incomplete"), std::string::npos);
 
@@ -233,6 +237,32 @@ TEST_F(SimpleMixer, TheSettingsFileIsReadWrittenWholeAndCheckedValueByValue) {
     EXPECT_EQ(m.RC.Caption(), "FAIL");
     EXPECT_EQ(m.Txt_Dest(2).user_key_press('a'), 0);
     EXPECT_EQ(m.Txt_Dest(2).user_key_press('7'), '7');
+}
+
+// A field ends at the end of its line or at a comma, blanks around it dropped.
+TEST(SimpleMixerSettingsFile, FieldsEndAtALineEndOrAComma) {
+    auto read = [](const std::string& text) {
+        return *simple_settings_from_bytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    };
+    std::string text = " 4 , 5\r\n";
+    for (int n = 0; n < 20; ++n) text += std::to_string(n % 10) + "\r\n";
+    text += " 1 \r\n";
+    const SimpleMixerSettings s = read(text);
+    EXPECT_EQ(s.kinds[0], 4);
+    EXPECT_EQ(s.kinds[1], 5);
+    EXPECT_EQ(s.kinds[2], 0);   // the second line's value is the first recording source's
+    EXPECT_EQ(s.kinds[21], 9);
+    EXPECT_EQ(s.override_value, 1);
+    EXPECT_TRUE(s.complete());
+
+    // Commas on every line: "0,,1" is three fields, the middle one empty (no kind).
+    const SimpleMixerSettings t = read("0,,1\r\n2,3\r\n");
+    EXPECT_EQ(t.kinds[0], 0);
+    EXPECT_FALSE(t.kinds[1]);
+    EXPECT_EQ(t.kinds[2], 1);
+    EXPECT_EQ(t.kinds[3], 2);
+    EXPECT_EQ(t.kinds[4], 3);
+    EXPECT_FALSE(t.kinds[5]);
 }
 
 // A number too large for any type is no kind: the rest of the file still loads, and a box

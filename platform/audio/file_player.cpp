@@ -1,10 +1,26 @@
 #include "platform/audio/file_player.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/audio/audio_system.h"
 
 namespace platform::audio {
+
+namespace {
+
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+constexpr size_t kExtensibleFormatBytes = 40;  // the 18 of the plain form and 22 more
+
+// The extensible form's sub-format, at byte 24 of the format: the PCM GUID. Its extra
+// size field is not looked at, as the converter does not look at it either.
+bool is_extensible_pcm(const uint8_t* format) {
+    static constexpr uint8_t kPcmGuid[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                             0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    return std::equal(std::begin(kPcmGuid), std::end(kPcmGuid), format + 24);
+}
+
+}  // namespace
 
 FilePlayer::FilePlayer(ui::EventLoop& loop) : loop_(loop) {}
 
@@ -24,11 +40,17 @@ bool FilePlayer::open(const std::string& path) {
     RiffChunk riff, fmt, data;
     if (!reader_.descend(riff) || std::string(riff.id) != "RIFF" || std::string(riff.form) != "WAVE")
         return fail("Not a WAVE file: " + path);
-    uint8_t raw[18] = {};
+    uint8_t raw[kExtensibleFormatBytes] = {};
     if (!reader_.find_chunk("fmt ", riff, fmt) || fmt.size < 16 || reader_.read(raw, 16) != 16)
         return fail("No format in " + path);
     WaveFormat f = WaveFormat::from_bytes(raw);
     f.extra_size = 0;
+    // PCM in the extensible header form is PCM sound all the same: the device is given the
+    // plain form of it.
+    if (f.format_tag == kFormatExtensible && fmt.size >= kExtensibleFormatBytes &&
+        reader_.read(raw + 16, kExtensibleFormatBytes - 16) == kExtensibleFormatBytes - 16 &&
+        is_extensible_pcm(raw))
+        f.format_tag = kFormatPcm;
     if (f.format_tag != kFormatPcm) return fail("Not PCM sound: " + path);
     if (!reader_.ascend(fmt) || !reader_.find_chunk("data", riff, data)) return fail("No sound data in " + path);
     format_ = f;

@@ -1,14 +1,18 @@
 #include "platform/qt/form_view.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <cstring>
 
 #include "platform/qt/qt_convert.h"
+#include "platform/ui/dialog_keys.h"
 
 namespace platform::qt {
 
@@ -37,6 +41,15 @@ protected:
     void resizeEvent(QResizeEvent* e) override {
         QWidget::resizeEvent(e);
         if (view) view->user_resized(e->size());
+    }
+    // Keys that no control inside took come here: Enter and Esc press the form's Default and
+    // Cancel buttons, and Enter on a focused button presses that one, as in a dialog.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (view && view->user_dialog_key(*e)) {
+            e->accept();
+            return;
+        }
+        QWidget::keyPressEvent(e);
     }
     void moveEvent(QMoveEvent* e) override {
         QWidget::moveEvent(e);
@@ -260,6 +273,22 @@ void FormView::user_moved(QPoint pos) {
     form_.Left = to_twips(pos.x());
     form_.Top = to_twips(pos.y());
     applying_ = false;
+}
+
+bool FormView::user_dialog_key(const QKeyEvent& e) {
+    if (model_gone()) return false;
+    const Qt::KeyboardModifiers mods = e.modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier) return false;
+    const bool enter = e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter;
+    if (!enter && e.key() != Qt::Key_Escape) return false;
+    if (enter) {
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (focused && focused->window() == widget() && focused->isEnabled()) {
+            focused->click();
+            return true;
+        }
+    }
+    return ui::press_for_key(form_, enter ? ui::dialogkey::Return : ui::dialogkey::Escape);
 }
 
 bool FormView::user_close() {

@@ -12,6 +12,7 @@
 #include "platform/ui/menu.h"
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 
@@ -51,6 +52,7 @@ private:
     void user_resized(QSize client_px);
     void user_moved(QPoint pos);
     bool user_close();
+    bool user_dialog_key(const QKeyEvent& e);
 
     platform::ui::Form& form_;
     SurfaceWidget* client_;

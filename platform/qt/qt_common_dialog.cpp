@@ -15,7 +15,14 @@ QString QtCommonDialog::qt_filter(const std::string& filter) {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(';', ' ');
-        out << parts[i] + " (" + patterns + ")";
+        // A description that already shows its patterns, as "Wave Files (*.wav)" does, is
+        // the toolkit's filter as it stands; any other gets them added.
+        const QString described = parts[i].trimmed();
+        const QString shown = "(" + patterns.simplified() + ")";
+        if (described.endsWith(shown))
+            out << described;
+        else
+            out << parts[i] + " (" + patterns + ")";
     }
     return out.join(";;");
 }

@@ -105,7 +105,11 @@ void QtPrintService::paint_page(QPainter& p, const ui::PrintedPage& page, double
             f.setUnderline(op.font.underline);
             p.setFont(f);
             const QFontMetricsF fm(f, p.device());
-            p.drawText(QPointF(a.x(), a.y() + fm.ascent()), qstr(op.text));
+            const QString text = qstr(op.text);
+            // Opaque text covers what was drawn before it, as on a drawing surface.
+            if (!op.font_transparent)
+                p.fillRect(QRectF(a, QSizeF(fm.horizontalAdvance(text), fm.height())), to_qcolor(op.back_colour));
+            p.drawText(QPointF(a.x(), a.y() + fm.ascent()), text);
             break;
         }
         }

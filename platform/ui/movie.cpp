@@ -50,8 +50,11 @@ void Movie::set_main(int32_t frame) {
 }
 
 void Movie::tick() {
-    for (auto& [k, c] : clips_)
-        if (c.playing) c.current = (c.current + 1) % c.frames;
+    for (auto& [k, c] : clips_) {
+        if (!c.playing) continue;
+        if (!c.stops_at(c.current)) c.current = (c.current + 1) % c.frames;
+        if (c.stops_at(c.current)) c.playing = false;
+    }
     if (main_.playing) {
         if (main_.current + 1 < main_.frames) {
             set_main(main_.current + 1);
@@ -80,8 +83,18 @@ void Movie::GotoFrame(int32_t frame) { set_main(std::clamp(frame, 0, main_.frame
 
 void Movie::AddClip(const std::string& target, int32_t frames) {
     if (frames < 1 || target.empty()) raise(platform::basic::err::InvalidPropertyValue);
-    clips_[target] = MovieClip{frames, 0, false};
+    clips_[target] = MovieClip{frames, 0, false, {}};
     property_changed("Frame");
+}
+
+void Movie::TSetStopFrames(const std::string& target, const std::vector<int32_t>& frames) {
+    MovieClip& c = clip(target);
+    std::vector<bool> stops(size_t(c.frames), false);
+    for (int32_t f : frames) {
+        if (f < 0 || f >= c.frames) raise(platform::basic::err::InvalidProcedureCall, "No frame " + std::to_string(f));
+        stops[size_t(f)] = true;
+    }
+    c.stops = std::move(stops);
 }
 
 MovieClip& Movie::clip(const std::string& target) {

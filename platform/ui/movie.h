@@ -1,7 +1,8 @@
 // Movie: our own drawn animation. A main timeline and named clips ("/Actor") each have a
 // number of frames (numbered from 0) and a current frame; a playing timeline or clip moves
 // on one frame every 1000/FrameRate ms on the event loop. The main timeline stops on its
-// last frame unless Loop is set; clips go round. Frames are drawn by a scene (a display list
+// last frame unless Loop is set; clips go round, except that a playing clip stops on each
+// of its stop frames (a play that starts on one stays there). Frames are drawn by a scene (a display list
 // per frame); a movie without one draws a plain moving mark. FrameChanged is raised with
 // the main timeline's new frame.
 #pragma once
@@ -21,6 +22,8 @@ struct MovieClip {
     int32_t frames = 1;
     int32_t current = 0;
     bool playing = false;
+    std::vector<bool> stops;  // by frame; empty: none
+    bool stops_at(int32_t frame) const { return frame >= 0 && size_t(frame) < stops.size() && stops[size_t(frame)]; }
 };
 
 class Movie : public VisualControl {
@@ -43,6 +46,8 @@ public:
 
     // Clips by target path; an unknown path raises 5.
     void AddClip(const std::string& target, int32_t frames);
+    // The frames of a clip on which its play stops; a frame outside the clip raises 5.
+    void TSetStopFrames(const std::string& target, const std::vector<int32_t>& frames);
     void TGotoFrame(const std::string& target, int32_t frame);
     void TPlay(const std::string& target);
     void TStopPlay(const std::string& target);

@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <optional>
 
 #include "platform/audio/record_file.h"
 #include "player_fixture.h"
@@ -109,6 +110,58 @@ TEST_F(PlayerTest, AnEightBitMonoRecordingIsCopiedByteForByte) {
     window().Show();
     EXPECT_EQ(load(fixture("mono_8bit.wav")), 0);
     EXPECT_EQ(bytes_of(temp_file()), bytes_of(fixture("mono_8bit.wav")));
+}
+
+// An 8-bit mono 11025 Hz PCM file of the given format chunk, with a RIFF size field that
+// may lie; its data byte i is 128 + i % 50.
+std::vector<uint8_t> write_eight_bit(const fs::path& path, const std::string& fmt, uint32_t bytes,
+                                     std::optional<uint32_t> riff_size = std::nullopt) {
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    std::vector<uint8_t> data(bytes);
+    for (uint32_t i = 0; i < bytes; ++i) data[i] = uint8_t(128 + i % 50);
+    const std::string body = "WAVEfmt " + u32(uint32_t(fmt.size())) + fmt + "data" + u32(bytes) +
+                             std::string(data.begin(), data.end());
+    std::ofstream(path, std::ios::binary) << "RIFF" << u32(riff_size.value_or(uint32_t(body.size()))) << body;
+    return data;
+}
+
+std::string eight_bit_format(uint16_t tag) {
+    return std::string{char(tag), char(tag >> 8), 1, 0} + std::string{char(0x11), 0x2B, 0, 0} +  // 11025 Hz
+           std::string{char(0x11), 0x2B, 0, 0} + std::string{1, 0, 8, 0};
+}
+
+TEST_F(PlayerTest, ARecordingIsReadyOnlyWhenThePlayerHasIt) {
+    window().Show();
+    // 8-bit PCM in the extensible header form: copied as it stands, and it plays.
+    const std::string pcm_guid{1, 0, 0, 0, 0, 0, 0x10, 0, char(0x80), 0, 0, char(0xAA), 0, 0x38, char(0x9B), 0x71};
+    const std::string extensible = eight_bit_format(0xFFFE) + std::string{22, 0, 8, 0, 4, 0, 0, 0} + pcm_guid;
+    const fs::path ext = dir_.path() / "extensible.wav";
+    const std::vector<uint8_t> sound = write_eight_bit(ext, extensible, 11025);
+    ASSERT_EQ(load(ext), 0) << boxes_.last().prompt;
+    EXPECT_EQ(window().Label2.Caption(), "Ready to Play File!");
+    EXPECT_EQ(bytes_of(temp_file()), bytes_of(ext));
+    EXPECT_TRUE(boxes_.shown().empty());
+    window().MMControl1.Buttons.user_click_button("Play");
+    loop_.advance(1500);
+    EXPECT_EQ(card_.playback().played, sound);
+
+    // A file the converter reads but the player refuses (its RIFF size says 4 bytes) is a
+    // failure, said as one, and never ready.
+    const fs::path lying = dir_.path() / "lying.wav";
+    write_eight_bit(lying, eight_bit_format(1), 11025, 4);
+    EXPECT_EQ(load(lying), 2);
+    EXPECT_EQ(window().Label2.Caption(), "ERROR! Unable to convert file!");
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.last().prompt.rfind("Error While Converting the file:", 0), 0u);
+    EXPECT_GT(boxes_.last().prompt.size(), std::string("Error While Converting the file:").size());
+    EXPECT_FALSE(window().MMControl1.is_open());
+    // Nothing plays and no tick reads a file that was never opened.
+    const int64_t read_before = window().last_read_position();
+    const size_t heard = card_.playback().played.size();
+    window().MMControl1.Buttons.user_click_button("Play");
+    loop_.advance(200);
+    EXPECT_EQ(window().last_read_position(), read_before);
+    EXPECT_EQ(card_.playback().played.size(), heard);
 }
 
 TEST_F(PlayerTest, FormatOfTheFileBeforeDecidesNothing) {
@@ -246,6 +299,30 @@ TEST_F(PlayerTest, SeekingGoesOnPlayingOrStaysStopped) {
     EXPECT_EQ(mm.Position(), 0);
     EXPECT_EQ(card_.playback().played.size(), heard);
     EXPECT_EQ(mm.Command(), "Stop");
+}
+
+TEST_F(PlayerTest, EachLoadOfTheWindowStartsAsDesigned) {
+    EmotionPlayer player;
+    std::string call = source_file("live/fixtures/call.wav").string();
+    player.PlayFile(call);
+    FrStressPlay& w = window();
+    w.MMControl1.Buttons.user_click_button("Play");
+    for (int t = 0; t < 6000; t += 50) loop_.advance(50);
+    w.Slider2.user_step(40);
+    ASSERT_GT(w.Slider1.Value(), 0);
+    ASSERT_NE(w.Shape1.Top() + w.Shape2.Top() + w.Shape3.Top(), 3 * 195.2f);  // the bars moved
+    player.ClosePlayer();
+    simple_.calls.clear();
+
+    // Opened again: the volume is sent once more, the bars and the position start empty.
+    std::string short_one = fixture("mono_8bit.wav").string();
+    player.PlayFile(short_one);
+    EXPECT_EQ(simple_.calls, Calls{"SetWavePlayVol(100)"});
+    EXPECT_EQ(w.Slider2.Value(), 0);
+    EXPECT_EQ(w.Slider1.Value(), 0);
+    for (ui::Shape* bar : {&w.Shape1, &w.Shape2, &w.Shape3}) EXPECT_EQ(bar->Top(), 195.2f) << bar->Name();
+    EXPECT_EQ(w.Shape1.FillColor(), ui::RGB(255, 0, 0));
+    EXPECT_EQ(w.Label2.Caption(), "Ready to Play File!");
 }
 
 TEST_F(PlayerTest, TheVolumeSliderGoesToTheActiveMixer) {

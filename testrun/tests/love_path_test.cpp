@@ -256,7 +256,7 @@ protected:
 
     programstate::FakeMainWindow window_;
     platform::audio::test::TempDir dir_{"qv_love_"};
-    mainwindow::MainForm main_;
+    mainform::MainForm main_;
     live::VelOnlineCompb online_{std::make_unique<live::testing::FakeWaveIn>(), live::VelOnlineCompb::Libraries{}};
     SegmentDisplay display_{main_, online_};
     std::vector<uint8_t> data_;

@@ -11,7 +11,7 @@
 #include "live/vel_online_compb.h"
 #include "localisation/ez2_mod.h"
 #include "localisation/fr_ezloc.h"
-#include "mainwindow/form/main_form.h"
+#include "mainform/main_form.h"
 #include "platform/audio/tests/temp_dir.h"
 #include "platform/basic/program_folder.h"
 #include "platform/ui/fake_event_loop.h"
@@ -67,7 +67,7 @@ protected:
 
     programstate::FakeMainWindow window_;
     platform::audio::test::TempDir dir_{"qv_results_"};
-    mainwindow::MainForm main_;
+    mainform::MainForm main_;
     live::VelOnlineCompb online_{std::make_unique<live::testing::FakeWaveIn>(), live::VelOnlineCompb::Libraries{}};
 };
 

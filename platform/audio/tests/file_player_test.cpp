@@ -27,6 +27,26 @@ std::vector<uint8_t> write_ramp(const std::string& path, uint32_t bytes, uint16_
     return data;
 }
 
+// The same sound in the extensible header form (format 0xFFFE, 22 more bytes), with the
+// given sub-format GUID's first byte (1 PCM, 3 float).
+std::vector<uint8_t> write_extensible_ramp(const std::string& path, uint32_t bytes, uint8_t sub_format = 1) {
+    std::vector<uint8_t> data(bytes);
+    for (uint32_t i = 0; i < bytes; ++i) data[i] = uint8_t(i % 251);
+    WaveFormat f = WaveFormat::pcm(11025, 8, 1);
+    f.format_tag = 0xFFFE;
+    f.extra_size = 22;
+    const auto fmt = f.to_bytes();
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    const std::string ext = std::string{8, 0} + u32(4) + std::string{char(sub_format), 0, 0, 0, 0, 0, 0x10, 0} +
+                            std::string{char(0x80), 0, 0, char(0xAA), 0, 0x38, char(0x9B), 0x71};
+    std::ofstream out(path, std::ios::binary);
+    out << "RIFF" << u32(60 + bytes) << "WAVEfmt " << u32(40);
+    out.write(reinterpret_cast<const char*>(fmt.data()), 18);
+    out << ext << "data" << u32(bytes);
+    out.write(reinterpret_cast<const char*>(data.data()), bytes);
+    return data;
+}
+
 class FilePlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -117,6 +137,22 @@ TEST_F(FilePlayerTest, StatusTicksAtTheSetInterval) {
     player_.set_status_interval(0);
     loop_.advance(200);
     EXPECT_EQ(ticks, 4);
+}
+
+TEST_F(FilePlayerTest, PcmInTheExtensibleHeaderFormPlaysAsPlainPcm) {
+    FilePlayer other(loop_);
+    const std::vector<uint8_t> data = write_extensible_ramp(dir_.file("extensible.wav"), 11025);
+    ASSERT_TRUE(other.open(dir_.file("extensible.wav"))) << other.error();
+    EXPECT_EQ(other.length_ms(), 1000);
+    ASSERT_TRUE(other.play());
+    loop_.advance(1500);
+    EXPECT_FALSE(other.playing());
+    EXPECT_EQ(card_.playback().played, data);
+    EXPECT_EQ(card_.playback().opened_with.back(), WaveFormat::pcm(11025, 8, 1));
+
+    write_extensible_ramp(dir_.file("float.wav"), 100, 3);  // not PCM in that form either
+    EXPECT_FALSE(other.open(dir_.file("float.wav")));
+    EXPECT_NE(other.error().find("Not PCM"), std::string::npos);
 }
 
 TEST_F(FilePlayerTest, RefusalsCarryTheirReason) {

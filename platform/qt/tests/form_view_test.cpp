@@ -13,6 +13,7 @@
 #include <QtTest/QTest>
 
 #include "platform/qt/form_view.h"
+#include "platform/qt/qt_desktop_services.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/tests/qt_app.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/option_button.h"
 #include "platform/ui/picture_box.h"
+#include "platform/ui/rich_text_box.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/text_box.h"
 
@@ -334,6 +336,76 @@ TEST_F(FormViewTest, InputBecomesModelEvents) {
     QTest::keyClicks(edit, "axb");
     EXPECT_EQ(txt.Text(), "Ab");
     EXPECT_EQ(changes, 2);
+}
+
+// A panel like the save panel: Enter presses its Default button and Esc its Cancel
+// button from wherever the typing is, unless the focused control uses the key itself.
+TEST_F(FormViewTest, EnterAndEscPressTheDefaultAndCancelButtons) {
+    register_rich_views();
+    auto& panel = form.add<ui::PictureBox>("Pic_PNL", 5);
+    panel.Move(0, 0, 6000, 4000);
+    auto& name = panel.add<ui::TextBox>("Text1", 0);
+    name.Move(150, 150, 3000, 300);
+    auto& tag = panel.add<ui::ComboBox>("Combo1");
+    tag.Move(150, 600, 3000, 300);
+    auto& notes = panel.add<ui::RichTextBox>("RTB_Notes_Final");
+    notes.Move(150, 1050, 3000, 1200);
+    auto& other = panel.add<ui::CommandButton>("Command2");
+    other.Move(3300, 150, 1200, 450);
+    auto& save = panel.add<ui::CommandButton>("Command11");
+    save.Move(150, 3000, 1200, 450);
+    save.Default = true;
+    auto& cancel = panel.add<ui::CommandButton>("Command12");
+    cancel.Move(1500, 3000, 1200, 450);
+    cancel.Cancel = true;
+    show();
+
+    std::string log;
+    save.Click.connect([&] { log += "save "; });
+    cancel.Click.connect([&] { log += "cancel "; });
+    other.Click.connect([&] { log += "other "; });
+    auto key = [&](ui::Control& c, Qt::Key k) {
+        QWidget* w = view_of(panel)->child_view(c)->widget();
+        w->activateWindow();
+        w->setFocus();
+        QTest::keyClick(w, k);
+    };
+
+    key(name, Qt::Key_Return);
+    key(name, Qt::Key_Escape);
+    key(tag, Qt::Key_Enter);  // the keypad's Enter
+    key(tag, Qt::Key_Escape);
+    EXPECT_EQ(log, "save cancel save cancel ");
+
+    log.clear();
+    key(notes, Qt::Key_A);
+    key(notes, Qt::Key_Return);  // a new line in the notes
+    key(notes, Qt::Key_B);
+    EXPECT_EQ(notes.Text(), "a\r\nb");
+    key(name, Qt::Key_A);
+    key(other, Qt::Key_Return);  // the focused button takes Enter
+    EXPECT_EQ(log, "other ");
+
+    // A button the user could not click takes no key either.
+    log.clear();
+    save.Enabled = false;
+    key(name, Qt::Key_Return);
+    save.Enabled = true;
+    panel.Enabled = false;
+    key(tag, Qt::Key_Return);
+    key(tag, Qt::Key_Escape);
+    panel.Enabled = true;
+    cancel.Visible = false;
+    key(name, Qt::Key_Escape);
+    cancel.Visible = true;
+    panel.Visible = false;
+    QTest::keyClick(FormView::attach(form).widget(), Qt::Key_Return);
+    QTest::keyClick(FormView::attach(form).widget(), Qt::Key_Escape);
+    EXPECT_EQ(log, "");
+
+    panel.Visible = true;
+    QTest::keyClick(FormView::attach(form).widget(), Qt::Key_Escape);
+    EXPECT_EQ(log, "cancel ");
 }
 
 TEST_F(FormViewTest, ListAndComboFollowTheModelAndReportChoices) {

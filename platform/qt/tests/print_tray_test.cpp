@@ -122,6 +122,44 @@ TEST(QtPrintService, FiguresPaintAsOnADrawingSurface) {
     }
 }
 
+// Opaque text stands on its back colour over what was drawn before it, on paper as on a
+// drawing surface; transparent text leaves it showing.
+TEST(QtPrintService, OpaqueTextCoversTheLinesBehindIt) {
+    qt_app();
+    for (bool opaque : {true, false}) {
+        ui::PrintedPage page;
+        page.metrics.left_margin = page.metrics.top_margin = 0;
+        ui::DrawOp line;
+        line.kind = ui::DrawKind::Line;
+        line.ty1 = line.ty2 = 5 * 15;
+        line.tx2 = 39 * 15;
+        line.colour = ui::RGB(0, 0, 255);
+        line.width = 1;
+        ui::DrawOp text;
+        text.kind = ui::DrawKind::Text;
+        text.text = "      ";  // blanks: only the ground shows
+        text.font.name = "DejaVu Sans";
+        text.font.size = 12;
+        text.font_transparent = !opaque;
+        text.back_colour = ui::RGB(255, 255, 255);
+        page.ops = {line, text};
+        for (bool printed : {false, true}) {
+            QImage img(40, 40, QImage::Format_RGB32);
+            img.fill(Qt::yellow);
+            {
+                QPainter p(&img);
+                if (printed)
+                    QtPrintService::paint_page(p, page, 96);
+                else
+                    for (const ui::DrawOp& o : page.ops) SurfacePainter::paint_op(p, o);
+            }
+            EXPECT_EQ(img.pixelColor(3, 5), opaque ? QColor(Qt::white) : QColor(Qt::blue))
+                << (printed ? "page" : "surface") << (opaque ? " opaque" : " transparent");
+            EXPECT_EQ(img.pixelColor(3, 35), QColor(Qt::yellow));  // below the text's box
+        }
+    }
+}
+
 TEST_F(PdfPrintTest, WithoutAPrinterTheReportAndGraphPagesGoToAPdf) {
     {
         ui::Printer p;

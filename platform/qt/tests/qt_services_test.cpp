@@ -93,6 +93,11 @@ TEST(QtCommonDialog, FilterInQtForm) {
     EXPECT_EQ(QtCommonDialog::qt_filter("Wave files|*.wav|All files|*.*"), "Wave files (*.wav);;All files (*.*)");
     EXPECT_EQ(QtCommonDialog::qt_filter("Pictures|*.bmp;*.png"), "Pictures (*.bmp *.png)");
     EXPECT_EQ(QtCommonDialog::qt_filter(""), "");
+    // The recording's filter names its patterns already: they are not shown twice.
+    EXPECT_EQ(QtCommonDialog::qt_filter("Wave Files (*.wav)|*.wav|All Files (*.*)|*.*"),
+              "Wave Files (*.wav);;All Files (*.*)");
+    EXPECT_EQ(QtCommonDialog::qt_filter("Pictures (*.bmp;*.png)|*.bmp;*.png"), "Pictures (*.bmp;*.png) (*.bmp *.png)");
+    EXPECT_EQ(QtCommonDialog::qt_filter("Sound (PCM)|*.wav"), "Sound (PCM) (*.wav)");
 }
 
 }  // namespace

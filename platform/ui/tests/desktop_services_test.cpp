@@ -126,6 +126,30 @@ TEST_F(MovieTest, ClipsGoToAFrameAndPlayRound) {
     EXPECT_EQ(m.draw(100, 100).at(0).text, "0");
 }
 
+TEST_F(MovieTest, AClipStopsOnItsStopFramesAndAPlayFromOneStaysThere) {
+    Movie m("Flash1");
+    m.AddClip("/Actor", 6);
+    m.TSetStopFrames("/Actor", {2, 3, 5});
+    m.TGotoFrame("/Actor", 0);
+    m.TPlay("/Actor");
+    loop.advance(84 * 5);
+    EXPECT_EQ(m.TCurrentFrame("/Actor"), 2);
+    EXPECT_FALSE(m.clips().at("/Actor").playing);
+    EXPECT_EQ(loop.active_timers(), 0u);
+    m.TPlay("/Actor");  // from a stop frame: it stays
+    loop.advance(84 * 5);
+    EXPECT_EQ(m.TCurrentFrame("/Actor"), 2);
+    m.TGotoFrame("/Actor", 4);  // one frame on to the next stop
+    m.TPlay("/Actor");
+    loop.advance(84);
+    EXPECT_EQ(m.TCurrentFrame("/Actor"), 5);
+    m.TSetStopFrames("/Actor", {});
+    m.TPlay("/Actor");
+    loop.advance(84 * 2);
+    EXPECT_EQ(m.TCurrentFrame("/Actor"), 1);
+    EXPECT_EQ(error_of([&] { m.TSetStopFrames("/Actor", {6}); }), 5);
+}
+
 TEST(Web, OpensOnlyHttpAndHttps) {
     FakeWebService web;
     struct Case {

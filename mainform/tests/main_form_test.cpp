@@ -1,0 +1,69 @@
+#include "mainform/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/basic/error.h"
+#include "platform/ui/fake_event_loop.h"
+
+namespace mainform {
+namespace {
+
+int error_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const platform::basic::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// The panel's and the caption strip's timers need an event loop.
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::ui::set_event_loop(&loop_); }
+    void TearDown() override { platform::ui::set_event_loop(nullptr); }
+    platform::ui::FakeEventLoop loop_;
+};
+
+TEST_F(MainFormTest, PanelArraysHoldExactlyTheirIndices) {
+    MainForm f;
+    for (int16_t i : {2, 4, 5, 7}) EXPECT_TRUE(f.Pic_PNL.exists(i)) << i;
+    for (int16_t i : {0, 1, 3, 6, 8}) EXPECT_EQ(error_of([&] { f.Pic_PNL(i); }), 340) << i;
+    for (int16_t i = 0; i <= 3; ++i) EXPECT_TRUE(f.Pic_Disp.exists(i));
+    EXPECT_EQ(error_of([&] { f.Pic_Disp(4); }), 340);
+    EXPECT_EQ(f.Pic_PNL.Count(), 4);
+    EXPECT_EQ(f.Shape1.Count(), 11);
+    EXPECT_EQ(f.Label11.Count(), 13);
+    EXPECT_EQ(error_of([&] { f.Command(15); }), 340);
+}
+
+TEST_F(MainFormTest, ShowingAPanelNeverHidesTheOthers) {
+    MainForm f;
+    MainForm::show_in_front(f.Pic_PNL(2));
+    MainForm::show_in_front(f.Pic_PNL(4));
+    EXPECT_TRUE(f.Pic_PNL(2).Visible());
+    const auto& order = f.children();  // back to front
+    auto at = [&](ui::Control& c) { return std::find(order.begin(), order.end(), &c) - order.begin(); };
+    EXPECT_GT(at(f.Pic_PNL(4)), at(f.Pic_PNL(2)));
+    f.Pic_PNL(4).Visible = false;
+    EXPECT_TRUE(f.Pic_PNL(2).Visible());
+}
+
+TEST_F(MainFormTest, DesignStateOfLampsButtonsAndMenus) {
+    MainForm f;
+    for (int16_t i = 0; i < 11; ++i) EXPECT_EQ(f.Shape1(i).Visible(), i == 5) << i;
+    EXPECT_EQ(f.Shape1(5).FillColor(), 0x000080FFu);
+    for (int16_t n = 1; n <= 10; ++n) EXPECT_FALSE(f.Command(n).Enabled()) << n;
+    for (int16_t i = 0; i < 13; ++i) EXPECT_FALSE(f.Label11(i).Enabled()) << i;
+    for (ui::Menu* m : {&f.M_TestOp, &f.M_TestFiles, &f.M_ADV, &f.MNU_KILL}) EXPECT_FALSE(m->Enabled()) << m->Name();
+    for (ui::Menu* m : {&f.MNU_SAVE, &f.m4, &f.MNU_TECH, &f.MNU_ABOUTk4v, &f.MNU_PhoneCon})
+        EXPECT_FALSE(m->Visible()) << m->Name();
+    EXPECT_EQ(f.Caption(), "Tavrix PRO!");
+    EXPECT_EQ(f.Timer1.Interval(), 200);
+    EXPECT_FALSE(f.Timer1.Enabled());
+    EXPECT_EQ(f.Grid1.Rows(), 19);
+    EXPECT_EQ(f.Label16(7).Tag(), "FFLIC:");
+}
+
+}  // namespace
+}  // namespace mainform

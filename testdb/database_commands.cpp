@@ -1,0 +1,300 @@
+#include "testdb/database_commands.h"
+
+#include <algorithm>
+
+#include "localisation/fr_ezloc.h"
+#include "platform/basic/error.h"
+#include "platform/basic/program_folder.h"
+#include "platform/basic/resume_next.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/message_box.h"
+#include "programstate/main_state.h"
+#include "testdb/database_host.h"
+#include "testdb/database_texts.h"
+#include "testdb/database_tree.h"
+#include "testdb/recording_file.h"
+
+namespace testdb {
+
+namespace {
+
+using platform::basic::ResumeNext;
+using platform::records::DynamicArray;
+
+bool is_blank(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
+
+std::string field_text(const std::string& field) {
+    if (field == "CaseTag") return db_text(dbtext::FieldCaseTag);
+    if (field == "Subject") return db_text(dbtext::FieldSubject);
+    if (field == "TestTime") return db_text(dbtext::FieldTestTime);
+    if (field == "Profile") return db_text(dbtext::FieldProfile);
+    if (field == "NotesRTF") return db_text(dbtext::FieldNotes);
+    return db_text(dbtext::FieldIssueCell) + " " + field.substr(field.find('('));
+}
+
+// Turns the save button off for the length of one save, whatever way the save ends.
+class OneSaveAtATime {
+public:
+    OneSaveAtATime(bool& saving, platform::ui::CommandButton& button) : saving_(saving), button_(button) {
+        saving_ = true;
+        button_.Enabled = false;
+    }
+    ~OneSaveAtATime() {
+        saving_ = false;
+        button_.Enabled = true;
+    }
+    OneSaveAtATime(const OneSaveAtATime&) = delete;
+    OneSaveAtATime& operator=(const OneSaveAtATime&) = delete;
+
+private:
+    bool& saving_;
+    platform::ui::CommandButton& button_;
+};
+
+}  // namespace
+
+std::string db_text(int32_t number) {
+    try {
+        return localisation::FR_EZLOC().EZloc1.SFind(number);
+    } catch (const platform::basic::Error&) {
+        return {};
+    }
+}
+
+TestDatabaseCommands::TestDatabaseCommands(DatabaseHost& window)
+    : EmotionPlayer1(window.main_form().Pic_PNL(4).add<player::EmotionPlayer>("EmotionPlayer1")), w_(window) {
+    mainform::MainForm& f = w_.main_form();
+    // The player sits at the right of the tree, under the close button.
+    f.TreeView1.Width = f.TreeView1.Width() - 600;
+    EmotionPlayer1.Move(f.TreeView1.Left() + f.TreeView1.Width() + 90, f.TreeView1.Top(), 480, 480);
+    f.Command11.Click.connect([this] { Command11_Click(); });
+    f.Command12.Click.connect([this] { Command12_Click(); });
+    f.Command13.Click.connect([this] { Command13_Click(); });
+    f.MNU_KILL.Click.connect([this] { MNU_KILL_Click(); });
+}
+
+std::filesystem::path TestDatabaseCommands::database_file() {
+    return platform::basic::program_folder() / kTestDatabaseFileName;
+}
+
+void TestDatabaseCommands::flash(int32_t text, int32_t interval) {
+    ResumeNext rn;
+    rn.step([&] { w_.main_form().LabelEffect1.Show_Flash(db_text(text), 5, interval); });
+}
+
+void TestDatabaseCommands::shoot(int32_t text, int32_t interval) {
+    ResumeNext rn;
+    rn.step([&] { w_.main_form().LabelEffect1.Show_Shoot(db_text(text), interval); });
+}
+
+void TestDatabaseCommands::warn_nearly_full() {
+    flash(dbtext::NearlyFull);
+    auto busy = [this] {
+        try {
+            return !w_.main_form().LabelEffect1.CurAction().empty();
+        } catch (const platform::basic::Error&) {
+            return false;
+        }
+    };
+    while (busy()) platform::ui::DoEvents();
+}
+
+bool TestDatabaseCommands::write_database() {
+    std::string why;
+    try {
+        db_.write(database_file());
+        return true;
+    } catch (const platform::basic::Error& e) {
+        why = e.what();
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    w_.report(db_text(dbtext::WriteFailed) + why + "." + db_text(dbtext::KeptInMemory));
+    return false;
+}
+
+void TestDatabaseCommands::LoadTestDatabase() {
+    const TestDatabase::LoadOutcome out = db_.load(database_file());
+    list_database(w_.main_form().TreeView1, w_.main_form().Combo1, db_);
+    if (!out.unreadable.empty()) w_.report(db_text(dbtext::DatabaseUnreadable) + out.unreadable);
+    if (out.damage) {
+        const TestDatabase::Damage& d = *out.damage;
+        std::string text = db_text(dbtext::DamagedFrom) + std::to_string(d.slot) + " (" + d.reason + ")";
+        if (d.copy_failure.empty())
+            text += db_text(dbtext::DamagedCopied) + d.copy.string() + ".";
+        else
+            text += db_text(dbtext::DamagedNotCopied) + d.copy_failure;
+        w_.report(text);
+    }
+}
+
+TestRecord TestDatabaseCommands::test_from_form() {
+    mainform::MainForm& f = w_.main_form();
+    const programstate::SysSetRecord& sys = programstate::state().SysSet;
+    TestRecord r;
+    ResumeNext rn;
+    rn.step([&] {
+        if (sys.TestMode < 0 || sys.TestMode > 255) platform::basic::raise(platform::basic::err::Overflow);
+        r.Mode = uint8_t(sys.TestMode);
+    });
+    rn.step([&] {
+        if (sys.ActorSet < 0 || sys.ActorSet > 255) platform::basic::raise(platform::basic::err::Overflow);
+        r.Actor = uint8_t(sys.ActorSet);
+    });
+    rn.step([&] { r.Subject = f.Text1(0).Text(); });
+    rn.step([&] { r.CaseTag = f.Combo1.Text(); });
+    rn.step([&] { r.TestTime = f.LBL_DateTime.Caption(); });
+    rn.step([&] { r.NotesRTF = f.RTB_Notes_Final.TextRTF(); });
+    rn.step([&] { r.IssueRows = f.Grid_Issues.Rows(); });
+    rn.step([&] {
+        r.IssueCells = DynamicArray<std::string>::bounds({{0, r.IssueRows}, {0, testrecord::kIssueColumns - 1}});
+    });
+    {
+        const int32_t cols = f.Grid_Issues.Cols();
+        int32_t last_r = -1, last_c = -1;
+        for (int32_t row = 1; row <= r.IssueRows - 1; ++row) {
+            for (int32_t col = 0; col < cols; ++col) {
+                last_r = row;
+                last_c = col;
+                // Columns beyond 7 are not stored.
+                rn.step([&] { r.IssueCells(row, col) = f.Grid_Issues.TextMatrix(row, col); });
+            }
+        }
+        // The grid's current cell ends on the last cell visited.
+        if (last_r >= 0) {
+            rn.step([&] { f.Grid_Issues.Row = last_r; });
+            rn.step([&] { f.Grid_Issues.Col = last_c; });
+        }
+    }
+    if (f.Check1.Value() == platform::ui::checkvalue::Checked) {
+        r.GraphsSaved = -1;
+        r.GraphData = DynamicArray<int16_t>::bounds({{0, testrecord::kGraphPointsMax}, {0, testrecord::kGraphsMax}});
+        rn.step([&] {
+            using platform::basic::ArrayBound;
+            using platform::basic::VarType;
+            platform::basic::VariantArray grp(VarType::Integer, {ArrayBound{0, testrecord::kGraphPointsMax + 1},
+                                                                 ArrayBound{0, testrecord::kGraphsMax + 1}});
+            platform::basic::Variant last;
+            f.MultiGraph1.getGraphsData(grp, last);
+            const int32_t points = std::clamp<int32_t>(platform::basic::cint(last), 0, testrecord::kGraphPointsMax);
+            for (int32_t p = 1; p <= points; ++p)
+                for (int32_t g = 1; g <= testrecord::kGraphsMax; ++g) r.GraphData(p, g) = platform::basic::cint(grp.get({p, g}));
+            r.GraphPoints = points;
+        });
+    } else {
+        r.GraphData = DynamicArray<int16_t>::bounds({{0, 0}});
+    }
+    rn.step([&] { r.Profile = f.RTB1.Text(); });
+    return r;
+}
+
+void TestDatabaseCommands::Command11_Click() {
+    // Enter presses the default button, and the nearly-full wait lets messages run: a second
+    // press while a save runs would store the test twice.
+    if (saving_) return;
+    mainform::MainForm& f = w_.main_form();
+    std::string subject;
+    {
+        ResumeNext rn;
+        rn.step([&] { subject = f.Text1(0).Text(); });
+    }
+    // An empty subject would mark the slot free: listed now, overwritten by the next save.
+    if (is_blank(subject)) {
+        w_.report(db_text(dbtext::SubjectMissing));
+        return;
+    }
+    OneSaveAtATime one(saving_, f.Command11);
+    TestRecord r = test_from_form();
+    if (const auto over = first_overlong_field(r)) {
+        w_.report(db_text(dbtext::FieldTooLong) + field_text(over->field) + " (" + std::to_string(over->bytes) +
+                  db_text(dbtext::Bytes) + ").");
+        return;
+    }
+    const int32_t s = db_.first_free_slot();
+    if (s > TestDatabase::kLastSlot) {
+        flash(dbtext::DatabaseFull);
+        return;
+    }
+    db_[s] = std::move(r);
+    list_slot(f.TreeView1, f.Combo1, db_[s], s);
+    if (s > TestDatabase::kNearlyFullAbove) warn_nearly_full();
+    {
+        ResumeNext rn;
+        rn.step([&] { f.Pic_PNL(5).Visible = false; });
+    }
+    if (write_database()) shoot(dbtext::TestSaved);
+}
+
+void TestDatabaseCommands::Command12_Click() { w_.main_form().Pic_PNL(5).Visible = false; }
+
+void TestDatabaseCommands::Command13_Click() { w_.main_form().Pic_PNL(4).Visible = false; }
+
+void TestDatabaseCommands::AddTowaveDB(const std::string& FFwav) {
+    mainform::MainForm& f = w_.main_form();
+    const int32_t s = db_.first_free_slot();
+    if (s > TestDatabase::kLastSlot) {
+        flash(dbtext::FullForRecording);
+        return;
+    }
+    std::string test_time;
+    {
+        ResumeNext rn;
+        rn.step([&] { test_time = f.LBL_DateTime.Caption(); });
+    }
+    TestRecord r = recording_entry(FFwav, db_text(dbtext::RecordingsTag), test_time);
+    if (const auto over = first_overlong_field(r)) {
+        w_.report(db_text(dbtext::WriteFailed) + field_text(over->field) + " (" + std::to_string(over->bytes) +
+                  db_text(dbtext::Bytes) + "): " + FFwav.substr(0, 200));
+        return;
+    }
+    db_[s] = std::move(r);
+    list_slot(f.TreeView1, f.Combo1, db_[s], s);
+    if (s > TestDatabase::kNearlyFullAbove) warn_nearly_full();
+    {
+        ResumeNext rn;
+        rn.step([&] { f.Pic_PNL(5).Visible = false; });
+    }
+    write_database();
+}
+
+void TestDatabaseCommands::MNU_KILL_Click() {
+    mainform::MainForm& f = w_.main_form();
+    const std::string tag = f.Label10.Tag();
+    const int32_t k = slot_of_tag(tag);
+    const bool recording = !tag.empty() && tag.back() == 'W';
+    if (k < 1 || db_[k].is_free()) return;
+    const std::string subject = db_[k].Subject;
+    const int32_t question = recording ? dbtext::EraseRecording : dbtext::EraseTest;
+    if (platform::ui::MsgBox(db_text(question) + subject + " ?", platform::ui::msgbox::YesNo | platform::ui::msgbox::Question,
+                             db_text(dbtext::EraseTitle)) != platform::ui::msgbox::Yes)
+        return;
+    std::string left_alone;
+    if (recording) {
+        ResumeNext rn;
+        rn.step([&] { EmotionPlayer1.ClosePlayer(); });
+        const RecordingDeletion d = delete_recording_file(subject);
+        if (d.outcome == RecordingDeletion::Outcome::Failed) {
+            shoot(dbtext::RecordingNotDeleted);
+            w_.report(db_text(dbtext::RecordingNotDeleted) + " " + db_text(dbtext::RecordingNotDeletedWhy) + d.reason +
+                      ": " + subject);
+            return;
+        }
+        if (d.outcome == RecordingDeletion::Outcome::NotARecording) left_alone = d.reason;
+    }
+    // Nothing of the erased entry stays behind in the file.
+    db_[k] = erased_entry();
+    if (write_database()) {
+        shoot(dbtext::EntryErased);
+        ResumeNext rn;
+        rn.step([] { platform::ui::DoEvents(); });
+        LoadTestDatabase();
+    } else {
+        list_database(f.TreeView1, f.Combo1, db_);
+    }
+    if (!left_alone.empty()) w_.report(db_text(dbtext::RecordingLeft) + left_alone + ": " + subject);
+    f.MNU_KILL.Enabled = false;
+}
+
+}  // namespace testdb

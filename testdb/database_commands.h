@@ -1,0 +1,51 @@
+// The test database's commands on the main window: the load of SubDB.ALD into the tree, the
+// save panel's Save (Command11) and Cancel (Command12), the database panel's close
+// (Command13), the recording entry the end of a test adds (AddTowaveDB) and the erase
+// command (MNU_KILL). Every change rewrites the whole file; a failed write is told with its
+// reason and the entry stays in memory for the next good write. One save runs at a time.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "testdb/test_database.h"
+#include "player/emotion_player.h"
+
+namespace testdb {
+
+class DatabaseHost;
+
+class TestDatabaseCommands {
+public:
+    // Puts the player component on the database panel and connects the panels' clicks.
+    explicit TestDatabaseCommands(DatabaseHost& window);
+
+    TestDatabase& TestDB() { return db_; }
+    DatabaseHost& host() { return w_; }
+    player::EmotionPlayer& EmotionPlayer1;
+
+    void LoadTestDatabase();
+    void AddTowaveDB(const std::string& FFwav);
+    void Command11_Click();
+    void Command12_Click();
+    void Command13_Click();
+    void MNU_KILL_Click();
+
+    // Writes the table; on failure tells why and returns false.
+    bool write_database();
+    static std::filesystem::path database_file();
+
+private:
+    TestRecord test_from_form();
+    // Tells the nearly-full warning and waits, letting messages run, until the strip is idle.
+    void warn_nearly_full();
+    void flash(int32_t text, int32_t interval = 700);
+    void shoot(int32_t text, int32_t interval = 70);
+
+    DatabaseHost& w_;
+    TestDatabase db_;
+    bool saving_ = false;
+};
+
+}  // namespace testdb

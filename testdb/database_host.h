@@ -1,0 +1,28 @@
+// What the test database's commands reach of the window that holds them: its controls,
+// the caption strip for telling the user, whether a test runs, the graph reset and the
+// mode pictures. The main window implements it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "mainform/main_form.h"
+#include "platform/basic/variant.h"
+
+namespace testdb {
+
+class DatabaseHost {
+public:
+    virtual ~DatabaseHost() = default;
+
+    virtual mainform::MainForm& main_form() = 0;
+    // Tells the user something on the caption strip.
+    virtual void report(const std::string& text) = 0;
+    // True from a test's start to its end.
+    virtual bool test_running() const = 0;
+    virtual void Reset_Graphs(const platform::basic::Variant& ToMode) = 0;
+    // The picture file of the mode picture ImgMOD(mode).
+    virtual std::string mode_picture(int32_t mode) const = 0;
+};
+
+}  // namespace testdb

@@ -1,0 +1,54 @@
+// The localised texts of the test database: the system's own numbers and the failure texts
+// this program adds (325 upward). A look-up that fails gives an empty text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace testdb {
+
+namespace dbtext {
+constexpr int32_t EraseTitle = 25;
+constexpr int32_t DatabaseFull = 26;
+constexpr int32_t NearlyFull = 28;
+constexpr int32_t TestSaved = 29;
+constexpr int32_t ReportTitle = 71;
+constexpr int32_t SubjectLabel = 72;
+constexpr int32_t DateLabel = 73;
+constexpr int32_t GraphPageTitle = 76;
+constexpr int32_t TestedOn = 77;
+constexpr int32_t Printed = 78;
+constexpr int32_t EraseRecording = 86;
+constexpr int32_t EraseTest = 87;
+constexpr int32_t RecordingNotDeleted = 88;
+constexpr int32_t EntryErased = 89;
+constexpr int32_t OpeningTest = 106;
+constexpr int32_t RecordingsTag = 107;
+constexpr int32_t FullForRecording = 108;
+// Added by this program.
+constexpr int32_t WriteFailed = 325;
+constexpr int32_t KeptInMemory = 326;
+constexpr int32_t SubjectMissing = 327;
+constexpr int32_t FieldTooLong = 328;
+constexpr int32_t DamagedFrom = 329;
+constexpr int32_t DamagedCopied = 330;
+constexpr int32_t DamagedNotCopied = 331;
+constexpr int32_t RecordingLeft = 332;
+constexpr int32_t NoOpenWhileTesting = 333;
+constexpr int32_t PrintFailed = 334;
+constexpr int32_t PrintedToFile = 335;
+constexpr int32_t RecordingNotDeletedWhy = 336;
+constexpr int32_t DatabaseUnreadable = 337;
+constexpr int32_t FieldCaseTag = 338;
+constexpr int32_t FieldSubject = 339;
+constexpr int32_t FieldTestTime = 340;
+constexpr int32_t FieldProfile = 341;
+constexpr int32_t FieldNotes = 342;
+constexpr int32_t FieldIssueCell = 343;
+constexpr int32_t Bytes = 344;
+constexpr int32_t NothingPrinted = 345;
+}  // namespace dbtext
+
+std::string db_text(int32_t number);
+
+}  // namespace testdb

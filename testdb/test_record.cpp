@@ -1,0 +1,147 @@
+#include "testdb/test_record.h"
+
+#include <algorithm>
+
+#include "platform/basic/error.h"
+#include "platform/records/ansi_code_page.h"
+
+namespace testdb {
+
+namespace {
+
+using platform::records::ArrayLimits;
+using platform::records::Dimension;
+using platform::records::DynamicArray;
+using platform::records::RecordReader;
+using platform::records::RecordWriter;
+
+[[noreturn]] void bad_shape(const RecordReader& r, size_t at, const std::string& what) {
+    platform::basic::raise(platform::basic::err::InputPastEndOfFile,
+                           r.source() + " is damaged: " + what + " at byte " + std::to_string(at) + " of " +
+                               std::to_string(r.size()));
+}
+
+std::string shape_text(const std::vector<Dimension>& dims) {
+    std::string s;
+    for (const Dimension& d : dims) {
+        s += (s.empty() ? "(" : ", ") + std::to_string(d.lower) + " To " + std::to_string(d.upper());
+    }
+    return s.empty() ? "()" : s + ")";
+}
+
+template <class T>
+DynamicArray<T> read_shaped(RecordReader& r, const ArrayLimits& limits, const char* field,
+                            bool (*fits)(const std::vector<Dimension>&)) {
+    const size_t at = r.offset();
+    const std::vector<Dimension> dims = r.read_array_header(limits, std::is_same_v<T, std::string> ? 2 : sizeof(T));
+    if (!fits(dims)) bad_shape(r, at, std::string(field) + " of the shape " + shape_text(dims));
+    DynamicArray<T> a(dims);
+    r.read_fixed(std::span<T>(a.elements()));
+    return a;
+}
+
+bool issue_cells_fit(const std::vector<Dimension>& d) {
+    if (d.empty()) return true;
+    return d.size() == 2 && d[0].lower == 0 && d[1].lower == 0 && d[1].count <= testrecord::kIssueColumns;
+}
+
+bool graph_data_fit(const std::vector<Dimension>& d) {
+    for (const Dimension& x : d)
+        if (x.lower != 0) return false;
+    if (d.size() == 2) return d[0].count <= testrecord::kGraphPointsMax + 1 && d[1].count <= testrecord::kGraphsMax + 1;
+    return d.size() <= 1;  // one dimension: the element count is bounded by the limits
+}
+
+size_t ansi_size(const std::string& s) {
+    // Only a text that could be too long needs converting: no UTF-8 text grows in ANSI.
+    return s.size() <= platform::records::kMaxStringBytes ? s.size() : platform::records::to_ansi(s).size();
+}
+
+}  // namespace
+
+TestRecord recording_entry(const std::string& wave_path, const std::string& case_tag, const std::string& test_time) {
+    TestRecord r;
+    r.Mode = testrecord::kRecording;
+    r.Subject = wave_path;
+    r.CaseTag = case_tag;
+    r.TestTime = test_time;
+    r.IssueCells = DynamicArray<std::string>::bounds({{0, 0}, {0, 7}});
+    r.GraphData = DynamicArray<int16_t>::bounds({{0, 0}});
+    return r;
+}
+
+TestRecord erased_entry() {
+    TestRecord r;
+    r.IssueCells = DynamicArray<std::string>::bounds({{0, 0}, {0, 7}});
+    r.GraphData = DynamicArray<int16_t>::bounds({{0, 0}, {0, 0}});
+    return r;
+}
+
+void write_test_record(RecordWriter& w, const TestRecord& r) {
+    w.write_string(r.CaseTag);
+    w.write_string(r.Subject);
+    w.write_string(r.TestTime);
+    w.write_u8(r.Mode);
+    w.write_u8(r.Actor);
+    w.write_string(r.Profile);
+    w.write_string(r.NotesRTF);
+    w.write_i32(r.IssueRows);
+    w.write_array(r.IssueCells);
+    w.write_i16(r.GraphsSaved);
+    w.write_i32(r.GraphPoints);
+    w.write_array(r.GraphData);
+}
+
+TestRecord read_test_record(RecordReader& in) {
+    TestRecord r;
+    r.CaseTag = in.read_string();
+    r.Subject = in.read_string();
+    r.TestTime = in.read_string();
+    r.Mode = in.read_u8();
+    r.Actor = in.read_u8();
+    r.Profile = in.read_string();
+    r.NotesRTF = in.read_string();
+    r.IssueRows = in.read_i32();
+    r.IssueCells = read_shaped<std::string>(in, ArrayLimits{2, 0, SIZE_MAX}, "the issue cells", issue_cells_fit);
+    r.GraphsSaved = in.read_boolean();
+    r.GraphPoints = in.read_i32();
+    r.GraphData = read_shaped<int16_t>(
+        in, ArrayLimits{2, 0, size_t(testrecord::kGraphPointsMax + 1) * (testrecord::kGraphsMax + 1)},
+        "the graph values", graph_data_fit);
+    return r;
+}
+
+std::optional<OverlongField> first_overlong_field(const TestRecord& r) {
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"CaseTag", &r.CaseTag}, {"Subject", &r.Subject},   {"TestTime", &r.TestTime},
+        {"Profile", &r.Profile}, {"NotesRTF", &r.NotesRTF},
+    };
+    for (const auto& [name, text] : fields) {
+        const size_t n = ansi_size(*text);
+        if (n > platform::records::kMaxStringBytes) return OverlongField{name, n};
+    }
+    const auto& dims = r.IssueCells.dims();
+    const auto& cells = r.IssueCells.elements();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const size_t n = ansi_size(cells[i]);
+        if (n <= platform::records::kMaxStringBytes) continue;
+        const int32_t rows = dims[0].count;
+        return OverlongField{"IssueCells(" + std::to_string(int32_t(i) % rows) + ", " +
+                                 std::to_string(int32_t(i) / rows) + ")",
+                             n};
+    }
+    return std::nullopt;
+}
+
+int32_t replayable_points(const TestRecord& r) {
+    if (r.GraphData.dimension_count() != 2) return 0;
+    const int32_t held = std::min(r.GraphData.dims()[0].upper(), testrecord::kGraphPointsMax);
+    return std::clamp(r.GraphPoints, 0, std::max(held, 0));
+}
+
+int32_t restorable_issue_rows(const TestRecord& r) {
+    const int32_t held = r.IssueCells.dimension_count() == 2 ? r.IssueCells.dims()[0].count : 1;
+    return std::clamp(r.IssueRows, 1, std::max(held, 1));
+}
+
+}  // namespace testdb
