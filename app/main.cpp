@@ -86,10 +86,11 @@ int main(int argc, char** argv) {
                                                                app::alsa_card_maker(platform::ui::event_loop()));
     platform::audio::set_audio_system(card.system.get());
     // The mixer follows the sound card: the simulated card's with the simulated line input,
-    // keeping its values in the program's folder across runs, as a real card does.
+    // keeping its values in the program's folder across runs as a real card does; the capture
+    // device's own (a card's, or a sound server's such as "pulse") with a real one.
     const std::unique_ptr<platform::mixer::MixerSystem> mixers = platform::mixer::make_mixer_system(
         card.simulated ? platform::mixer::MixerChoice::Simulated : platform::mixer::MixerChoice::Real,
-        folder / platform::mixer::sim::kSimMixerStateFileName);
+        settings.settings.capture_device, folder / platform::mixer::sim::kSimMixerStateFileName);
     platform::mixer::set_mixer_system(mixers.get());
     setup.startup_notes.insert(setup.startup_notes.begin(), card.note);
     if (!card.detail.empty()) std::fprintf(stderr, "TavrixPro: %s\n", card.detail.c_str());

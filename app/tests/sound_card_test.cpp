@@ -5,6 +5,7 @@
 #include "mainwindow/tests/main_window_fixture.h"
 #include "platform/audio/null/null_audio.h"
 #include "platform/audio/sim/sim_audio.h"
+#include "platform/audio/tests/sound_server.h"
 #include "platform/ui/fake_event_loop.h"
 
 namespace app {
@@ -66,6 +67,26 @@ TEST_F(SoundCardTest, TheSimulatedLinePlaysTheChosenRecordingOrSaysWhyNot) {
     EXPECT_NE(card.note.find("cannot be played"), std::string::npos) << card.note;
     EXPECT_NE(card.detail.find("/no/such/call.wav"), std::string::npos) << card.detail;
     EXPECT_EQ(dynamic_cast<platform::audio::sim::SimAudioSystem*>(card.system.get())->source(), nullptr);
+}
+
+// The ALSA card on a sound server of the test's own: with the server gone, `auto` falls back
+// to the simulated line and says so; with it there, the same settings choose it.
+TEST_F(SoundCardTest, NoSoundServerAtTheStartFallsBackToTheSimulatedLine) {
+    platform::audio::test::SoundServer server;
+    if (!server.running()) GTEST_SKIP() << "no sound server: " << server.why_not();
+    server.stop();
+    programstate::ProgramSettings settings;
+    settings.sound_card = SoundCardChoice::Auto;
+    settings.capture_device = "pulse";
+    const SoundCard card = choose_sound_card(settings, test::bin_dir(), loop_, alsa_card_maker(loop_));
+    EXPECT_TRUE(card.simulated);
+    EXPECT_EQ(card.note, "No sound card found: the demo call plays on the line.");
+    EXPECT_NE(card.detail.find("\"pulse\" does not open"), std::string::npos) << card.detail;
+
+    ASSERT_TRUE(server.start()) << server.why_not();
+    const SoundCard real = choose_sound_card(settings, test::bin_dir(), loop_, alsa_card_maker(loop_));
+    EXPECT_FALSE(real.simulated);
+    EXPECT_EQ(real.note, "Sound card: pulse.");
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ protected:
         platform::basic::set_program_folder(folder);
         // As the program makes it on a machine without a sound card.
         const auto system =
-            pm::make_mixer_system(pm::MixerChoice::Simulated, folder / pm::sim::kSimMixerStateFileName);
+            pm::make_mixer_system(pm::MixerChoice::Simulated, "default", folder / pm::sim::kSimMixerStateFileName);
         pm::set_mixer_system(system.get());
         auto& card = static_cast<pm::sim::SimMixerSystem&>(*system).card(0);
         card.set_write_listener([kill_after](uint32_t writes) {

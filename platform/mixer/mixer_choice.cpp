@@ -5,8 +5,9 @@
 
 namespace platform::mixer {
 
-std::unique_ptr<MixerSystem> make_mixer_system(MixerChoice choice, const std::filesystem::path& sim_state_file) {
-    if (choice == MixerChoice::Real) return std::make_unique<alsa::AlsaMixerSystem>();
+std::unique_ptr<MixerSystem> make_mixer_system(MixerChoice choice, const std::string& capture_device,
+                                               const std::filesystem::path& sim_state_file) {
+    if (choice == MixerChoice::Real) return std::make_unique<alsa::AlsaMixerSystem>(capture_device);
     auto system = std::make_unique<sim::SimMixerSystem>(sim::SimVariant::Standard);
     if (!sim_state_file.empty()) system->card(0).keep_state_in(sim_state_file);
     return system;

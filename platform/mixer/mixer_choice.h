@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/mixer/mixer_system.h"
 
@@ -12,9 +13,11 @@ namespace platform::mixer {
 
 enum class MixerChoice { Simulated, Real };
 
-// Real: the ALSA cards (none on a machine without a sound card). Simulated: one standard
-// simulated card, which keeps its values in sim_state_file when one is named, so that it
-// holds them across runs as a real card does (and a crashed run's changes can be put back).
-std::unique_ptr<MixerSystem> make_mixer_system(MixerChoice choice, const std::filesystem::path& sim_state_file = {});
+// Real: the capture device's mixer first, then the other ALSA cards (none on a machine
+// without a sound card or server). Simulated: one standard simulated card, which keeps its
+// values in sim_state_file when one is named, so that it holds them across runs as a real
+// card does (and a crashed run's changes can be put back).
+std::unique_ptr<MixerSystem> make_mixer_system(MixerChoice choice, const std::string& capture_device = "default",
+                                               const std::filesystem::path& sim_state_file = {});
 
 }  // namespace platform::mixer

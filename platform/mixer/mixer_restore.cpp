@@ -85,6 +85,15 @@ PutBack put_back(const std::vector<Entry>& entries) {
             out.trace.push_back(what + ": not on this system, skipped");
             continue;
         }
+        // A real card reads and writes only while open (the program's own handles are closed by now).
+        struct Opened {
+            MixerCard& card;
+            bool ok;
+            explicit Opened(MixerCard& c) : card(c), ok(c.open() == mr::Ok) {}
+            ~Opened() {
+                if (ok) card.close();
+            }
+        } opened(*card);
         std::vector<int32_t> now;
         if (card->read(*c, now) != mr::Ok || now.size() != e.before.size()) {
             ++out.other_card;

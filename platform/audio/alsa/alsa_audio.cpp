@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -14,6 +18,15 @@ namespace {
 
 constexpr unsigned kLatencyUs = 200000;
 constexpr snd_pcm_uframes_t kPeriodFrames = 512;
+// Capture hands over a period at a time (its latency), into a buffer that holds a second:
+// a sound server delivers its first data in a burst when a stream starts, and a smaller
+// buffer overruns then and loses the test's first second.
+constexpr unsigned kCaptureBufferUs = 1000000;
+constexpr unsigned kCapturePeriodUs = 20000;
+// A shortfall of the captured sound against the wall clock that grows by this much is
+// traced as lost (the program was stopped, or the device overran).
+constexpr double kLostTraceSeconds = 0.5;
+constexpr double kSettleSeconds = 2.0;
 
 WaveResult open_result(int err) {
     switch (-err) {
@@ -26,21 +39,44 @@ WaveResult open_result(int err) {
     }
 }
 
+snd_pcm_format_t sample_format(const WaveFormat& f) {
+    switch (f.bits_per_sample) {
+    case 8: return SND_PCM_FORMAT_U8;
+    case 24: return SND_PCM_FORMAT_S24_3LE;
+    case 32: return SND_PCM_FORMAT_S32_LE;
+    default: return SND_PCM_FORMAT_S16_LE;
+    }
+}
+
+// A capture buffer of kCaptureBufferUs handed over in periods of kCapturePeriodUs.
+int set_capture_params(snd_pcm_t* pcm, const WaveFormat& f) {
+    snd_pcm_hw_params_t* hw = nullptr;
+    snd_pcm_hw_params_alloca(&hw);
+    unsigned rate = f.samples_per_sec;
+    unsigned buffer_us = kCaptureBufferUs;
+    unsigned period_us = kCapturePeriodUs;
+    int err = snd_pcm_hw_params_any(pcm, hw);
+    if (err >= 0) err = snd_pcm_hw_params_set_rate_resample(pcm, hw, 1);
+    if (err >= 0) err = snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED);
+    if (err >= 0) err = snd_pcm_hw_params_set_format(pcm, hw, sample_format(f));
+    if (err >= 0) err = snd_pcm_hw_params_set_channels(pcm, hw, f.channels);
+    if (err >= 0) err = snd_pcm_hw_params_set_rate(pcm, hw, rate, 0);
+    if (err >= 0) err = snd_pcm_hw_params_set_buffer_time_near(pcm, hw, &buffer_us, nullptr);
+    if (err >= 0) err = snd_pcm_hw_params_set_period_time_near(pcm, hw, &period_us, nullptr);
+    if (err >= 0) err = snd_pcm_hw_params(pcm, hw);
+    return err;
+}
+
 WaveResult open_pcm(const std::string& name, snd_pcm_stream_t stream, const WaveFormat& f, snd_pcm_t*& pcm) {
     int err = snd_pcm_open(&pcm, name.c_str(), stream, SND_PCM_NONBLOCK);
     if (err < 0) {
         pcm = nullptr;
         return open_result(err);
     }
-    snd_pcm_format_t sf = SND_PCM_FORMAT_S16_LE;
-    switch (f.bits_per_sample) {
-    case 8: sf = SND_PCM_FORMAT_U8; break;
-    case 24: sf = SND_PCM_FORMAT_S24_3LE; break;
-    case 32: sf = SND_PCM_FORMAT_S32_LE; break;
-    default: break;
-    }
-    err = snd_pcm_set_params(pcm, sf, SND_PCM_ACCESS_RW_INTERLEAVED, f.channels, f.samples_per_sec, 1,
-                             kLatencyUs);
+    err = stream == SND_PCM_STREAM_CAPTURE
+              ? set_capture_params(pcm, f)
+              : snd_pcm_set_params(pcm, sample_format(f), SND_PCM_ACCESS_RW_INTERLEAVED, f.channels,
+                                   f.samples_per_sec, 1, kLatencyUs);
     if (err < 0) {
         snd_pcm_close(pcm);
         pcm = nullptr;
@@ -65,13 +101,28 @@ protected:
     WaveResult do_start() override {
         if (snd_pcm_prepare(pcm_) < 0) return wr::Error;
         if (snd_pcm_start(pcm_) < 0) return wr::Error;
+        frames_read_ = 0;
+        traced_short_ = 0;
+        short_since_.reset();
         running_ = true;
         thread_ = std::thread([this] { run(); });
         return wr::Ok;
     }
     void do_stop() override {
         join();
-        if (pcm_) snd_pcm_drop(pcm_);
+        if (!pcm_) return;
+        // What the device holds already was captured during the test: it goes to the blocks
+        // before the rest is dropped.
+        const uint32_t fb = std::max<uint32_t>(1, frame_bytes(format_));
+        std::vector<uint8_t> period(kPeriodFrames * fb);
+        for (int guard = 0; guard < 1000; ++guard) {
+            const snd_pcm_sframes_t n = snd_pcm_readi(pcm_, period.data(), kPeriodFrames);
+            if (n <= 0) break;
+            fill_blocks(period.data(), static_cast<size_t>(n) * fb);
+            frames_read_ += static_cast<uint64_t>(n);
+        }
+        trace_shortfall(true);
+        snd_pcm_drop(pcm_);
     }
     void do_close() override {
         join();
@@ -105,8 +156,35 @@ private:
                 continue;
             }
             fill_blocks(period.data(), static_cast<size_t>(n) * fb);
+            // The clock starts with the first sound: the server's start latency loses nothing.
+            if (frames_read_ == 0) started_at_ = std::chrono::steady_clock::now();
+            frames_read_ += static_cast<uint64_t>(n);
+            trace_shortfall(false);
         }
         if (running_) device_lost();
+    }
+
+    // Sound the device never delivered (the program was stopped, the device overran) leaves the
+    // recording shorter than the test: said on the error stream, with where it happened. A
+    // shortfall is told once it has lasted kSettleSeconds (or at the stop): a server's backlog
+    // arrives after a stall, and what it still held is not lost.
+    void trace_shortfall(bool stopping) {
+        if (frames_read_ == 0) return;
+        const auto now = std::chrono::steady_clock::now();
+        const double elapsed = std::chrono::duration<double>(now - started_at_).count();
+        const double rate = std::max<uint32_t>(1, format_.samples_per_sec);
+        const double got = static_cast<double>(frames_read_) / rate;  // a first burst counts ahead of the clock
+        const double short_by = elapsed - got;
+        if (short_by - traced_short_ < kLostTraceSeconds) {
+            short_since_.reset();
+            return;
+        }
+        if (!short_since_) short_since_ = now;
+        if (!stopping && std::chrono::duration<double>(now - *short_since_).count() < kSettleSeconds) return;
+        std::fprintf(stderr, "TavrixPro: capture from \"%s\" lost about %.1f s of sound %.1f s into the recording.\n",
+                     name_.c_str(), short_by - traced_short_, got);
+        traced_short_ = short_by;
+        short_since_.reset();
     }
 
     std::string name_;
@@ -114,6 +192,11 @@ private:
     snd_pcm_t* pcm_ = nullptr;
     std::atomic<bool> running_{false};
     std::thread thread_;
+    // The capture thread's own.
+    std::chrono::steady_clock::time_point started_at_;
+    uint64_t frames_read_ = 0;
+    double traced_short_ = 0;  // seconds already told of
+    std::optional<std::chrono::steady_clock::time_point> short_since_;
 };
 
 class AlsaWaveOut : public WaveOutDevice {
@@ -130,7 +213,10 @@ protected:
         WaveResult r = open_pcm(name_, SND_PCM_STREAM_PLAYBACK, f, pcm_);
         if (r != wr::Ok) return r;
         written_ = 0;
+        played_out_ = 0;
+        reported_ = 0;
         head_offset_ = 0;
+        written_ends_.clear();
         paused_ = false;
         launch();
         return wr::Ok;
@@ -146,7 +232,10 @@ protected:
             snd_pcm_prepare(pcm_);
         }
         written_ = 0;
+        played_out_ = 0;
+        reported_ = 0;
         head_offset_ = 0;
+        written_ends_.clear();
         launch();
     }
     void do_close() override {
@@ -157,14 +246,18 @@ protected:
         }
         pcm_ = nullptr;
     }
+    // Never back (a server's latency estimate wavers), and at a block's end once it went back.
     void do_position(WaveTime& t) override {
         snd_pcm_sframes_t delay = 0;
         if (!pcm_ || snd_pcm_delay(pcm_, &delay) < 0) delay = 0;
         const uint64_t fb = std::max<uint32_t>(1, frame_bytes(format_));
         const uint64_t written = written_.load();
         const uint64_t pending = static_cast<uint64_t>(std::max<snd_pcm_sframes_t>(0, delay)) * fb;
+        const uint64_t live = written > pending ? written - pending : 0;
+        const uint64_t at = std::max({live, played_out_.load(), reported_.load()});
+        reported_ = at;
         t.unit = WaveTime::Unit::Bytes;
-        t.value = static_cast<uint32_t>(written > pending ? written - pending : 0);
+        t.value = static_cast<uint32_t>(at);
     }
 
 private:
@@ -177,16 +270,46 @@ private:
         if (thread_.joinable()) thread_.join();
     }
 
+    // The bytes the device has played so far: written, less what it still holds.
+    uint64_t played_bytes(uint32_t fb) {
+        snd_pcm_sframes_t delay = 0;
+        if (snd_pcm_delay(pcm_, &delay) < 0) delay = 0;
+        // Run dry, a sound server's plugin goes on telling the last few frames it holds: they
+        // count as played once their time (and a margin) has passed.
+        if (snd_pcm_state(pcm_) == SND_PCM_STATE_XRUN) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!dry_since_) dry_since_ = now;
+            const double rate = std::max<uint32_t>(1, format_.samples_per_sec);
+            if (std::chrono::duration<double>(now - *dry_since_).count() > static_cast<double>(delay) / rate + 0.05)
+                delay = 0;
+        } else {
+            dry_since_.reset();
+        }
+        const uint64_t pending = static_cast<uint64_t>(std::max<snd_pcm_sframes_t>(0, delay)) * fb;
+        const uint64_t written = written_.load();
+        return written > pending ? written - pending : 0;
+    }
+
+    // A block goes back once the device has played it, not when it was handed over: the end
+    // of a play (and a close right after it) must not cut the sound still in the device.
     void run() {
         const uint32_t fb = std::max<uint32_t>(1, frame_bytes(format_));
         while (running_) {
             const uint8_t* data = nullptr;
             size_t frames = 0;
+            bool waiting_to_play = false;
             {
                 std::lock_guard lock(queue().mutex());
-                WaveHeader* h = queue().head_locked();
-                if (h && head_offset_ >= h->buffer_length / fb * fb) {
+                const uint64_t played = written_ends_.empty() ? 0 : played_bytes(fb);
+                while (!written_ends_.empty() && written_ends_.front() <= played) {
+                    played_out_ = written_ends_.front();
                     queue().complete_head_locked();
+                    written_ends_.pop_front();
+                }
+                const auto& held = queue().held_locked();
+                WaveHeader* h = written_ends_.size() < held.size() ? held[written_ends_.size()] : nullptr;
+                if (h && head_offset_ >= h->buffer_length / fb * fb) {
+                    written_ends_.push_back(written_.load());
                     head_offset_ = 0;
                     continue;
                 }
@@ -194,8 +317,12 @@ private:
                     data = h->data + head_offset_;
                     frames = (h->buffer_length / fb * fb - head_offset_) / fb;
                 }
+                waiting_to_play = !written_ends_.empty();
             }
             if (!data) {
+                // Nothing more to hand over: what the device holds must play even when it is
+                // less than its start threshold.
+                if (waiting_to_play && !paused_ && snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED) snd_pcm_start(pcm_);
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 continue;
             }
@@ -223,7 +350,13 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<bool> paused_{false};
     std::atomic<uint64_t> written_{0};
+    std::atomic<uint64_t> played_out_{0};  // the end of the last block that went back
+    std::atomic<uint64_t> reported_{0};    // the last position told
     uint32_t head_offset_ = 0;  // guarded by the queue's mutex
+    // Where each block handed over but not yet played ends, in bytes written; the device
+    // thread's own. These blocks lead the queue, in order.
+    std::deque<uint64_t> written_ends_;
+    std::optional<std::chrono::steady_clock::time_point> dry_since_;
     std::thread thread_;
 };
 

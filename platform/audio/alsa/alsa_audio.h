@@ -1,6 +1,8 @@
-// A real sound card through ALSA PCM devices. Capture and playback each run a
-// thread that only moves samples between the card and the held blocks and
-// announces finished blocks on the event loop.
+// A real sound card (or a sound server through ALSA's plugin) through ALSA PCM devices.
+// Capture and playback each run a thread that only moves samples between the device and
+// the held blocks and announces finished blocks on the event loop. Capture takes short
+// periods into a roomy buffer and keeps what the device holds at a stop; sound it never
+// got is said on the error stream. A played block goes back once the device has played it.
 #pragma once
 
 #include <string>

@@ -27,7 +27,8 @@ struct ElementFacts {
 };
 
 struct CardFacts {
-    int32_t card = 0;  // ALSA's card number ("hw:<card>")
+    int32_t card = 0;    // ALSA's card number ("hw:<card>"), -1 for a control device that is no card
+    std::string device;  // the control device the mixer opens: "hw:<card>", or a plugin's such as "pulse"
     std::string name;
     std::vector<ElementFacts> elements;
 };

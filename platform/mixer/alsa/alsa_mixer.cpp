@@ -8,11 +8,10 @@ namespace platform::mixer::alsa {
 
 namespace {
 
-// An open simple mixer on one card, closed when it goes.
+// An open simple mixer on one control device, closed when it goes.
 struct MixerOpen {
     snd_mixer_t* handle = nullptr;
-    explicit MixerOpen(int32_t card) {
-        const std::string name = "hw:" + std::to_string(card);
+    explicit MixerOpen(const std::string& name) {
         if (snd_mixer_open(&handle, 0) < 0) {
             handle = nullptr;
             return;
@@ -69,23 +68,60 @@ snd_mixer_selem_channel_id_t channel_id(uint32_t ch) {
 
 }  // namespace
 
-std::optional<CardFacts> read_card(int32_t card) {
-    MixerOpen m(card);
+namespace {
+
+std::optional<CardFacts> read_facts(const std::string& device, int32_t card, std::string name) {
+    MixerOpen m(device);
     if (!m.handle) return std::nullopt;
     CardFacts facts;
     facts.card = card;
-    char* name = nullptr;
-    if (snd_card_get_name(card, &name) == 0 && name) {
-        facts.name = name;
-        std::free(name);
-    } else {
-        facts.name = "Card " + std::to_string(card);
-    }
+    facts.device = device;
+    facts.name = std::move(name);
     for (snd_mixer_elem_t* e = snd_mixer_first_elem(m.handle); e; e = snd_mixer_elem_next(e)) {
         if (snd_mixer_selem_is_active(e)) facts.elements.push_back(facts_of(e));
     }
     if (facts.elements.empty()) return std::nullopt;
     return facts;
+}
+
+// The card number behind a control device, -1 when it is no card (a plugin's).
+int32_t card_of(const std::string& device) {
+    snd_ctl_t* ctl = nullptr;
+    if (snd_ctl_open(&ctl, device.c_str(), SND_CTL_NONBLOCK) < 0) return -1;
+    int32_t card = -1;
+    snd_ctl_card_info_t* info = nullptr;
+    snd_ctl_card_info_alloca(&info);
+    if (snd_ctl_type(ctl) == SND_CTL_TYPE_HW && snd_ctl_card_info(ctl, info) == 0) card = snd_ctl_card_info_get_card(info);
+    snd_ctl_close(ctl);
+    return card;
+}
+
+}  // namespace
+
+std::optional<CardFacts> read_card(int32_t card) {
+    char* name = nullptr;
+    std::string card_name = "Card " + std::to_string(card);
+    if (snd_card_get_name(card, &name) == 0 && name) {
+        card_name = name;
+        std::free(name);
+    }
+    return read_facts("hw:" + std::to_string(card), card, card_name);
+}
+
+std::optional<CardFacts> read_control(const std::string& device) {
+    const int32_t card = card_of(device);
+    if (card >= 0) return read_card(card);
+    return read_facts(device, -1, device);
+}
+
+std::string control_device_of(const std::string& capture_device) {
+    for (const char* prefix : {"hw:", "plughw:"}) {
+        const std::string p = prefix;
+        if (capture_device.compare(0, p.size(), p) != 0) continue;
+        const std::string rest = capture_device.substr(p.size());
+        return "hw:" + rest.substr(0, rest.find(','));
+    }
+    return capture_device;
 }
 
 std::vector<CardFacts> read_cards() {
@@ -98,7 +134,7 @@ std::vector<CardFacts> read_cards() {
 }
 
 struct AlsaMixerCard::Session {
-    explicit Session(int32_t card) : mixer(card) {}
+    explicit Session(const std::string& device) : mixer(device) {}
     MixerOpen mixer;
     snd_mixer_elem_t* find(const ElementFacts& e) const {
         snd_mixer_selem_id_t* id = nullptr;
@@ -114,7 +150,7 @@ AlsaMixerCard::~AlsaMixerCard() = default;
 
 MixerResult AlsaMixerCard::open() {
     if (opens_ == 0) {
-        auto s = std::make_unique<Session>(facts_.card);
+        auto s = std::make_unique<Session>(facts_.device);
         if (!s->mixer.handle) return mr::NoDriver;
         session_ = std::move(s);
     }
@@ -224,6 +260,20 @@ MixerResult AlsaMixerCard::write(const MixerControl& c, const std::vector<int32_
 
 AlsaMixerSystem::AlsaMixerSystem() {
     for (auto& facts : read_cards()) {
+        auto card = std::make_unique<AlsaMixerCard>(std::move(facts));
+        if (!card->layout().destinations.empty()) cards_.push_back(std::move(card));
+    }
+}
+
+AlsaMixerSystem::AlsaMixerSystem(const std::string& capture_device) {
+    int32_t first_card = -1;
+    if (auto facts = read_control(control_device_of(capture_device))) {
+        first_card = facts->card;
+        auto card = std::make_unique<AlsaMixerCard>(std::move(*facts));
+        if (!card->layout().destinations.empty()) cards_.push_back(std::move(card));
+    }
+    for (auto& facts : read_cards()) {
+        if (facts.card == first_card) continue;
         auto card = std::make_unique<AlsaMixerCard>(std::move(facts));
         if (!card->layout().destinations.empty()) cards_.push_back(std::move(card));
     }

@@ -1,7 +1,9 @@
-// The real card's mixer through ALSA's simple mixer: one device per card that has mixer
-// elements, in card order. The card's elements are read once, when the system is made, and
-// mapped to lines and controls (alsa_mapping.h); reads and writes go to the elements. A
-// machine without a sound card has no device.
+// The real card's mixer through ALSA's simple mixer: one device per control device that has
+// mixer elements. The capture device's own control device comes first (a card's "hw:N" for
+// "hw:N,M" or "plughw:N,M"; a plugin's of the same name, such as "pulse" or "default" on a
+// desktop with a sound server), then the other cards in card order. The elements are read
+// once, when the system is made, and mapped to lines and controls (alsa_mapping.h); reads
+// and writes go to the elements. A machine without a sound card or server has no device.
 #pragma once
 
 #include <memory>
@@ -15,9 +17,15 @@
 
 namespace platform::mixer::alsa {
 
-// The facts of every card that has a mixer, in card order, and of one card.
+// The facts of every card that has a mixer, in card order, of one card, and of one control
+// device by name.
 std::vector<CardFacts> read_cards();
 std::optional<CardFacts> read_card(int32_t card);
+std::optional<CardFacts> read_control(const std::string& device);
+
+// The control device that goes with a capture device: "hw:N" for a card's PCM device
+// ("hw:N,M", "plughw:N,M", "hw:CARD=x,DEV=y"), otherwise the same name.
+std::string control_device_of(const std::string& capture_device);
 
 class AlsaMixerCard : public MixerCard {
 public:
@@ -41,6 +49,8 @@ private:
 class AlsaMixerSystem : public MixerSystem {
 public:
     AlsaMixerSystem();  // finds the cards
+    // The capture device's control device first, then the other cards.
+    explicit AlsaMixerSystem(const std::string& capture_device);
     std::string name() const override { return "alsa"; }
     uint32_t device_count() override { return static_cast<uint32_t>(cards_.size()); }
     MixerCard* device(uint32_t index) override {

@@ -26,6 +26,14 @@ TEST(AlsaMixer, DevicesAreTheCardsWithAMixer) {
     set_mixer_system(nullptr);
 }
 
+TEST(AlsaMixer, TheMixerOfACaptureDeviceIsItsCardsOrTheControlOfTheSameName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"hw:1", "hw:1"},         {"hw:1,0", "hw:1"},       {"plughw:2,0", "hw:2"},
+        {"hw:CARD=USB,DEV=0", "hw:CARD=USB"}, {"pulse", "pulse"}, {"default", "default"},
+    };
+    for (const auto& [capture, control] : cases) EXPECT_EQ(alsa::control_device_of(capture), control) << capture;
+}
+
 TEST(AlsaMixer, SimulatedChoiceIsTheStandardCard) {
     auto chosen = make_mixer_system(MixerChoice::Simulated);
     EXPECT_EQ(chosen->name(), "sim");

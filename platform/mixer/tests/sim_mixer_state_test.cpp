@@ -29,7 +29,7 @@ TEST_F(SimMixerState, TheValuesOutliveTheCardAsARealCardsDo) {
         EXPECT_FALSE(fs::exists(file()));
         first.card(0).set_values(2, {1000, 2000});
     }
-    const auto kept = make_mixer_system(MixerChoice::Simulated, file());
+    const auto kept = make_mixer_system(MixerChoice::Simulated, "default", file());
     auto& card = static_cast<SimMixerSystem&>(*kept).card(0);
     EXPECT_EQ(card.values(2), (std::vector<int32_t>{1000, 2000}));
     EXPECT_EQ(card.values(0), fresh.values(0));

@@ -1,0 +1,494 @@
+// The whole program on a real sound server: a PulseAudio daemon of the test's own with a
+// null sink paced in real time, reached through ALSA's pulse plugin. The fake loop is moved
+// on with the wall clock, so the devices' threads run against a real server. Each test
+// starts its own daemon and ends it; a test is skipped only when no daemon can be started.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "libs/qmixer/qmixer.h"
+#include "controls/duowav/duo_wav_ctrl.h"
+#include "player/mm_control.h"
+#include "mainwindow/tests/program_on_card_fixture.h"
+#include "mixer/mixer_window.h"
+#include "platform/audio/alsa/alsa_audio.h"
+#include "platform/audio/sim/sim_audio.h"
+#include "platform/audio/tests/sound_server.h"
+#include "platform/mixer/mixer_choice.h"
+#include "platform/mixer/mixer_device.h"
+#include "platform/mixer/mixer_restore.h"
+#include "testrun/test_run_state.h"
+
+extern char** environ;
+
+namespace mainwindow {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::audio::test::SoundServer;
+using test::source_dir;
+using Clock = std::chrono::steady_clock;
+
+// Interleaved 16-bit samples of a WAVE file, through sox; empty when it cannot be read.
+std::vector<int16_t> samples_of(const fs::path& file) {
+    const std::string raw = SoundServer::output_of("sox '" + file.string() + "' -t raw -e signed -b 16 -L - 2>/dev/null");
+    std::vector<int16_t> out(raw.size() / 2);
+    std::memcpy(out.data(), raw.data(), out.size() * 2);
+    return out;
+}
+
+// Where `part` (frames of two channels) lies in `whole`, checked over its first non-silent
+// stretch; -1 when it lies nowhere.
+long offset_in(const std::vector<int16_t>& whole, const std::vector<int16_t>& part, size_t& first_sound) {
+    first_sound = 0;
+    while (first_sound + 1 < part.size() && part[first_sound] == 0 && part[first_sound + 1] == 0) first_sound += 2;
+    const size_t probe = std::min<size_t>(2048, part.size() - first_sound);
+    if (probe < 64) return -1;
+    for (size_t at = 0; at + probe <= whole.size(); at += 2) {
+        if (std::equal(part.begin() + static_cast<long>(first_sound), part.begin() + static_cast<long>(first_sound + probe),
+                       whole.begin() + static_cast<long>(at)))
+            return static_cast<long>(at) - static_cast<long>(first_sound);
+    }
+    return -1;
+}
+
+// A scored segment as the display gets it: its side and its decision code.
+struct Scored {
+    int side;
+    int decision;
+    bool operator==(const Scored&) const = default;
+};
+
+// A child process (paplay and the like), ended when it goes.
+class Child {
+public:
+    explicit Child(std::vector<std::string> args) {
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (::posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    }
+    ~Child() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool started() const { return pid_ > 0; }
+    // Asks it to end (as with Ctrl-C) and waits for it.
+    void end(int sig = SIGINT) {
+        if (pid_ <= 0) return;
+        ::kill(pid_, sig);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    bool finished() {
+        if (pid_ <= 0) return true;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        pid_ = -1;
+        return true;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+class ProgramOnSoundServerTest : public test::ProgramOnCardFixture {
+protected:
+    void SetUp() override {
+        ProgramOnCardFixture::SetUp();
+        if (!server_.running()) GTEST_SKIP() << "no sound server: " << server_.why_not();
+        card_on_server_ = std::make_unique<platform::audio::alsa::AlsaAudioSystem>(loop_, "pulse", "pulse");
+        platform::audio::set_audio_system(card_on_server_.get());
+        start_ = Clock::now();
+    }
+    void TearDown() override {
+        window_.reset();
+        platform::mixer::set_mixer_system(nullptr);
+        ProgramOnCardFixture::TearDown();
+    }
+
+    // Moves the fake loop on with the wall clock for ms, or until done() holds.
+    template <class Done>
+    bool run_until(int64_t ms, Done done) {
+        const auto end = Clock::now() + std::chrono::milliseconds(ms);
+        while (Clock::now() < end) {
+            follow_clock();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        follow_clock();
+        return done();
+    }
+    void run_for(int64_t ms) {
+        run_until(ms, [] { return false; });
+    }
+    void follow_clock() {
+        const int64_t real = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
+        if (real > loop_.now_ms()) loop_.advance(real - loop_.now_ms());
+        loop_.run_pending();
+    }
+
+    // Collects every scored segment of the window's online component.
+    void collect_scored(MainWindow& w, std::vector<Scored>& into) {
+        w.FR_Tools()->VelOnlineComp1.SegmentDetected8.connect(
+            [&into](auto&, auto&, auto&, auto&, auto&, auto&, auto& side, auto& msgx, auto&, auto&, auto&, auto&, auto&,
+                    auto&, auto&) {
+                if (msgx.is_empty() || platform::basic::cint(msgx) <= 0) return;
+                into.push_back({platform::basic::cint(side), platform::basic::cint(msgx)});
+            });
+    }
+
+    // The window as the program starts it: no stand-in online component.
+    MainWindow& load_program() {
+        MainWindowSetup s = setup();
+        s.make_online = nullptr;
+        return load(std::move(s));
+    }
+
+    fs::path call_ = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
+    SoundServer server_;
+    std::unique_ptr<platform::audio::alsa::AlsaAudioSystem> card_on_server_;
+    Clock::time_point start_;
+};
+
+TEST_F(ProgramOnSoundServerTest, ARiskTestCapturesThePlayedCallAndScoresItAsTheSimulatedCardDoes) {
+    MainWindow& w = load_program();
+    ASSERT_NE(w.FR_Tools(), nullptr) << (w.reports().empty() ? "" : w.reports().front());
+    std::vector<Scored> on_server;
+    collect_scored(w, on_server);
+    // The call already plays on the line when the test starts, as on a phone call.
+    Child play({"paplay", "-d", server_.sink(), call_.string()});
+    ASSERT_TRUE(play.started());
+    run_for(1000);
+    w.GUI1_FScommand("RECMODE", "");
+    w.GUI1_FScommand("STARTTEST", "");
+    const auto started = Clock::now();
+    ASSERT_TRUE(testrun::state().TestRunning);
+    ASSERT_TRUE(run_until(120000, [&] { return play.finished(); }));
+    run_for(1500);  // the call's last words reach the capture and are scored
+    dialogs_.answer_file((dir_.path() / "On the server.wav").string());
+    const double test_seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    w.GUI1_FScommand("ENDTEST", "");
+    EXPECT_FALSE(testrun::state().TestRunning);
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    const auto counts_on_server = testrun::state().MsgCounts;
+    const double analysed_on_server = testrun::state().TestStats[0];
+
+    // The recording is the played call, sample for sample, from where the server's stream
+    // began to the call's end, then the line's silence; it holds the whole test but for
+    // the server's start latency.
+    const std::vector<int16_t> call = samples_of(call_);
+    const std::vector<int16_t> recorded = samples_of(dir_.path() / "On the server.wav");
+    ASSERT_FALSE(recorded.empty());
+    size_t first_sound = 0;
+    const long offset = offset_in(call, recorded, first_sound);
+    ASSERT_GE(offset, 0) << "the call is not in the recording";
+    const size_t played = call.size() - static_cast<size_t>(offset);
+    ASSERT_GE(recorded.size(), played);
+    EXPECT_TRUE(std::equal(call.begin() + offset, call.end(), recorded.begin())) << "the recording differs from the call";
+    EXPECT_TRUE(std::all_of(recorded.begin() + static_cast<long>(played), recorded.end(), [](int16_t v) { return v == 0; }));
+    const double recorded_seconds = static_cast<double>(recorded.size()) / 2 / 11025;
+    std::printf("test %.2f s, recorded %.2f s, the call from %.2f s\n", test_seconds, recorded_seconds,
+                static_cast<double>(offset) / 2 / 11025);
+    // All but the server's start latency (a fresh null sink wakes up to a second late).
+    EXPECT_LE(recorded_seconds, test_seconds + 0.2);
+    EXPECT_GE(recorded_seconds, test_seconds - 2.0);
+    EXPECT_LT(static_cast<double>(offset) / 2 / 11025, 2.5);
+
+    EXPECT_GT(analysed_on_server, 10);
+    EXPECT_EQ(static_cast<double>(on_server.size()), analysed_on_server);
+    EXPECT_TRUE(std::none_of(on_server.begin(), on_server.end(), [](const Scored& s) { return s.side == 1; }))
+        << "a tester segment was scored";
+
+    // The same program replaying that recording on the simulated card scores the same segments.
+    window_.reset();
+    mixer::reset_fr_mmixer();
+    programstate::state().reset();
+    testrun::state().reset();
+    auto source = std::make_shared<platform::audio::sim::WaveFileSource>((dir_.path() / "On the server.wav").string(), false);
+    ASSERT_TRUE(source->ok());
+    card_.set_source(source);
+    platform::audio::set_audio_system(&card_);
+    MainWindow& replay = load_program();
+    std::vector<Scored> replayed;
+    collect_scored(replay, replayed);
+    replay.GUI1_FScommand("STARTTEST", "");
+    for (int guard = 0; !source->finished() && guard < 2000; ++guard) loop_.advance(100);
+    loop_.advance(1000);
+    replay.GUI1_FScommand("ENDTEST", "");
+    EXPECT_EQ(replayed, on_server);
+    EXPECT_EQ(testrun::state().MsgCounts, counts_on_server);
+    std::string counts;
+    for (size_t k = 0; k < counts_on_server.size(); ++k)
+        counts += " " + std::to_string(counts_on_server[k]) + "/" + std::to_string(testrun::state().MsgCounts[k]);
+    std::printf("decision counts, sound server / simulated-card replay, codes 0..16:%s\n", counts.c_str());
+    std::printf("scored segments: %zu on the server, %zu replayed\n", on_server.size(), replayed.size());
+}
+
+}  // namespace
+}  // namespace mainwindow
+
+namespace mainwindow {
+namespace {
+
+// The program's own mixer on the server's: the capture device's control device "pulse",
+// whose "Master" is the sink's volume and "Capture" the source's.
+class MixerOnSoundServerTest : public ProgramOnSoundServerTest {
+protected:
+    void SetUp() override {
+        ProgramOnSoundServerTest::SetUp();
+        if (IsSkipped()) return;
+        mixer::reset_fr_mmixer();
+        mixer::set_mixer_implementations(nullptr, nullptr);
+        mixers_ = platform::mixer::make_mixer_system(platform::mixer::MixerChoice::Real, "pulse");
+        platform::mixer::set_mixer_system(mixers_.get());
+    }
+    void TearDown() override {
+        window_.reset();
+        mixer::reset_fr_mmixer();
+        platform::mixer::stop_restore_record();
+        ProgramOnSoundServerTest::TearDown();
+        mixers_.reset();
+    }
+    void expect_untouched(const char* when) {
+        EXPECT_EQ(server_.sink_volume_percent(), 100) << when;
+        EXPECT_FALSE(server_.sink_muted()) << when;
+        EXPECT_EQ(server_.source_volume_percent(), 100) << when;
+        EXPECT_FALSE(server_.source_muted()) << when;
+    }
+    std::unique_ptr<platform::mixer::MixerSystem> mixers_;
+};
+
+TEST_F(MixerOnSoundServerTest, VolumesAndMutesReachTheServerAndArePutBackAtTheEndAndAfterAKill) {
+    ASSERT_GE(mixers_->device_count(), 1u);
+    EXPECT_EQ(mixers_->device(0)->layout().destinations.size(), 2u);
+    expect_untouched("before the start");
+
+    MainWindow& w = load_program();
+    ASSERT_TRUE(mixer::FR_MMixer().loaded());
+    EXPECT_TRUE(server_.sink_muted()) << "the start-up's mute";
+    // The player's volume (through the simple mixer) opens the speakers again.
+    int32_t player_volume = 60;
+    mixer::FR_MMixer().MMixer1().SetWavePlayVol(player_volume);
+    EXPECT_FALSE(server_.sink_muted()) << "the player's volume";
+    // The mixer library: the speakers destination is the sink, the wave-in one the source.
+    EXPECT_EQ(qmixerDestVolume(1, 50), 0);
+    EXPECT_EQ(server_.sink_volume_percent(), 50);
+    EXPECT_EQ(qmixerDestMute(1, 1), 0);
+    EXPECT_TRUE(server_.sink_muted());
+    EXPECT_EQ(qmixerDestVolume(0, 40), 0);
+    EXPECT_EQ(server_.source_volume_percent(), 40);
+    EXPECT_EQ(qmixerDestMute(0, 1), 0);
+    EXPECT_TRUE(server_.source_muted());
+    // The mixer window's master mute button.
+    EXPECT_EQ(qmixerDestMute(1, 0), 0);
+    mixer::FR_MMixer().Command4.Click();
+    EXPECT_TRUE(server_.sink_muted());
+
+    // The orderly end puts both back.
+    w.end_now();
+    expect_untouched("after the orderly end");
+
+    // A run that was killed leaves its restore file; the next start puts the server back.
+    window_.reset();
+    mixer::reset_fr_mmixer();
+    mixer::set_mixer_implementations(nullptr, nullptr);
+    programstate::state().reset();
+    load_program();
+    EXPECT_EQ(qmixerDestVolume(1, 30), 0);
+    EXPECT_EQ(qmixerDestMute(0, 1), 0);
+    EXPECT_EQ(server_.sink_volume_percent(), 30);
+    platform::mixer::stop_restore_record();  // killed: nothing is put back, the file stays
+    window_.reset();
+    mixer::reset_fr_mmixer();
+    mixer::set_mixer_implementations(nullptr, nullptr);
+    programstate::state().reset();
+    MainWindow& again = load_program();
+    // What the killed run changed is back; this run's own start-up mute is on again.
+    EXPECT_EQ(server_.sink_volume_percent(), 100);
+    EXPECT_FALSE(server_.source_muted());
+    EXPECT_TRUE(server_.sink_muted());
+    again.end_now();
+    expect_untouched("after the next run's orderly end");
+}
+
+}  // namespace
+}  // namespace mainwindow
+
+namespace mainwindow {
+namespace {
+
+const char* const kDeviceGone = "The recording device is no longer there. Recording stopped.";
+
+TEST_F(ProgramOnSoundServerTest, TheServerEndingDuringATestEndsItOnceWithAWholeRecording) {
+    MainWindow& w = load_program();
+    Child play({"paplay", "-d", server_.sink(), call_.string()});
+    w.GUI1_FScommand("RECMODE", "");
+    w.GUI1_FScommand("STARTTEST", "");
+    ASSERT_TRUE(testrun::state().TestRunning);
+    run_for(4000);
+    server_.stop();
+    EXPECT_TRUE(run_until(15000, [] { return !testrun::state().TestRunning; })) << "the test goes on without a device";
+    run_for(500);
+    EXPECT_EQ(w.form.Command5.Caption(), text(33));
+    EXPECT_EQ(dialogs_.file_requests().size(), 1u);  // asked once to name it (and cancelled)
+    EXPECT_EQ(std::count(messages_.begin(), messages_.end(), kDeviceGone), 1);
+    const std::vector<int16_t> recorded = samples_of(dir_.path() / "Temp.wav");
+    const double seconds = static_cast<double>(recorded.size()) / 2 / 11025;
+    // What the server delivered until it went: all but its start latency (a fresh daemon's can
+    // reach two seconds), readable to the end.
+    EXPECT_GT(seconds, 1.5);
+    EXPECT_LT(seconds, 4.6);
+}
+
+// The whole program stopped (SIGSTOP) for 3 s during a test. The server holds what it could
+// not hand over meanwhile and sends it after: the recording goes on whole, the call sample for
+// sample without a gap. Sound a device could not hold would be said on the error stream; on
+// this server none is lost, so none is said.
+TEST_F(ProgramOnSoundServerTest, AProgramStoppedForThreeSecondsGoesOnWithAWholeRecording) {
+    MainWindow& w = load_program();
+    Child play({"paplay", "-d", server_.sink(), call_.string()});
+    w.GUI1_FScommand("RECMODE", "");
+    w.GUI1_FScommand("STARTTEST", "");
+    ASSERT_TRUE(testrun::state().TestRunning);
+    run_for(3000);
+    ::testing::internal::CaptureStderr();
+    const std::string me = std::to_string(::getpid());
+    Child stopper({"sh", "-c", "kill -STOP " + me + "; sleep 3; kill -CONT " + me});
+    run_until(10000, [&] { return stopper.finished(); });
+    run_for(4000);
+    EXPECT_TRUE(testrun::state().TestRunning);
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    dialogs_.answer_file((dir_.path() / "Stopped.wav").string());
+    w.GUI1_FScommand("ENDTEST", "");
+    const std::string traced = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(testrun::state().TestRunning);
+    const std::vector<int16_t> call = samples_of(call_);
+    const std::vector<int16_t> recorded = samples_of(dir_.path() / "Stopped.wav");
+    const double seconds = static_cast<double>(recorded.size()) / 2 / 11025;
+    EXPECT_GT(seconds, 5.0);
+    size_t first_sound = 0;
+    const long at = offset_in(call, recorded, first_sound);
+    ASSERT_GE(at, 0) << "the call is not in the recording";
+    const size_t span = std::min(recorded.size(), call.size() - static_cast<size_t>(at));
+    const bool whole = std::equal(recorded.begin(), recorded.begin() + static_cast<long>(span), call.begin() + at);
+    EXPECT_TRUE(whole) << "the recording has a gap";
+    EXPECT_EQ(traced.find("lost about") == std::string::npos, whole) << traced;
+}
+
+}  // namespace
+}  // namespace mainwindow
+
+namespace mainwindow {
+namespace {
+
+// Playback on the server: what reaches the sink's monitor is what was played.
+class PlaybackOnSoundServerTest : public ProgramOnSoundServerTest {
+protected:
+    void SetUp() override {
+        ProgramOnSoundServerTest::SetUp();
+        if (IsSkipped()) return;
+        // Three seconds of the call's talk as 16-bit samples, the line's own format.
+        ASSERT_EQ(SoundServer::run_command("sox '" + call_.string() + "' -b 16 '" + played_.string() + "' trim 4 3"), 0);
+        played_samples_ = samples_of(played_);
+        ASSERT_EQ(played_samples_.size(), 3u * 11025 * 2);
+    }
+    // Records the monitor while `play` runs it; true when the monitor held the played samples
+    // whole, each in its place.
+    template <class Play>
+    void expect_monitor_hears(Play play) {
+        const fs::path heard = dir_.path() / "heard.wav";
+        Child record({"parecord", "-d", server_.monitor(), "--rate=11025", "--channels=2", "--format=s16le",
+                      "--file-format=wav", heard.string()});
+        ASSERT_TRUE(record.started());
+        run_for(2500);  // past the server's start latency
+        play();
+        run_for(1000);
+        record.end();
+        const std::vector<int16_t> monitor = samples_of(heard);
+        size_t first_sound = 0;
+        const long at = offset_in(monitor, played_samples_, first_sound);
+        ASSERT_GE(at, 0) << "the played sound is not on the monitor";
+        ASSERT_GE(monitor.size(), static_cast<size_t>(at) + played_samples_.size()) << "the monitor misses the end";
+        const auto diff = std::mismatch(played_samples_.begin(), played_samples_.end(), monitor.begin() + at);
+        EXPECT_TRUE(diff.first == played_samples_.end())
+            << "the monitor differs from what was played from frame " << (diff.first - played_samples_.begin()) / 2
+            << " of " << played_samples_.size() / 2;
+    }
+
+    fs::path played_ = dir_.path() / "played.wav";
+    std::vector<int16_t> played_samples_;
+};
+
+TEST_F(PlaybackOnSoundServerTest, TheWaveControlsFilePlaybackReachesTheSinkWithItsPositionAndEnd) {
+    auto ctrl = platform::component::class_registry().create_as<controls::duowav::CDuoWavCtrl>(
+        controls::duowav::kProgId);
+    ASSERT_NE(ctrl, nullptr);
+    int eofs = 0, ends = 0;
+    int32_t last_end_byte = -1;
+    ctrl->WaveOutEndOfFile.connect([&] { ++eofs; });
+    ctrl->WaveOutEndOfBuffer.connect([&](int32_t, int32_t byte, int32_t, int32_t, int32_t, int32_t) {
+        ++ends;
+        last_end_byte = byte;
+    });
+    ctrl->set_WaveOutFilename(played_.string());
+    std::vector<int32_t> positions;
+    expect_monitor_hears([&] {
+        ASSERT_EQ(ctrl->WaveOutPlayFile(), 0);
+        EXPECT_EQ(ctrl->WaveOutBitsPerSample(), 16);
+        EXPECT_EQ(ctrl->WaveOutFileLengthMilliseconds(), 3000);
+        EXPECT_TRUE(run_until(10000, [&] {
+            if (eofs == 0) positions.push_back(ctrl->WaveOutGetCurrentByte());
+            return eofs > 0;
+        }));
+    });
+    EXPECT_EQ(eofs, 1);
+    const int32_t total = static_cast<int32_t>(played_samples_.size() * 2);
+    EXPECT_EQ(ends, (total + ctrl->WaveOutBufferSize() - 1) / ctrl->WaveOutBufferSize());
+    EXPECT_EQ(last_end_byte, total);
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << "the position went back";
+    EXPECT_GT(std::count_if(positions.begin(), positions.end(), [&](int32_t p) { return p > 0 && p < total; }), 10)
+        << "the position did not move through the file";
+    EXPECT_FALSE(ctrl->playing());
+}
+
+TEST_F(PlaybackOnSoundServerTest, ThePlayersFilePlaybackReachesTheSinkWithItsPositionAndEnd) {
+    player::MMControl mm;
+    int started = 0, stopped = 0;
+    mm.PlayStarted.connect([&](int32_t&) { ++started; });
+    mm.PlayStopped.connect([&](int32_t&) { ++stopped; });
+    mm.FileName = played_.string();
+    mm.set_Command("Open");
+    ASSERT_TRUE(mm.ErrorMessage().empty()) << mm.ErrorMessage();
+    EXPECT_EQ(mm.Length(), 3000);
+    std::vector<int32_t> positions;
+    expect_monitor_hears([&] {
+        mm.set_Command("Play");
+        ASSERT_TRUE(mm.ErrorMessage().empty()) << mm.ErrorMessage();
+        EXPECT_TRUE(run_until(10000, [&] {
+            positions.push_back(mm.Position());
+            return stopped > 0;
+        }));
+    });
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(stopped, 1);
+    EXPECT_EQ(mm.Command(), "Stop");
+    EXPECT_EQ(mm.Position(), 3000);
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << "the position went back";
+    EXPECT_GT(std::count_if(positions.begin(), positions.end(), [](int32_t p) { return p > 0 && p < 3000; }), 10);
+}
+
+}  // namespace
+}  // namespace mainwindow
