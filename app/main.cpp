@@ -117,12 +117,18 @@ int main(int argc, char** argv) {
 
     // Every deliberate end goes through the main window's unload, which puts the mixer back.
     std::unique_ptr<QSocketNotifier> signals;
+    bool end_asked = false;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signal_pipe) == 0) {
         signals = std::make_unique<QSocketNotifier>(signal_pipe[0], QSocketNotifier::Read);
-        QObject::connect(signals.get(), &QSocketNotifier::activated, [&window] {
+        QObject::connect(signals.get(), &QSocketNotifier::activated, [&window, &end_asked] {
             char byte;
             [[maybe_unused]] const ssize_t n = ::read(signal_pipe[0], &byte, 1);
-            window.end_now();
+            // Before the main window has loaded, the end waits for it, as its unload puts
+            // the mixer back.
+            if (window.form.loaded())
+                window.end_now();
+            else
+                end_asked = true;
         });
         for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, on_signal);
     }
@@ -146,7 +152,11 @@ int main(int argc, char** argv) {
     bool ended = false;
     splash = std::make_unique<mainwindow::Splash>([&] { window.form.Hide(); },
                                                   [&] {
-                                                      if (!ended && window.form.loaded()) window.form.Show();
+                                                      if (ended || !window.form.loaded()) return;
+                                                      if (end_asked)
+                                                          window.end_now();
+                                                      else
+                                                          window.form.Show();
                                                   });
     splash->Show();
     const int result = QApplication::exec();

@@ -114,7 +114,7 @@ public:
             const int fd = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(fd, 2);
             ::dup2(fd, 1);
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 0);  // a caller may ask for a real X server
             ::setenv("LD_PRELOAD", preload.c_str(), 1);
             ::setenv("QV_DRIVE", drive.c_str(), 1);
             ::setenv("BROWSER", "true", 1);  // the web window opens no browser
