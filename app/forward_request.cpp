@@ -15,6 +15,7 @@ namespace {
 
 constexpr char kAsk = 'F';
 constexpr char kDone = 'K';
+constexpr char kNotNow = 'N';  // the program is closing
 
 // The socket's address; false when the path does not fit into one.
 bool address_of(const std::filesystem::path& path, sockaddr_un& a) {
@@ -92,8 +93,8 @@ int ForwardListener::accept_own_user() {
     return peer;
 }
 
-void ForwardListener::answer_and_close(int peer) {
-    [[maybe_unused]] const ssize_t n = ::send(peer, &kDone, 1, MSG_NOSIGNAL);
+void ForwardListener::answer_and_close(int peer, bool came_forward) {
+    [[maybe_unused]] const ssize_t n = ::send(peer, came_forward ? &kDone : &kNotNow, 1, MSG_NOSIGNAL);
     ::close(peer);
 }
 

@@ -26,19 +26,19 @@ public:
     const std::string& problem() const { return problem_; }
 
     // Takes one waiting request (the socket is readable). Returns true for a request of the
-    // program's own user; bring_forward then runs before the asker is answered.
+    // program's own user; bring_forward then runs, and the asker learns whether the window
+    // came forward (what it returns).
     template <class F>
     bool serve_one(F&& bring_forward) {
         const int peer = accept_own_user();
         if (peer < 0) return false;
-        bring_forward();
-        answer_and_close(peer);
+        answer_and_close(peer, bring_forward());
         return true;
     }
 
 private:
     int accept_own_user();
-    static void answer_and_close(int peer);
+    static void answer_and_close(int peer, bool came_forward);
 
     std::filesystem::path path_;
     int fd_ = -1;

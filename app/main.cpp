@@ -141,9 +141,11 @@ int main(int argc, char** argv) {
             forward->serve_one([&] {
                 if (splash && splash->stage() != mainwindow::Splash::Stage::Done) {
                     splash->ZOrder(0);
-                } else if (window.bring_forward()) {
-                    if (platform::qt::FormView* v = platform::qt::FormView::find(window.form)) v->widget()->activateWindow();
+                    return true;
                 }
+                if (!window.bring_forward()) return false;
+                if (platform::qt::FormView* v = platform::qt::FormView::find(window.form)) v->widget()->activateWindow();
+                return true;
             });
         });
     }

@@ -25,19 +25,25 @@ TEST(ProgramLock, HeldByOneAtATimeAndFreeOnceItsHolderHasGone) {
     EXPECT_EQ(again.outcome(), ProgramLock::Outcome::Held);
 }
 
-TEST(ForwardRequest, TheListenerAnswersAndASecondStartWithNoneGetsNoAnswer) {
+TEST(ForwardRequest, TheListenerAnswersWhetherItCameForwardAndWithNoneThereIsNoAnswer) {
     ProgramFolder folder;
     EXPECT_FALSE(ask_running_program_forward(folder.path(), 200));
     ForwardListener listener(folder.path());
     ASSERT_GE(listener.fd(), 0) << listener.problem();
-    bool served = false;
-    std::thread asker([&] { EXPECT_TRUE(ask_running_program_forward(folder.path())); });
-    for (int i = 0; i < 100 && !served; ++i) {
-        listener.serve_one([&] { served = true; });
-        if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A program that is closing answers that its window does not come forward.
+    for (const bool comes : {true, false}) {
+        bool served = false;
+        std::thread asker([&] { EXPECT_EQ(ask_running_program_forward(folder.path()), comes); });
+        for (int i = 0; i < 100 && !served; ++i) {
+            listener.serve_one([&] {
+                served = true;
+                return comes;
+            });
+            if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        asker.join();
+        EXPECT_TRUE(served);
     }
-    asker.join();
-    EXPECT_TRUE(served);
 }
 
 class TwoPrograms : public ::testing::Test {

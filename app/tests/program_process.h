@@ -1,5 +1,5 @@
 // A real TavrixPro for the whole-program tests: its own program folder in a temporary
-// folder (a copy of the executable beside links to everything else the build put beside
+// folder (the executable itself, hard-linked or copied, beside links to everything else the build put beside
 // it, the simulated card, a loopback web address and one recording in the database), and
 // runs of it as child processes, driven by the test driver library (see program_driver.cpp)
 // through QV_DRIVE, their error stream kept in a file.
@@ -10,6 +10,7 @@
 #include <link.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,9 +65,12 @@ public:
         path_ = ::mkdtemp(name);
         for (const fs::directory_entry& e : fs::directory_iterator(bin_dir())) {
             const fs::path to = path_ / e.path().filename();
-            if (e.path().filename() == "TavrixPro")
-                fs::copy_file(e.path(), to);
-            else
+            if (e.path().filename() == "TavrixPro") {
+                // A file of the folder's own (its folder is the program's), linked where it can be.
+                std::error_code ec;
+                fs::create_hard_link(e.path(), to, ec);
+                if (ec) fs::copy_file(e.path(), to);
+            } else
                 fs::create_symlink(e.path(), to);
         }
         programstate::ProgramSettings s;
@@ -85,14 +89,17 @@ public:
     }
     const fs::path& path() const { return path_; }
 
-    // Every file in the folder with its contents and modification time, links not followed.
+    // Every entry of the folder with its size, change and modification times (to the
+    // nanosecond) and, for a small file, its contents: any write shows.
     std::map<std::string, std::string> snapshot() const {
         std::map<std::string, std::string> files;
         for (const fs::directory_entry& e : fs::directory_iterator(path_)) {
-            if (e.is_symlink()) continue;
+            struct stat st {};
+            ::lstat(e.path().c_str(), &st);
             std::ostringstream s;
-            s << fs::last_write_time(e.path()).time_since_epoch().count() << ':';
-            if (e.is_regular_file()) s << slurp(e.path());
+            s << st.st_mode << ' ' << st.st_size << ' ' << st.st_mtim.tv_sec << '.' << st.st_mtim.tv_nsec << ' '
+              << st.st_ctim.tv_sec << '.' << st.st_ctim.tv_nsec << ':';
+            if (S_ISREG(st.st_mode) && st.st_size < (1 << 20)) s << slurp(e.path());
             files[e.path().filename().string()] = s.str();
         }
         return files;
