@@ -15,9 +15,12 @@
 
 #include "app/component_registration.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/program_windows.h"
+#include "app/forward_request.h"
+#include "app/program_lock.h"
+#include "app/second_start.h"
 #include "app/sound_card.h"
 #include "mainwindow/splash.h"
-#include "mixer/mixer_window.h"
 #include "platform/audio/audio_system.h"
 #include "platform/basic/error.h"
 #include "platform/basic/program_folder.h"
@@ -77,6 +80,24 @@ int main(int argc, char** argv) {
                              platform::ui::msgbox::Critical);
         return 1;
     }
+    // One program per folder: a second start asks the running one forward, says so and
+    // leaves before it reads or writes anything there.
+    const app::ProgramLock lock(folder);
+    if (lock.outcome() == app::ProgramLock::Outcome::Running) {
+        const std::string message = app::already_running_message(folder, app::ask_running_program_forward(folder));
+        std::fprintf(stderr, "TavrixPro: %s\n", message.c_str());
+        platform::ui::MsgBox(message, platform::ui::msgbox::Information);
+        return 0;
+    }
+    if (lock.outcome() == app::ProgramLock::Outcome::Failed)
+        setup.startup_notes.push_back(app::lock_failed_message(lock.problem()));
+    std::unique_ptr<app::ForwardListener> forward;
+    if (lock.outcome() == app::ProgramLock::Outcome::Held) {
+        forward = std::make_unique<app::ForwardListener>(folder);
+        if (forward->fd() < 0)
+            std::fprintf(stderr, "TavrixPro: a second start cannot bring this window forward (%s).\n",
+                         forward->problem().c_str());
+    }
     if (const std::string note = platform::basic::program_folder_note(install, folder); !note.empty())
         setup.startup_notes.push_back(note);
     const programstate::ProgramSettingsLoad settings = programstate::load_program_settings(folder);
@@ -97,34 +118,73 @@ int main(int argc, char** argv) {
     for (const std::string& p : app::register_components(install)) setup.startup_notes.push_back(p);
 
     setup.tray_available = [&desktop] { return desktop.tray().available(); };
-    mainwindow::MainWindow window(std::move(setup));
+    auto main_window = std::make_unique<mainwindow::MainWindow>(std::move(setup));
+    mainwindow::MainWindow& window = *main_window;
     // Where the desktop has no tray, the tray icon's actions go on the main window.
     desktop.tray().set_fallback_window(platform::qt::FormView::attach(window.form).widget());
 
     // Every deliberate end goes through the main window's unload, which puts the mixer back.
     std::unique_ptr<QSocketNotifier> signals;
+    bool end_asked = false;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signal_pipe) == 0) {
         signals = std::make_unique<QSocketNotifier>(signal_pipe[0], QSocketNotifier::Read);
-        QObject::connect(signals.get(), &QSocketNotifier::activated, [&window] {
+        QObject::connect(signals.get(), &QSocketNotifier::activated, [&window, &end_asked] {
             char byte;
             [[maybe_unused]] const ssize_t n = ::read(signal_pipe[0], &byte, 1);
-            window.end_now();
+            // Before the main window has loaded, the end waits for it, as its unload puts
+            // the mixer back.
+            if (window.form.loaded())
+                window.end_now();
+            else
+                end_asked = true;
         });
         for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, on_signal);
+    }
+    std::unique_ptr<mainwindow::Splash> splash;
+    // A second start in this folder brings this program's window forward.
+    std::unique_ptr<QSocketNotifier> second_starts;
+    if (forward && forward->fd() >= 0) {
+        second_starts = std::make_unique<QSocketNotifier>(forward->fd(), QSocketNotifier::Read);
+        QObject::connect(second_starts.get(), &QSocketNotifier::activated, [&] {
+            forward->serve_one([&] {
+                if (splash && splash->stage() != mainwindow::Splash::Stage::Done) {
+                    splash->ZOrder(0);
+                    return true;
+                }
+                if (!window.bring_forward()) return false;
+                if (platform::qt::FormView* v = platform::qt::FormView::find(window.form)) v->widget()->activateWindow();
+                return true;
+            });
+        });
     }
     QObject::connect(&qapp, &QGuiApplication::commitDataRequest, [&window](QSessionManager&) { window.end_now(); });
 
     bool ended = false;
-    mainwindow::Splash splash([&] { window.form.Hide(); },
-                              [&] {
-                                  if (!ended && window.form.loaded()) window.form.Show();
-                              });
-    splash.Show();
+    splash = std::make_unique<mainwindow::Splash>([&] { window.form.Hide(); },
+                                                  [&] {
+                                                      if (ended || !window.form.loaded()) return;
+                                                      if (end_asked)
+                                                          window.end_now();
+                                                      else
+                                                          window.form.Show();
+                                                  });
+    splash->Show();
     const int result = QApplication::exec();
     ended = true;
 
+    // Every window goes while the toolkit is still there: the ones still loaded are unloaded,
+    // then destroyed (those kept in statics too), then whatever view is left lets go of its
+    // model, and the windows' widgets are deleted before the application.
+    signals.reset();
+    second_starts.reset();
+    mainwindow::unload_every_window();
+    splash.reset();
+    main_window.reset();
+    mainwindow::destroy_kept_windows();
+    platform::qt::FormView::release_all();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
     platform::audio::set_audio_system(nullptr);
-    mixer::reset_fr_mmixer();
     platform::mixer::set_mixer_system(nullptr);
     return result;
 }

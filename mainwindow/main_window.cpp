@@ -264,6 +264,14 @@ void MainWindow::end_now() {
     form.unload();
 }
 
+bool MainWindow::bring_forward() {
+    if (ending_ || !form.loaded() || (unloader_ && unloader_->Visible())) return false;
+    form.WindowState = ui::windowstate::Normal;
+    form.Visible = true;
+    form.ZOrder(0);
+    return true;
+}
+
 void MainWindow::MNU_MIXER_Click() { mixer::FR_MMixer().Show(); }
 
 bool MainWindow::show_closing_window() {

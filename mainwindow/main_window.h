@@ -94,6 +94,9 @@ public:
     // Ends the program at once through the unload, as a signal or the desktop's log-out
     // asks: a running test is closed first, so its recording is complete.
     void end_now();
+    // A second start in the same folder asks for this window: shown, restored and brought to
+    // the front, unless the program is closing. True when it came forward.
+    bool bring_forward();
 
     // The front panel's commands.
     void GUI1_FScommand(const std::string& Command, const std::string& Args);

@@ -39,6 +39,12 @@ ControlView::ControlView(ui::VisualControl& model, QWidget* widget) : QObject(wi
 
 ControlView::~ControlView() = default;
 
+void ControlView::detach() {
+    model_gone_ = true;
+    connections_.clear();
+    for (auto& [model, view] : children_) view->detach();
+}
+
 void ControlView::watch_input(QWidget* w) {
     w->installEventFilter(this);
     w->setMouseTracking(true);

@@ -36,6 +36,10 @@ public:
 
     ControlView* child_view(const platform::ui::Control& child) const;
 
+    // Lets go of the model (and the children's views of theirs): the view no longer follows
+    // it or feeds it input, so the model may outlive the widget.
+    virtual void detach();
+
 protected:
     // One property changed; the base handles the common ones.
     virtual void changed(const std::string& name);

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <QPointer>
 #include <cstring>
+#include <vector>
 
 #include "platform/qt/qt_convert.h"
 #include "platform/ui/dialog_keys.h"
@@ -79,6 +81,24 @@ FormView& FormView::attach(ui::Form& form) {
 FormView* FormView::find(const ui::Form& form) {
     auto it = registry().find(&form);
     return it == registry().end() ? nullptr : it->second;
+}
+
+void FormView::release_all() {
+    std::vector<QPointer<QWidget>> windows;
+    for (auto& [form, view] : registry()) {
+        view->detach();
+        windows.emplace_back(view->widget());
+    }
+    registry().clear();
+    for (QPointer<QWidget>& w : windows) delete w.data();
+}
+
+void FormView::detach() {
+    menu_connections_.clear();
+    menus_added_.reset();
+    actions_.clear();
+    if (auto* w = static_cast<Window*>(widget())) w->view = nullptr;
+    ControlView::detach();
 }
 
 FormView::FormView(ui::Form& form, QWidget* window) : ControlView(form, window), form_(form) {

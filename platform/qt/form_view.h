@@ -23,6 +23,11 @@ public:
     static FormView& attach(platform::ui::Form& form);
     // The view of a form, if it has one.
     static FormView* find(const platform::ui::Form& form);
+    // Detaches every form's view from its model and deletes the windows, while the toolkit
+    // is still there; the models may then go at any time after.
+    static void release_all();
+
+    void detach() override;
 
     QWidget* container_widget() const override { return client_; }
     SurfaceWidget* client() const { return client_; }

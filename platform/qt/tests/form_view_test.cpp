@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest/QTest>
@@ -25,6 +26,7 @@
 #include "platform/ui/control_array.h"
 #include "platform/ui/h_scroll_bar.h"
 #include "platform/ui/label.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/option_button.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/rich_text_box.h"
@@ -547,6 +549,32 @@ TEST_F(FormViewTest, ViewGoesWithItsModel) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     SUCCEED();  // no crash, no leak under the sanitizers
+}
+
+}  // namespace
+}  // namespace platform::qt
+
+namespace platform::qt {
+namespace {
+
+// A window kept in a static goes after the toolkit: once its view is released, the model
+// may change and go without reaching a widget.
+TEST(FormViewRelease, ReleasedViewsLeaveTheModelsFreeToChangeAndGo) {
+    testing::qt_app();
+    auto form = std::make_unique<ui::Form>("FR_Kept");
+    auto& lbl = form->add<ui::Label>("Label1");
+    form->add<ui::Menu>("M_File").add<ui::Menu>("MNU_END");
+    FormView::attach(*form);
+    form->Show();
+    QCoreApplication::processEvents();
+    QPointer<QWidget> window = FormView::find(*form)->widget();
+
+    FormView::release_all();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(FormView::find(*form), nullptr);
+    lbl.Caption = "after";
+    form->Visible = false;
+    form.reset();
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "app/program_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace app {
+
+ProgramLock::ProgramLock(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / kFileName;
+    // O_CREAT without O_TRUNC: an existing lock file is opened as it stands.
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) {
+        problem_ = file.string() + " cannot be opened: " + std::strerror(errno);
+        return;
+    }
+    int rc;
+    do rc = ::flock(fd_, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+        outcome_ = Outcome::Held;
+    } else if (errno == EWOULDBLOCK) {
+        outcome_ = Outcome::Running;
+    } else {
+        problem_ = file.string() + " cannot be locked: " + std::strerror(errno);
+    }
+    if (outcome_ != Outcome::Held) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+ProgramLock::~ProgramLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace app

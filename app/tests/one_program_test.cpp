@@ -1,0 +1,86 @@
+// One program per folder: a second start in a folder that a running program holds says so,
+// brings the running one forward and ends without changing a file there; the lock a killed
+// program leaves behind stops nobody.
+#include <gtest/gtest.h>
+
+#include "app/forward_request.h"
+#include "app/program_lock.h"
+#include "app/second_start.h"
+#include "app/tests/program_process.h"
+
+namespace app::test {
+namespace {
+
+TEST(ProgramLock, HeldByOneAtATimeAndFreeOnceItsHolderHasGone) {
+    ProgramFolder folder;
+    {
+        const ProgramLock first(folder.path());
+        EXPECT_EQ(first.outcome(), ProgramLock::Outcome::Held) << first.problem();
+        const auto before = folder.snapshot();
+        const ProgramLock second(folder.path());
+        EXPECT_EQ(second.outcome(), ProgramLock::Outcome::Running);
+        EXPECT_EQ(folder.snapshot(), before);  // the second try changed nothing
+    }
+    const ProgramLock again(folder.path());
+    EXPECT_EQ(again.outcome(), ProgramLock::Outcome::Held);
+}
+
+TEST(ForwardRequest, TheListenerAnswersWhetherItCameForwardAndWithNoneThereIsNoAnswer) {
+    ProgramFolder folder;
+    EXPECT_FALSE(ask_running_program_forward(folder.path(), 200));
+    ForwardListener listener(folder.path());
+    ASSERT_GE(listener.fd(), 0) << listener.problem();
+    // A program that is closing answers that its window does not come forward.
+    for (const bool comes : {true, false}) {
+        bool served = false;
+        std::thread asker([&] { EXPECT_EQ(ask_running_program_forward(folder.path()), comes); });
+        for (int i = 0; i < 100 && !served; ++i) {
+            listener.serve_one([&] {
+                served = true;
+                return comes;
+            });
+            if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        asker.join();
+        EXPECT_TRUE(served);
+    }
+}
+
+class TwoPrograms : public ::testing::Test {
+protected:
+    ProgramFolder folder_;
+};
+
+TEST_F(TwoPrograms, ASecondStartSaysSoBringsTheFirstForwardAndChangesNothing) {
+    ProgramRun first(folder_.path(), "boxes");
+    ASSERT_TRUE(first.wait_for("driver: main window up")) << first.said();
+    const auto before = folder_.snapshot();
+
+    ProgramRun second(folder_.path(), "boxes");
+    EXPECT_EQ(second.wait(std::chrono::seconds(60)), 0) << second.said();
+    EXPECT_NE(second.said().find("TavrixPro: " + already_running_message(folder_.path(), true)), std::string::npos)
+        << second.said();
+    EXPECT_NE(second.said().find("driver: box: TavrixPro is already running"), std::string::npos) << second.said();
+    EXPECT_EQ(folder_.snapshot(), before);
+
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.wait(), 0) << first.said();
+}
+
+TEST_F(TwoPrograms, TheLockOfAKilledProgramStopsNobody) {
+    {
+        ProgramRun killed(folder_.path(), "boxes");
+        ASSERT_TRUE(killed.wait_for("driver: main window up")) << killed.said();
+        killed.signal(SIGKILL);
+        EXPECT_EQ(killed.wait(), 128 + SIGKILL);
+    }
+    ASSERT_TRUE(fs::exists(folder_.path() / ProgramLock::kFileName));
+    ASSERT_TRUE(fs::exists(folder_.path() / ForwardListener::kSocketName));
+    ProgramRun next(folder_.path(), "end:menu");
+    EXPECT_EQ(next.wait(), 0) << next.said();
+    EXPECT_NE(next.said().find("driver: step end:menu"), std::string::npos) << next.said();
+    EXPECT_EQ(next.said().find("already running"), std::string::npos) << next.said();
+}
+
+}  // namespace
+}  // namespace app::test

@@ -1,0 +1,181 @@
+// A real TavrixPro for the whole-program tests: its own program folder in a temporary
+// folder (the executable itself, hard-linked or copied, beside links to everything else the build put beside
+// it, the simulated card, a loopback web address and one recording in the database), and
+// runs of it as child processes, driven by the test driver library (see program_driver.cpp)
+// through QV_DRIVE, their error stream kept in a file.
+#pragma once
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "programstate/program_settings.h"
+#include "testdb/test_database.h"
+#include "testdb/test_record.h"
+
+namespace app::test {
+
+namespace fs = std::filesystem;
+
+inline fs::path bin_dir() { return fs::path(std::getenv("QV_BIN_DIR")); }
+inline fs::path source_dir() { return fs::path(std::getenv("QV_SOURCE_DIR")); }
+inline fs::path driver_library() { return fs::read_symlink("/proc/self/exe").parent_path() / "libqv_program_driver.so"; }
+
+inline std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The sanitizer's runtime, when this test runs with one: the child must load it first.
+inline std::string sanitizer_runtime() {
+    std::string found;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/libasan.so")) *static_cast<std::string*>(out) = info->dlpi_name;
+            return 0;
+        },
+        &found);
+    return found;
+}
+
+// A program folder of its own.
+class ProgramFolder {
+public:
+    ProgramFolder() {
+        char name[] = "/tmp/qv_program_XXXXXX";
+        path_ = ::mkdtemp(name);
+        for (const fs::directory_entry& e : fs::directory_iterator(bin_dir())) {
+            const fs::path to = path_ / e.path().filename();
+            if (e.path().filename() == "TavrixPro") {
+                // A file of the folder's own (its folder is the program's), linked where it can be.
+                std::error_code ec;
+                fs::create_hard_link(e.path(), to, ec);
+                if (ec) fs::copy_file(e.path(), to);
+            } else
+                fs::create_symlink(e.path(), to);
+        }
+        programstate::ProgramSettings s;
+        s.sound_card = programstate::SoundCardChoice::Sim;
+        s.web_site_address = "http://127.0.0.1:9/";
+        std::ofstream(path_ / programstate::kProgramSettingsFileName) << programstate::program_settings_text(s);
+        const fs::path recording = path_ / "Recording one.wav";
+        fs::copy_file(source_dir() / "player" / "fixtures" / "own_16bit_stereo.wav", recording);
+        testdb::TestDatabase db;
+        db[1] = testdb::recording_entry(recording.string(), "Case", "01/01/2026 10:00:00");
+        db.write(path_ / testdb::kTestDatabaseFileName);
+    }
+    ~ProgramFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+    // Every entry of the folder with its size, change and modification times (to the
+    // nanosecond) and, for a small file, its contents: any write shows.
+    std::map<std::string, std::string> snapshot() const {
+        std::map<std::string, std::string> files;
+        for (const fs::directory_entry& e : fs::directory_iterator(path_)) {
+            struct stat st {};
+            ::lstat(e.path().c_str(), &st);
+            std::ostringstream s;
+            s << st.st_mode << ' ' << st.st_size << ' ' << st.st_mtim.tv_sec << '.' << st.st_mtim.tv_nsec << ' '
+              << st.st_ctim.tv_sec << '.' << st.st_ctim.tv_nsec << ':';
+            if (S_ISREG(st.st_mode) && st.st_size < (1 << 20)) s << slurp(e.path());
+            files[e.path().filename().string()] = s.str();
+        }
+        return files;
+    }
+
+private:
+    fs::path path_;
+};
+
+// One run of the program in a folder.
+class ProgramRun {
+public:
+    ProgramRun(const fs::path& folder, const std::string& drive) : log_(folder.parent_path() / (folder.filename().string() + "_" + std::to_string(++count()) + ".log")) {
+        std::string preload = driver_library().string();
+        if (const std::string asan = sanitizer_runtime(); !asan.empty()) preload = asan + ":" + preload;
+        const std::string program = (folder / "TavrixPro").string();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int fd = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(fd, 2);
+            ::dup2(fd, 1);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 0);  // a caller may ask for a real X server
+            ::setenv("LD_PRELOAD", preload.c_str(), 1);
+            ::setenv("QV_DRIVE", drive.c_str(), 1);
+            ::setenv("BROWSER", "true", 1);  // the web window opens no browser
+            ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~ProgramRun() {
+        if (pid_ > 0 && status_ < 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        std::error_code ec;
+        fs::remove(log_, ec);
+    }
+
+    // The exit status (128 + signal for a killed one), or -1 when it is still running after timeout.
+    int wait(std::chrono::seconds timeout = std::chrono::seconds(180)) {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        while (status_ < 0 && std::chrono::steady_clock::now() < until) {
+            int st = 0;
+            if (::waitpid(pid_, &st, WNOHANG) == pid_) {
+                status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return status_;
+    }
+    // Waits until the error stream holds text; false when the program ended or time ran out first.
+    bool wait_for(const std::string& text, std::chrono::seconds timeout = std::chrono::seconds(120)) {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < until) {
+            if (said().find(text) != std::string::npos) return true;
+            int st = 0;
+            if (status_ < 0 && ::waitpid(pid_, &st, WNOHANG) == pid_) {
+                status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+                return said().find(text) != std::string::npos;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    void signal(int sig) { ::kill(pid_, sig); }
+    std::string said() const { return slurp(log_); }
+
+private:
+    static int& count() {
+        static int n = 0;
+        return n;
+    }
+    fs::path log_;
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
+}  // namespace app::test
