@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/live/bench_folder.h"
+#include "bench/live/forwarding_wave_in.h"
 #include "controls/duowav/duo_wav_messages.h"
 #include "live/duowav_capture.h"
 #include "live/vel_online_compb.h"
@@ -46,26 +47,16 @@ constexpr double kRate = 11025;
 constexpr int kLoud = 2000;  // of 32767: above the calls' noise floor
 
 // The capture with each buffer's arrival (seconds on the run's clock) and the frames so far.
-class StampedWaveIn : public live::WaveIn {
+class StampedWaveIn : public bench::ForwardingWaveIn {
 public:
     StampedWaveIn(std::unique_ptr<live::WaveIn> inner, std::function<double()> now)
-        : inner_(std::move(inner)), now_(std::move(now)) {
-        inner_->WaveInBufferReady.connect([this](int32_t bytes) {
+        : ForwardingWaveIn(std::move(inner)), now_(std::move(now)) {
+        this->inner().WaveInBufferReady.connect([this](int32_t bytes) {
             frames += bytes / 4;
             arrivals.push_back({now_(), frames});
             WaveInBufferReady(bytes);
         });
-        inner_->WaveInAbortedDiskFull.connect([this] { WaveInAbortedDiskFull(); });
-        inner_->WaveInDeviceLost.connect([this] { WaveInDeviceLost(); });
     }
-    void set_WaveInFilename(const std::string& name) override { inner_->set_WaveInFilename(name); }
-    void set_WaveInSaveToFile(bool save) override { inner_->set_WaveInSaveToFile(save); }
-    bool WaveInSaveToFile() const override { return inner_->WaveInSaveToFile(); }
-    int32_t WaveInBufferSize() const override { return inner_->WaveInBufferSize(); }
-    int32_t WaveInRecord() override { return inner_->WaveInRecord(); }
-    void WaveInStop() override { inner_->WaveInStop(); }
-    void WaveInClose() override { inner_->WaveInClose(); }
-    std::vector<uint8_t> WaveInGetBuffer() override { return inner_->WaveInGetBuffer(); }
 
     struct Arrival {
         double at;
@@ -75,7 +66,6 @@ public:
     int64_t frames = 0;
 
 private:
-    std::unique_ptr<live::WaveIn> inner_;
     std::function<double()> now_;
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/live/bench_folder.h"
+#include "bench/live/timed_wave_in.h"
 #include "controls/duowav/duo_wav_messages.h"
 #include "live/duowav_capture.h"
 #include "live/vel_online_compb.h"
@@ -37,31 +38,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-// The capture control with a stopwatch around each buffer's handling.
-class TimedWaveIn : public live::WaveIn {
-public:
-    explicit TimedWaveIn(std::unique_ptr<live::WaveIn> inner) : inner_(std::move(inner)) {
-        inner_->WaveInBufferReady.connect([this](int32_t bytes) {
-            const auto start = Clock::now();
-            WaveInBufferReady(bytes);
-            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        });
-        inner_->WaveInAbortedDiskFull.connect([this] { WaveInAbortedDiskFull(); });
-    }
-    void set_WaveInFilename(const std::string& name) override { inner_->set_WaveInFilename(name); }
-    void set_WaveInSaveToFile(bool save) override { inner_->set_WaveInSaveToFile(save); }
-    bool WaveInSaveToFile() const override { return inner_->WaveInSaveToFile(); }
-    int32_t WaveInBufferSize() const override { return inner_->WaveInBufferSize(); }
-    int32_t WaveInRecord() override { return inner_->WaveInRecord(); }
-    void WaveInStop() override { inner_->WaveInStop(); }
-    void WaveInClose() override { inner_->WaveInClose(); }
-    std::vector<uint8_t> WaveInGetBuffer() override { return inner_->WaveInGetBuffer(); }
-
-    std::vector<double> times;  // ms per buffer, cleared every simulated hour
-
-private:
-    std::unique_ptr<live::WaveIn> inner_;
-};
+using bench::TimedWaveIn;  // the capture control with a stopwatch around each buffer's handling
 
 // Resident memory in kB.
 long resident_kb() {
