@@ -124,7 +124,17 @@ public:
             ::setenv("QT_QPA_PLATFORM", "offscreen", 0);  // a caller may ask for a real X server
             ::setenv("LD_PRELOAD", preload.c_str(), 1);
             ::setenv("QV_DRIVE", drive.c_str(), 1);
-            ::setenv("BROWSER", "true", 1);  // the web window opens no browser
+#ifdef __SANITIZE_ADDRESS__
+            // The web engine's own code deletes objects through a base of another size
+            // (inside libQt6WebEngineCore), which AddressSanitizer stops the program for; the
+            // check stays on everywhere else, and the engine's leaks are in lsan.supp.
+            {
+                const char* options = std::getenv("ASAN_OPTIONS");
+                const std::string asan_options =
+                    std::string(options ? options : "") + (options && *options ? ":" : "") + "new_delete_type_mismatch=0";
+                ::setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
+            }
+#endif
             ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
