@@ -83,10 +83,9 @@ ActorPose held_pose(int32_t stop) {
 
 // A frame before a stop is the move halfway from rest to the pose.
 ActorPose actor_pose(int32_t frame) {
-    const auto* stop = std::lower_bound(kActorStopFrames.begin(), kActorStopFrames.end(), frame);
-    if (stop == kActorStopFrames.end()) return kRest;
-    const ActorPose end = held_pose(*stop);
-    if (*stop == frame) return end;
+    const int32_t stop = actor_stop_frame(frame);
+    const ActorPose end = held_pose(stop);
+    if (stop == frame) return end;
     return {(kRest.left_x + end.left_x) / 2, (kRest.left_y + end.left_y) / 2, (kRest.right_x + end.right_x) / 2,
             (kRest.right_y + end.right_y) / 2, end.lean / 2, end.heart / 2};
 }
