@@ -31,9 +31,8 @@ for exe in "$build"/fuzz/fuzz_*; do
   rm -f "$logs"/*.log
   inputs=("$build/corpus/$name" "$here/fuzz/corpus/$name")
   [ -d "$here/fuzz/reproducers/$name" ] && inputs+=("$here/fuzz/reproducers/$name")
-  # The longest input the target's reader is fuzzed with, as fuzz/CMakeLists.txt gives it.
-  max_len=4096
-  [ -f "$exe.max_len" ] && max_len=$(cat "$exe.max_len")
+  # The longest input the target's reader is fuzzed with: its MAX_LEN in fuzz/CMakeLists.txt.
+  max_len=$(cat "$exe.max_len")
   (cd "$logs" && nice -n 15 "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 \
       -malloc_limit_mb=512 -max_len="$max_len" -print_final_stats=1 "${parallel[@]}" \
       -artifact_prefix="$build/findings/$name/" "${inputs[@]}" >"$logs/run.log" 2>&1) &

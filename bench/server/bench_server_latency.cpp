@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -184,25 +185,26 @@ int main(int argc, char** argv) {
         if (real > loop.now_ms()) loop.advance(real - loop.now_ms());
         loop.run_pending();
     };
-    const auto v = lags(folder.path(), now, [&] {
-        for (auto until = Clock::now() + std::chrono::milliseconds(1500); Clock::now() < until;) {
+    auto follow_until = [&](const std::function<bool()>& done) {
+        while (!done()) {
             follow();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+    };
+    auto follow_for = [&](int ms) {
+        const auto until = Clock::now() + std::chrono::milliseconds(ms);
+        follow_until([&] { return Clock::now() >= until; });
+    };
+    const auto v = lags(folder.path(), now, [&] {
+        follow_for(1500);
         std::string sink = server.sink();
         std::vector<char*> args = {const_cast<char*>("paplay"), const_cast<char*>("-d"), sink.data(),
                                    const_cast<char*>(call.c_str()), nullptr};
         pid_t pid = 0;
         if (posix_spawnp(&pid, "paplay", nullptr, nullptr, args.data(), environ) != 0) return;
         int status = 0;
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            follow();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        for (auto until = Clock::now() + std::chrono::milliseconds(2000); Clock::now() < until;) {
-            follow();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        follow_until([&] { return waitpid(pid, &status, WNOHANG) != 0; });
+        follow_for(2000);
     });
     print("sound server", v);
     platform::audio::set_audio_system(nullptr);

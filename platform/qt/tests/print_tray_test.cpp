@@ -46,6 +46,19 @@ std::vector<PageSize> pdf_pages(const fs::path& pdf) {
     return pages;
 }
 
+// A page's operations painted on a 40 x 40 image of the ground colour, as printed or as a
+// drawing surface paints them.
+QImage painted(const ui::PrintedPage& page, bool printed, const QColor& ground) {
+    QImage img(40, 40, QImage::Format_RGB32);
+    img.fill(ground);
+    QPainter p(&img);
+    if (printed)
+        QtPrintService::paint_page(p, page, 96);
+    else
+        for (const ui::DrawOp& o : page.ops) SurfacePainter::paint_op(p, o);
+    return img;
+}
+
 struct PdfFolder {
     fs::path path = fs::temp_directory_path() / ("print_test_" + std::to_string(::getpid()));
     PdfFolder() { fs::create_directories(path); }
@@ -91,16 +104,6 @@ TEST(QtPrintService, FiguresPaintAsOnADrawingSurface) {
     page.ops.back().fill_style = ui::fillstyle::Solid;
     page.ops.back().fill_colour = red;
 
-    auto painted = [&](bool printed) {
-        QImage img(40, 40, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        QPainter p(&img);
-        if (printed)
-            QtPrintService::paint_page(p, page, 96);
-        else
-            for (const ui::DrawOp& o : page.ops) SurfacePainter::paint_op(p, o);
-        return img;
-    };
     struct Spot {
         int x, y;
         QColor colour;
@@ -116,7 +119,7 @@ TEST(QtPrintService, FiguresPaintAsOnADrawingSurface) {
         {34, 34, Qt::white},  // its box's corner untouched
     };
     for (bool printed : {false, true}) {
-        const QImage img = painted(printed);
+        const QImage img = painted(page, printed, Qt::white);
         for (const Spot& s : spots)
             EXPECT_EQ(img.pixelColor(s.x, s.y), s.colour) << (printed ? "page " : "surface ") << s.x << "," << s.y;
     }
@@ -144,15 +147,7 @@ TEST(QtPrintService, OpaqueTextCoversTheLinesBehindIt) {
         text.back_colour = ui::RGB(255, 255, 255);
         page.ops = {line, text};
         for (bool printed : {false, true}) {
-            QImage img(40, 40, QImage::Format_RGB32);
-            img.fill(Qt::yellow);
-            {
-                QPainter p(&img);
-                if (printed)
-                    QtPrintService::paint_page(p, page, 96);
-                else
-                    for (const ui::DrawOp& o : page.ops) SurfacePainter::paint_op(p, o);
-            }
+            const QImage img = painted(page, printed, Qt::yellow);
             EXPECT_EQ(img.pixelColor(3, 5), opaque ? QColor(Qt::white) : QColor(Qt::blue))
                 << (printed ? "page" : "surface") << (opaque ? " opaque" : " transparent");
             EXPECT_EQ(img.pixelColor(3, 35), QColor(Qt::yellow));  // below the text's box
