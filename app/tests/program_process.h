@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/tests/temp_dir.h"
 #include "programstate/program_settings.h"
 #include "testdb/test_database.h"
 #include "testdb/test_record.h"
@@ -61,10 +62,8 @@ inline std::string sanitizer_runtime() {
 class ProgramFolder {
 public:
     ProgramFolder() {
-        char name[] = "/tmp/qv_program_XXXXXX";
-        path_ = ::mkdtemp(name);
         for (const fs::directory_entry& e : fs::directory_iterator(bin_dir())) {
-            const fs::path to = path_ / e.path().filename();
+            const fs::path to = path() / e.path().filename();
             if (e.path().filename() == "TavrixPro") {
                 // A file of the folder's own (its folder is the program's), linked where it can be.
                 std::error_code ec;
@@ -76,24 +75,20 @@ public:
         programstate::ProgramSettings s;
         s.sound_card = programstate::SoundCardChoice::Sim;
         s.web_site_address = "http://127.0.0.1:9/";
-        std::ofstream(path_ / programstate::kProgramSettingsFileName) << programstate::program_settings_text(s);
-        const fs::path recording = path_ / "Recording one.wav";
+        std::ofstream(path() / programstate::kProgramSettingsFileName) << programstate::program_settings_text(s);
+        const fs::path recording = path() / "Recording one.wav";
         fs::copy_file(source_dir() / "player" / "fixtures" / "own_16bit_stereo.wav", recording);
         testdb::TestDatabase db;
         db[1] = testdb::recording_entry(recording.string(), "Case", "01/01/2026 10:00:00");
-        db.write(path_ / testdb::kTestDatabaseFileName);
+        db.write(path() / testdb::kTestDatabaseFileName);
     }
-    ~ProgramFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
+    const fs::path& path() const { return dir_.path(); }
 
     // Every entry of the folder with its size, change and modification times (to the
     // nanosecond) and, for a small file, its contents: any write shows.
     std::map<std::string, std::string> snapshot() const {
         std::map<std::string, std::string> files;
-        for (const fs::directory_entry& e : fs::directory_iterator(path_)) {
+        for (const fs::directory_entry& e : fs::directory_iterator(path())) {
             struct stat st {};
             ::lstat(e.path().c_str(), &st);
             std::ostringstream s;
@@ -106,7 +101,7 @@ public:
     }
 
 private:
-    fs::path path_;
+    platform::audio::test::TempDir dir_{"qv_program_"};
 };
 
 // One run of the program in a folder.
@@ -151,14 +146,8 @@ public:
     // The exit status (128 + signal for a killed one), or -1 when it is still running after timeout.
     int wait(std::chrono::seconds timeout = std::chrono::seconds(180)) {
         const auto until = std::chrono::steady_clock::now() + timeout;
-        while (status_ < 0 && std::chrono::steady_clock::now() < until) {
-            int st = 0;
-            if (::waitpid(pid_, &st, WNOHANG) == pid_) {
-                status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-                break;
-            }
+        while (!ended() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
         return status_;
     }
     // Waits until the error stream holds text; false when the program ended or time ran out first.
@@ -166,11 +155,7 @@ public:
         const auto until = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < until) {
             if (said().find(text) != std::string::npos) return true;
-            int st = 0;
-            if (status_ < 0 && ::waitpid(pid_, &st, WNOHANG) == pid_) {
-                status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-                return said().find(text) != std::string::npos;
-            }
+            if (ended()) return said().find(text) != std::string::npos;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return false;
@@ -179,6 +164,12 @@ public:
     std::string said() const { return slurp(log_); }
 
 private:
+    // Whether the program has ended, its status kept once it has.
+    bool ended() {
+        int st = 0;
+        if (status_ < 0 && ::waitpid(pid_, &st, WNOHANG) == pid_) status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        return status_ >= 0;
+    }
     static int& count() {
         static int n = 0;
         return n;
