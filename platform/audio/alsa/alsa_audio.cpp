@@ -118,8 +118,7 @@ protected:
         for (int guard = 0; guard < 1000; ++guard) {
             const snd_pcm_sframes_t n = snd_pcm_readi(pcm_, period.data(), kPeriodFrames);
             if (n <= 0) break;
-            fill_blocks(period.data(), static_cast<size_t>(n) * fb);
-            frames_read_ += static_cast<uint64_t>(n);
+            take(period.data(), static_cast<uint64_t>(n), fb);
         }
         trace_shortfall(true);
         snd_pcm_drop(pcm_);
@@ -155,13 +154,18 @@ private:
                 snd_pcm_start(pcm_);
                 continue;
             }
-            fill_blocks(period.data(), static_cast<size_t>(n) * fb);
-            // The clock starts with the first sound: the server's start latency loses nothing.
-            if (frames_read_ == 0) started_at_ = std::chrono::steady_clock::now();
-            frames_read_ += static_cast<uint64_t>(n);
+            take(period.data(), static_cast<uint64_t>(n), fb);
             trace_shortfall(false);
         }
         if (running_) device_lost();
+    }
+
+    // Frames read from the device go to the blocks and are counted against the clock.
+    void take(const uint8_t* data, uint64_t frames, uint32_t fb) {
+        fill_blocks(data, static_cast<size_t>(frames) * fb);
+        // The clock starts with the first sound: the server's start latency loses nothing.
+        if (frames_read_ == 0) started_at_ = std::chrono::steady_clock::now();
+        frames_read_ += frames;
     }
 
     // Sound the device never delivered (the program was stopped, the device overran) leaves the

@@ -258,25 +258,28 @@ MixerResult AlsaMixerCard::write(const MixerControl& c, const std::vector<int32_
     return rc < 0 ? mr::Error : mr::Ok;
 }
 
+namespace {
+
+// A control device's mixer joins the system when it has a line to show.
+void add_if_mixer(std::vector<std::unique_ptr<AlsaMixerCard>>& cards, CardFacts facts) {
+    auto card = std::make_unique<AlsaMixerCard>(std::move(facts));
+    if (!card->layout().destinations.empty()) cards.push_back(std::move(card));
+}
+
+}  // namespace
+
 AlsaMixerSystem::AlsaMixerSystem() {
-    for (auto& facts : read_cards()) {
-        auto card = std::make_unique<AlsaMixerCard>(std::move(facts));
-        if (!card->layout().destinations.empty()) cards_.push_back(std::move(card));
-    }
+    for (auto& facts : read_cards()) add_if_mixer(cards_, std::move(facts));
 }
 
 AlsaMixerSystem::AlsaMixerSystem(const std::string& capture_device) {
     int32_t first_card = -1;
     if (auto facts = read_control(control_device_of(capture_device))) {
         first_card = facts->card;
-        auto card = std::make_unique<AlsaMixerCard>(std::move(*facts));
-        if (!card->layout().destinations.empty()) cards_.push_back(std::move(card));
+        add_if_mixer(cards_, std::move(*facts));
     }
-    for (auto& facts : read_cards()) {
-        if (facts.card == first_card) continue;
-        auto card = std::make_unique<AlsaMixerCard>(std::move(facts));
-        if (!card->layout().destinations.empty()) cards_.push_back(std::move(card));
-    }
+    for (auto& facts : read_cards())
+        if (facts.card != first_card) add_if_mixer(cards_, std::move(facts));
 }
 
 }  // namespace platform::mixer::alsa
