@@ -98,14 +98,6 @@ void apply(ResumeNext& rn, ui::Control& c, Apply how, const Found& f) {
     }
 }
 
-ui::Control* direct_child(const ui::Control& c, const std::string& name, int16_t index) {
-    for (ui::Control* child : c.children()) {
-        const int16_t at = child->in_array() ? child->Index() : ui::kNoIndex;
-        if (child->Name() == name && at == index) return child;
-    }
-    return nullptr;
-}
-
 ui::Control& target(mainform::MainForm& form, const LocalizeTarget& t) { return control_at(form, t.path); }
 
 // Every control the window holds, the window's own surface first.
@@ -128,7 +120,7 @@ ui::Control& control_at(ui::Control& top, const std::string& path) {
             index = static_cast<int16_t>(std::stoi(name.substr(open + 1)));
             name.resize(open);
         }
-        c = direct_child(*c, name, index);
+        c = c->child(name, index);
         if (!c) platform::basic::raise(ui::err::ControlArrayElementMissing, "No control " + path);
         from = slash + 1;
     }

@@ -299,16 +299,16 @@ bool FormView::user_dialog_key(const QKeyEvent& e) {
     if (model_gone()) return false;
     const Qt::KeyboardModifiers mods = e.modifiers() & ~Qt::KeypadModifier;
     if (mods != Qt::NoModifier) return false;
-    const bool enter = e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter;
-    if (!enter && e.key() != Qt::Key_Escape) return false;
-    if (enter) {
+    const int16_t code = key_code(e.key());
+    if (code != ui::dialogkey::Return && code != ui::dialogkey::Escape) return false;
+    if (code == ui::dialogkey::Return) {
         auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
         if (focused && focused->window() == widget() && focused->isEnabled()) {
             focused->click();
             return true;
         }
     }
-    return ui::press_for_key(form_, enter ? ui::dialogkey::Return : ui::dialogkey::Escape);
+    return ui::press_for_key(form_, code);
 }
 
 bool FormView::user_close() {

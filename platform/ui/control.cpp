@@ -36,10 +36,15 @@ int16_t Control::Index() const {
     return index_;
 }
 
-Control* Control::find(const std::string& name, int16_t index) const {
+Control* Control::child(const std::string& name, int16_t index) const {
     for (Control* c : child_order_) {
         if (c->name_ == name && c->index_ == index) return c;
     }
+    return nullptr;
+}
+
+Control* Control::find(const std::string& name, int16_t index) const {
+    if (Control* hit = child(name, index)) return hit;
     for (Control* c : child_order_) {
         if (Control* hit = c->find(name, index)) return hit;
     }

@@ -41,6 +41,8 @@ public:
 
     Control* Container() const { return parent_; }
     const std::vector<Control*>& children() const { return child_order_; }
+    // The direct child of that name (and index); nullptr if none.
+    Control* child(const std::string& name, int16_t index = kNoIndex) const;
     // Finds a child by name (and index), searching contained controls too; nullptr if none.
     Control* find(const std::string& name, int16_t index = kNoIndex) const;
 

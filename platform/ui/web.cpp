@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/basic/error.h"
+#include "platform/basic/trim.h"
 
 namespace platform::ui {
 
@@ -15,9 +16,7 @@ namespace {
 }  // namespace
 
 std::string checked_web_address(const std::string& address) {
-    std::string a = address;
-    while (!a.empty() && std::isspace(static_cast<unsigned char>(a.back()))) a.pop_back();
-    while (!a.empty() && std::isspace(static_cast<unsigned char>(a.front()))) a.erase(0, 1);
+    std::string a(platform::basic::trim(address, " \t\n\v\f\r"));
     if (a.empty()) refuse("No web address given");
     for (unsigned char c : a)
         if (c < 0x21 || c == 0x7F) refuse("A web address may not hold blanks or control characters: " + a);
