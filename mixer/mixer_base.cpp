@@ -489,12 +489,13 @@ std::string MixerBase::LoadDefinitions(bool ignore_file) {
         rn.step([&] {
             const auto bytes = platform::records::read_file_if_exists(path);
             if (!bytes) return;
-            // A file of 3 to 127 bytes is cut short: it is worked out again.
+            // A file of 3 to 127 bytes is cut short: it is worked out again. A whole one is
+            // read in first, so the functions no rule defines keep the file's control
+            // indexes even when it is not taken.
             const auto table = definitions_from_bytes(*bytes);
-            if (table && definitions_accepted(*table)) {
-                defs_ = *table;
-                accepted = true;
-            }
+            if (!table) return;
+            defs_ = *table;
+            accepted = definitions_accepted(defs_);
         });
     }
     std::string write_failure;

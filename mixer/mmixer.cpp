@@ -151,6 +151,7 @@ void MMixer::layout() {
     Command3.Caption = "Get Sound Card Diagnostics";
     Check3.Move(180, 2790, 3300, 420);
     Check3.Caption = "Disable Mixer (Manual Override)";
+    Check3.Style = 1;  // a toggle button
     Label3.Move(180, 3300, 3500, 285);
     Label3.Caption = kDefaultSetting;
     RTBmixerDiag.Move(3800, 420, 5995, 3050);

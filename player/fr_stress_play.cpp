@@ -219,8 +219,12 @@ Variant FrStressPlay::Load_WaveFile(const std::string& FileName) {
                     "Error While Creating Image file:the recording is the player's own temporary file; "
                     "copy it to another name to play it");
 
+    // A recording in the player's format that the multimedia bar refuses as it stands (a
+    // big-endian header, sizes that disagree with the file) is converted: a copy of it
+    // would close the recording playing now and leave nothing to play.
     const bool copy = ACM1.InFormatBitsPerSample == 8 && ACM1.InFormatCompression == "PCM" &&
-                      ACM1.InFormatSamplesPerSecond == kPlayerRate && !ACM1.InFormatStereo;
+                      ACM1.InFormatSamplesPerSecond == kPlayerRate && !ACM1.InFormatStereo &&
+                      MMControl1.refusal(FileName).empty();
     if (copy) {
         try {
             platform::convert::copy_replacing(FileName, target);

@@ -32,6 +32,11 @@ MMControl::MMControl(std::string name)
     player_.StatusTick.connect([this] { StatusUpdate(); });
 }
 
+std::string MMControl::refusal(const std::string& file) {
+    platform::audio::FilePlayer probe(ui::event_loop());
+    return probe.open(file) ? std::string() : probe.error();
+}
+
 void MMControl::set_Command(const std::string& command) {
     command_ = command;
     error_.clear();

@@ -32,6 +32,8 @@ public:
     // Why the last command failed, "" when it did not.
     const std::string& ErrorMessage() const { return error_; }
     bool is_open() const { return player_.is_open(); }
+    // Why "Open" would refuse the file, "" when it would take it; what is open stays open.
+    static std::string refusal(const std::string& file);
 
     platform::ui::Toolbar& Buttons;  // "Play", "Pause", "Stop"
 

@@ -26,8 +26,10 @@
  *                      alike, as for noise or a whisper; small when the voice slides through
  *                      the bands within the window; 10 for a steady pitch line that leaves the
  *                      other bands near empty. It reads the shape of the spectrum, not its
- *                      level. On recorded telephone speech it spans about 0.5..10, above 5 for
- *                      about half of the talk segments and above 7 for about one in eight.
+ *                      level. Recorded telephone speech reaches over most of 0..10; how many
+ *                      of a call's segments lie above a given value depends on the voice and
+ *                      the call (steadier voices more, breathy or gliding ones fewer), so no
+ *                      share holds from one call to the next.
  *                  [4] centroid: share-weighted mean band number, 0 when every band is 0.
  *                      (band count + 1) / 2 for alike bands (8.5 of 16); above that where the
  *                      voice's energy leans to the upper bands, that is a higher pitch.

@@ -13,6 +13,11 @@ namespace {
 namespace ct = pm::control;
 namespace fs = std::filesystem;
 
+std::string as_text(const Definitions& d) {
+    const auto b = definitions_bytes(d);
+    return std::string(b.begin(), b.end());
+}
+
 class ExpertMixer : public MixerTest {
 protected:
     MixerBase& start() {
@@ -145,10 +150,6 @@ TEST_F(ExpertMixer, TheDefinitionsFileIsReadCheckedOrWorkedOutAgain) {
         bool accepted;
         std::vector<int32_t> unset;  // slots shown "NOT SET!"
     };
-    const auto as_text = [](const Definitions& d) {
-        const auto b = definitions_bytes(d);
-        return std::string(b.begin(), b.end());
-    };
     const Case cases[] = {
         {"128 zero bytes", zeros, false, {}},
         {"two bytes", std::string(2, '\x05'), false, {}},
@@ -177,6 +178,45 @@ TEST_F(ExpertMixer, TheDefinitionsFileIsReadCheckedOrWorkedOutAgain) {
         EXPECT_EQ(unset, c.unset);
         EXPECT_EQ(boxes_.shown().size(), c.unset.empty() ? 0u : 1u);
     }
+}
+
+TEST_F(ExpertMixer, AFileNotTakenLeavesItsControlIndexesWhereNoRuleDefinesTheFunction) {
+    // Not taken, as the four values looked at are 0; every other control index is 40 + its
+    // slot and every other item 7.
+    Definitions refused{};
+    for (int32_t f = 0; f < kSlots; ++f) refused[size_t(f)] = {40 + f, 7};
+    refused[0][1] = refused[1][1] = 0;
+    refused[2] = {0, 0};
+    write_bytes("ExpMixDf.ini", as_text(refused));
+    SimMixerCard& card = install(SimVariant::AuxNoLine);  // nothing named for the line input
+    start();
+    const int32_t mux = int32_t(card.control_id(1, -1, ct::Mux));
+    const std::string text = read_text(file("ExpMixDf.ini"));
+    const auto rewritten = definitions_from_bytes({text.begin(), text.end()});
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(*rewritten, mb_.MixerDefinitions());
+    boxes_.answer(platform::ui::msgbox::Yes);
+    mb_.Command3.Click();  // the export
+    const std::string exported = read_text(file("MixerDebugInfo.txt"));
+
+    struct Expect {
+        int32_t slot, control;
+    };
+    // The selector's search takes the selector even without a line item; the functions no
+    // rule defines keep the file's index; all of them, and the three spare slots, are unset.
+    for (const Expect e : {Expect{6, 46}, Expect{7, mux}, Expect{8, 48}, Expect{9, 49}, Expect{13, 53},
+                           Expect{14, 54}, Expect{15, 55}}) {
+        SCOPED_TRACE(e.slot);
+        EXPECT_EQ(mb_.MixerDefinitions()[size_t(e.slot)], (std::array<int32_t, 2>{e.control, kNotSet}));
+        if (e.slot >= kFunctions) continue;
+        EXPECT_EQ(mb_.Grid1.TextMatrix(e.slot + 1, 1), std::to_string(e.control));
+        EXPECT_EQ(mb_.Grid1.TextMatrix(e.slot + 1, 3), "NOT SET!");
+        EXPECT_NE(exported.find(std::string("Control: ") + kFunctionNames[size_t(e.slot)] +
+                                "   ::: > Source Id:" + std::to_string(e.control) + " /Item:-2\r\n"),
+                  std::string::npos);
+    }
+    // What a rule defines is worked out afresh.
+    EXPECT_EQ(mb_.MixerDefinitions()[0], (std::array<int32_t, 2>{int32_t(card.control_id(0, -1, ct::Volume)), -1}));
 }
 
 TEST_F(ExpertMixer, TheMainWindowSequencesSelectTheSourceOnEitherSelector) {

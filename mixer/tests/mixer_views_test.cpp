@@ -84,7 +84,24 @@ TEST_F(MixerViews, TheSimpleMixerShowsItsThreePagesAndTheMarks) {
     w.mmixer().TabStrip1.Select(2);
     grab("mixer_simple_playback.png");
     w.mmixer().TabStrip1.Select(3);
-    grab("mixer_simple_system.png");
+    img = grab("mixer_simple_system.png");
+
+    // The manual override is a toggle button: clicked, it stays down, its face a light
+    // chequer; clicked again, it comes up.
+    MMixer& m = w.mmixer();
+    const float left = m.Left() + m.PNL_DISP(2).Left() + 30 + m.Check3.Left();
+    const float top = m.Top() + m.PNL_DISP(2).Top() + 30 + m.Check3.Top();
+    auto white_on_face = [&](const GrabbedImage& g) {
+        return count(g, left + 60, top + 60, m.Check3.Width() - 120, m.Check3.Height() - 120, RGB(255, 255, 255));
+    };
+    EXPECT_EQ(white_on_face(img), 0);
+    ASSERT_TRUE(platform::qt::click_form(w, left + m.Check3.Width() - 150, top + 150));
+    EXPECT_EQ(m.Check3.Value(), 1);
+    img = grab("mixer_simple_override_down.png");
+    EXPECT_GT(white_on_face(img), 100);
+    ASSERT_TRUE(platform::qt::click_form(w, left + m.Check3.Width() - 150, top + 150));
+    EXPECT_EQ(m.Check3.Value(), 0);
+    EXPECT_EQ(white_on_face(grab("mixer_simple_override_up.png")), 0);
 }
 
 }  // namespace

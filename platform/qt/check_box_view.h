@@ -1,4 +1,5 @@
-// View of a check box: a QCheckBox whose state always mirrors the model's Value.
+// View of a check box: a QCheckBox whose state always mirrors the model's Value; in the
+// graphical Style it is drawn as a button that stays down while checked.
 #pragma once
 
 #include "platform/qt/control_view.h"

@@ -7,6 +7,7 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 
+#include "platform/qt/button_face.h"
 #include "platform/qt/qt_convert.h"
 
 namespace platform::qt {
@@ -32,12 +33,10 @@ protected:
         opt.text.clear();
         opt.icon = QIcon();
         if (graphical)
-            paint_flat(p);
+            paint_flat_face(p, rect(), face, isDown() || isChecked());
         else
             style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);
-        // The caption keeps clear of the edge by the same margin in both styles.
-        QRect inside = rect().adjusted(4, 3, -4, -3);
-        if (isDown() && graphical) inside.translate(1, 1);
+        QRect inside = caption_area(rect(), isDown() && graphical);
         if (!picture.isNull()) {
             // The picture above the caption, both centred.
             const QSize size = iconSize();
@@ -47,39 +46,8 @@ protected:
             picture.paint(&p, at, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
             if (!caption.isEmpty()) inside.setTop(at.bottom() + 1);
         }
-        if (!caption.isEmpty())
-            style()->drawItemText(&p, inside, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, palette(),
-                                  isEnabled(), caption, QPalette::ButtonText);
-        if (hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = rect().adjusted(4, 4, -4, -4);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
-        }
-    }
-
-private:
-    void paint_flat(QPainter& p) const {
-        const QRect r = rect();
-        p.fillRect(r, face);
-        const bool sunken = isDown() || isChecked();
-        const QColor light(255, 255, 255), shadow(128, 128, 128), dark(64, 64, 64);
-        auto edge = [&](int inset, const QColor& top_left, const QColor& bottom_right) {
-            const QRect e = r.adjusted(inset, inset, -inset, -inset);
-            p.setPen(top_left);
-            p.drawLine(e.topLeft(), e.topRight());
-            p.drawLine(e.topLeft(), e.bottomLeft());
-            p.setPen(bottom_right);
-            p.drawLine(e.bottomLeft(), e.bottomRight());
-            p.drawLine(e.topRight(), e.bottomRight());
-        };
-        if (sunken) {
-            edge(0, dark, light);
-            edge(1, shadow, face);
-        } else {
-            edge(0, light, dark);
-            edge(1, face, shadow);
-        }
+        if (!caption.isEmpty()) paint_caption(p, *this, inside, caption);
+        if (hasFocus()) paint_focus_frame(p, *this);
     }
 };
 

@@ -8,7 +8,8 @@ CheckBox::CheckBox(std::string name, int16_t index)
     : VisualControl(name, index),
       Caption(*this, "Caption", name),
       Value(*this, "Value", checkvalue::Unchecked),
-      Alignment(*this, "Alignment", 0) {
+      Alignment(*this, "Alignment", 0),
+      Style(*this, "Style", 0) {
     Value.on_check(range_check(0, 2));
     int16_t last = Value();
     Value.on_after([this, last]() mutable {

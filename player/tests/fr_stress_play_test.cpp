@@ -130,9 +130,8 @@ std::string eight_bit_format(uint16_t tag) {
            std::string{char(0x11), 0x2B, 0, 0} + std::string{1, 0, 8, 0};
 }
 
-TEST_F(PlayerTest, ARecordingIsReadyOnlyWhenThePlayerHasIt) {
+TEST_F(PlayerTest, PcmInTheExtensibleHeaderFormIsCopiedAndPlays) {
     window().Show();
-    // 8-bit PCM in the extensible header form: copied as it stands, and it plays.
     const std::string pcm_guid{1, 0, 0, 0, 0, 0, 0x10, 0, char(0x80), 0, 0, char(0xAA), 0, 0x38, char(0x9B), 0x71};
     const std::string extensible = eight_bit_format(0xFFFE) + std::string{22, 0, 8, 0, 4, 0, 0, 0} + pcm_guid;
     const fs::path ext = dir_.path() / "extensible.wav";
@@ -144,24 +143,41 @@ TEST_F(PlayerTest, ARecordingIsReadyOnlyWhenThePlayerHasIt) {
     window().MMControl1.Buttons.user_click_button("Play");
     loop_.advance(1500);
     EXPECT_EQ(card_.playback().played, sound);
+}
 
-    // A file the converter reads but the player refuses (its RIFF size says 4 bytes) is a
-    // failure, said as one, and never ready.
-    const fs::path lying = dir_.path() / "lying.wav";
-    write_eight_bit(lying, eight_bit_format(1), 11025, 4);
-    EXPECT_EQ(load(lying), 2);
-    EXPECT_EQ(window().Label2.Caption(), "ERROR! Unable to convert file!");
-    ASSERT_EQ(boxes_.shown().size(), 1u);
-    EXPECT_EQ(boxes_.last().prompt.rfind("Error While Converting the file:", 0), 0u);
-    EXPECT_GT(boxes_.last().prompt.size(), std::string("Error While Converting the file:").size());
-    EXPECT_FALSE(window().MMControl1.is_open());
-    // Nothing plays and no tick reads a file that was never opened.
-    const int64_t read_before = window().last_read_position();
-    const size_t heard = card_.playback().played.size();
-    window().MMControl1.Buttons.user_click_button("Play");
-    loop_.advance(200);
-    EXPECT_EQ(window().last_read_position(), read_before);
-    EXPECT_EQ(card_.playback().played.size(), heard);
+// Described as the player's own format, but not a file the player takes as it stands: a
+// copy would leave nothing to play, so it is converted, and the recording loaded before
+// gives way to it.
+TEST_F(PlayerTest, ARecordingThePlayerRefusesAsItStandsIsConvertedAndPlays) {
+    window().Show();
+    const fs::path lying = dir_.path() / "lying.wav";  // its RIFF size says 4 bytes
+    const std::vector<uint8_t> lying_sound = write_eight_bit(lying, eight_bit_format(1), 11025, 4);
+    const std::vector<uint8_t> plain = bytes_of(fixture("mono_8bit.wav"));
+    struct Case {
+        fs::path file;
+        std::vector<uint8_t> sound;
+    };
+    for (const Case& c : {Case{fixture("mono_8bit_big_endian.wav"), {plain.begin() + 44, plain.end()}},
+                          Case{lying, lying_sound}}) {
+        SCOPED_TRACE(c.file.filename().string());
+        ASSERT_EQ(load(fixture("own_16bit_stereo.wav")), 0);
+        window().ACM1.InFilename = c.file.string();
+        window().ACM1.GetFileInfo();
+        ASSERT_TRUE(window().ACM1.InFormatBitsPerSample == 8 && window().ACM1.InFormatCompression == "PCM" &&
+                    window().ACM1.InFormatSamplesPerSecond == 11025 && !window().ACM1.InFormatStereo);
+
+        card_.playback().played.clear();
+        EXPECT_EQ(load(c.file), 0) << boxes_.last().prompt;
+        EXPECT_EQ(window().Label2.Caption(), "Ready to Play File!");
+        EXPECT_TRUE(boxes_.shown().empty());
+        EXPECT_TRUE(window().MMControl1.is_open());
+        EXPECT_TRUE(window().reading());
+        EXPECT_EQ(temp_sound(), c.sound);
+        window().MMControl1.Buttons.user_click_button("Play");
+        loop_.advance(3000);
+        EXPECT_EQ(card_.playback().played, c.sound);
+        window().MMControl1.Buttons.user_click_button("Stop");
+    }
 }
 
 TEST_F(PlayerTest, FormatOfTheFileBeforeDecidesNothing) {

@@ -281,6 +281,41 @@ TEST_F(FormViewTest, CheckAndOptionMarksShowInTheirBoxWhateverTheForeColour) {
     EXPECT_GT(count_near(img, option_box, dark), 5);
 }
 
+TEST_F(FormViewTest, AGraphicalCheckBoxIsAButtonThatStaysDownWhileChecked) {
+    auto& toggle = form.add<ui::CheckBox>("Check3");
+    toggle.Caption = "Disable Mixer (Manual Override)";
+    toggle.Style = 1;
+    toggle.BackColor = ui::RGB(135, 194, 187);
+    toggle.Move(150, 150, 3300, 420);  // 10,10 220x28 px
+    show();
+    auto* client = FormView::attach(form).client();
+    const QColor face(135, 194, 187), light(255, 255, 255), dark(64, 64, 64);
+    auto grab = [&] {
+        QCoreApplication::processEvents();
+        return client->grab().toImage();
+    };
+    // Up: a light top-left edge, a dark bottom-right one, the face in the back colour, no box.
+    QImage up = grab();
+    up.save(QDir(QDir::tempPath()).filePath("form_toggle_up.png"), "PNG");
+    EXPECT_EQ(at(up, 10, 10), light);
+    EXPECT_EQ(at(up, 229, 37), dark);
+    EXPECT_EQ(at(up, 14, 14), face);
+    EXPECT_EQ(at(up, 14, 30), face);  // where a box's mark would stand
+
+    // A click anywhere on it, far from where a box would be, checks it, and it stays down.
+    QTest::mouseClick(view_of(toggle)->widget(), Qt::LeftButton, {}, QPoint(210, 20));
+    EXPECT_EQ(toggle.Value(), ui::checkvalue::Checked);
+    QImage down = grab();
+    down.save(QDir(QDir::tempPath()).filePath("form_toggle_down.png"), "PNG");
+    EXPECT_EQ(at(down, 10, 10), dark);
+    EXPECT_EQ(at(down, 229, 37), light);
+    EXPECT_EQ(at(down, 14, 14) == light ? at(down, 15, 14) : at(down, 14, 14), face);  // a light chequer
+    EXPECT_NE(at(down, 14, 14), at(down, 15, 14));
+
+    toggle.Value = ui::checkvalue::Unchecked;  // by code
+    EXPECT_EQ(at(grab(), 10, 10), light);
+}
+
 TEST_F(FormViewTest, GraphicalControlsStayBehindWindowedOnes) {
     ui::ControlArray<ui::Label> Label11(form, "Label11");
     auto& lbl = Label11.add(0);
