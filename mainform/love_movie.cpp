@@ -150,7 +150,7 @@ std::vector<ui::DrawOp> love_movie_frame(const ui::Movie& movie, float w, float 
         ops.push_back(circle(x, h * 0.88f, h * 0.045f, ui::RGB(200, 200, 200), c, true));
     }
 
-    // The actor choice: a small figure's head and body in each actor's colour.
+    // The actor choice: a small figure on a disc in each actor's colour.
     for (const ActorSpot& s : kActorSpots) {
         const float x = w * (s.left + s.right) / 2, y = h * (s.top + s.bottom) / 2;
         const float r = std::min(w * (s.right - s.left), h * (s.bottom - s.top)) * 0.45f;
