@@ -115,6 +115,8 @@ VelOnlineCompb::VelOnlineCompb(std::unique_ptr<WaveIn> capture, Libraries librar
     PIC_W.BackColor = RGB(0, 0, 0);
     CMD_START.Enabled = false;
     lay_out();
+    // Takes the layout above as the design; a host that sizes the panel scales its controls.
+    resize_ = &Face.add<platform::ui::ReSize>(Face, "ReSize1");
 
     // The grid: four rows and three columns, the first of each a fixed heading; then the
     // headings and the defaults.

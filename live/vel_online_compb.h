@@ -24,6 +24,7 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/label.h"
 #include "platform/ui/picture_box.h"
+#include "platform/ui/resize_control.h"
 #include "platform/ui/text_box.h"
 
 namespace live {
@@ -127,6 +128,8 @@ public:
     platform::ui::ControlArray<platform::ui::Label> Lbl_DMSG{Face, "Lbl_DMSG"};
     platform::ui::PictureBox& PIC_W;
     platform::ui::CommandButton& CMD_START;
+    // Scales the panel's controls with the panel, from its design size of 7200 x 5400.
+    platform::ui::ReSize& ReSize1() { return *resize_; }
 
     // The calibration table and the tested-buffer count, for the host's tests.
     const CalibrationTable& calibration() const { return table_; }
@@ -153,6 +156,7 @@ private:
     void calibration_endded(int16_t channel) override;
     void segment_scored(const ScoredSegment& r) override;
 
+    platform::ui::ReSize* resize_ = nullptr;
     Libraries libs_;
     CalibrationTable table_;
     SegmentScorer scorer_{table_, *this};

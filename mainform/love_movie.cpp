@@ -66,6 +66,18 @@ struct ActorPose {
     float heart;                             // size in units, 0 none
 };
 
+const ui::Colour kFirstActorColour = ui::RGB(120, 170, 255);
+const ui::Colour kSecondActorColour = ui::RGB(255, 150, 190);
+
+// The actor choice, in fractions of the stage; each spot is about 30 pixels square on the
+// panel's stage.
+struct ActorSpot {
+    float left, top, right, bottom;
+    const char* args;
+    bool second;
+};
+constexpr ActorSpot kActorSpots[] = {{0.03f, 0.04f, 0.10f, 0.14f, "M", false}, {0.11f, 0.04f, 0.18f, 0.14f, "F", true}};
+
 constexpr ActorPose kRest{-1.0f, 2.0f, 1.0f, 2.0f, 0, 0};
 
 // The held picture of each pose, by its stop frame.
@@ -103,6 +115,9 @@ void load_love_movie(ui::Movie& movie) {
     movie.AddClip("/Actor", kActorFrames);
     movie.TSetStopFrames("/Actor", std::vector<int32_t>(kActorStopFrames.begin(), kActorStopFrames.end()));
     movie.AddClip("/LoveLits", kLoveLampFrames);
+    std::vector<ui::MovieButton> buttons;
+    for (const ActorSpot& s : kActorSpots) buttons.push_back({s.left, s.top, s.right, s.bottom, "ACT", s.args});
+    movie.SetButtons(std::move(buttons));
     movie.SetScene(love_movie_frame);
 }
 
@@ -114,7 +129,8 @@ std::vector<ui::DrawOp> love_movie_frame(const ui::Movie& movie, float w, float 
     // The actor: the first one in blue, the second in rose.
     const int32_t f = movie.TCurrentFrame("/Actor");
     const ActorPose pose = actor_pose(f);
-    const ui::Colour body = f >= kSecondActorFrame ? ui::RGB(255, 150, 190) : ui::RGB(120, 170, 255);
+    const bool second = f >= kSecondActorFrame;
+    const ui::Colour body = second ? kSecondActorColour : kFirstActorColour;
     const float cx = w * 0.5f, top = h * 0.12f, unit = h * 0.07f;
     const float shoulder = top + unit * 2.6f;
     ops.push_back(circle(cx + pose.lean * unit, top + unit, unit * 0.9f, ui::RGB(255, 255, 255),
@@ -132,6 +148,17 @@ std::vector<ui::DrawOp> love_movie_frame(const ui::Movie& movie, float w, float 
         const float x = w * (0.2f + 0.15f * float(i));
         const ui::Colour c = i < lit ? ui::RGB(255, 40, 80) : ui::RGB(70, 50, 60);
         ops.push_back(circle(x, h * 0.88f, h * 0.045f, ui::RGB(200, 200, 200), c, true));
+    }
+
+    // The actor choice: a small figure on a disc in each actor's colour.
+    for (const ActorSpot& s : kActorSpots) {
+        const float x = w * (s.left + s.right) / 2, y = h * (s.top + s.bottom) / 2;
+        const float r = std::min(w * (s.right - s.left), h * (s.bottom - s.top)) * 0.45f;
+        const ui::Colour c = s.second ? kSecondActorColour : kFirstActorColour;
+        ops.push_back(circle(x, y, r, s.second == second ? ui::RGB(255, 255, 255) : ui::RGB(90, 90, 110), c, true));
+        ops.push_back(circle(x, y - r * 0.35f, r * 0.3f, ui::RGB(255, 224, 192), ui::RGB(255, 224, 192), true));
+        ops.push_back(line(x, y, x, y + r * 0.6f, ui::RGB(255, 255, 255), 2));
+        ops.push_back(line(x - r * 0.4f, y + r * 0.2f, x + r * 0.4f, y + r * 0.2f, ui::RGB(255, 255, 255), 2));
     }
     return ops;
 }

@@ -8,6 +8,9 @@
 //                 raised, a big heart
 //   second actor  14 at rest; 15-16, 17-18, 19-20 standing; 21-22 a heart held out; 23 arms
 //                 raised (a pose of one frame); 24-25 arms raised, a big heart
+// Two small spots in the stage's top left corner, in the two actors' colours, choose the
+// actor: a click sends the command "ACT" with "M" (the first) or "F" (the second). The
+// spot of the actor on the stage is ringed in white.
 #pragma once
 
 #include <array>

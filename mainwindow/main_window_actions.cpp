@@ -81,6 +81,7 @@ void MainWindow::wire_controls() {
         img.MouseMove.connect([this](int16_t&, int16_t&, float&, float&) { Image4_MouseMove(); });
     });
     form.Label8.Click.connect([this] { Label8_Click(); });
+    form.Flash1.Command.connect([this](std::string& c, std::string& a) { Flash1_Command(c, a); });
     form.Timer1.Tick.connect([this] { Timer1_Timer(); });
     wire_gestures();
 }

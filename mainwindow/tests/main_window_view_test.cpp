@@ -1,7 +1,9 @@
 // The main window as a person sees it, grabbed offscreen after its load.
 #include <gtest/gtest.h>
 
+#include "mainform/love_movie.h"
 #include "mainwindow/closing_window.h"
+#include "mainwindow/sys_set_file.h"
 #include "mainwindow/tests/main_window_fixture.h"
 #include "platform/qt/offscreen.h"
 
@@ -36,6 +38,52 @@ TEST_F(MainWindowViewTest, TheFrontPanelTheLitMiddleLampAndTheCaptionStripShow) 
     const auto& exit = w.form.GUI1.Command6;
     EXPECT_EQ(img.at_twips(w.form.GUI1.Left() + exit.Left() + 60, w.form.GUI1.Top() + exit.Top() + 60),
               ui::RGB(255, 0, 0));
+}
+
+// The LOVE panel's movie offers the two actors as spots on its stage. A click on the second's
+// spot, as a person clicks the panel on screen, puts the second actor on the stage and in the
+// settings record, which reaches TVX.INI with the next save; the first's spot brings the
+// first actor back.
+TEST_F(MainWindowViewTest, TheLoveMoviesSpotsChooseTheActor) {
+    platform::qt::ensure_application();
+    MainWindow& w = load();
+    w.form.Command4.Value = true;  // LOVE: the panel in front
+    const ui::PictureBox& panel = w.form.Pnl_Love(0);
+    ui::Movie& movie = w.form.Flash1;
+    ASSERT_TRUE(panel.Visible());
+    const auto stage_pixels = [&](const platform::qt::GrabbedImage& img, ui::Colour c) {
+        int n = 0;
+        for (float y = 0; y < movie.Height(); y += 15)
+            for (float x = 0; x < movie.Width(); x += 15)
+                n += img.at_twips(panel.Left() + movie.Left() + x, panel.Top() + movie.Top() + y) == c;
+        return n;
+    };
+    const ui::Colour rose = ui::RGB(255, 150, 190);
+    const int rose_before = stage_pixels(platform::qt::grab_form(w.form), rose);
+    const auto click_spot = [&](const char* args) {
+        for (const ui::MovieButton& b : movie.buttons())
+            if (b.command == "ACT" && b.args == args)
+                return platform::qt::click_form(w.form, panel.Left() + movie.Left() + movie.Width() * (b.left + b.right) / 2,
+                                                panel.Top() + movie.Top() + movie.Height() * (b.top + b.bottom) / 2);
+        ADD_FAILURE() << "no spot for " << args;
+        return false;
+    };
+
+    ASSERT_TRUE(click_spot("F"));
+    EXPECT_EQ(programstate::state().SysSet.ActorSet, 1);
+    EXPECT_EQ(movie.TCurrentFrame("/Actor"), mainform::kSecondActorFrame);
+    const platform::qt::GrabbedImage second = platform::qt::grab_form(w.form);
+    second.save_png(std::filesystem::temp_directory_path() / "qv_love_second_actor.png");
+    EXPECT_GT(stage_pixels(second, rose), rose_before + 100) << "the second actor in rose on the stage";
+    EXPECT_EQ(read_sys_set(dir_.path()).outcome, SysSetRead::Outcome::Missing) << "the choice alone saves nothing";
+    w.form.MNU_RevPol.Click();  // the next save
+    const SysSetRead saved = read_sys_set(dir_.path());
+    ASSERT_EQ(saved.outcome, SysSetRead::Outcome::Read);
+    EXPECT_EQ(saved.record.ActorSet, 1);
+
+    ASSERT_TRUE(click_spot("M"));
+    EXPECT_EQ(programstate::state().SysSet.ActorSet, 0);
+    EXPECT_EQ(movie.TCurrentFrame("/Actor"), 0);
 }
 
 // The closing window's text, two lines of it, inside its label: the foot of "Thank you!"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/basic/error.h"
+#include "platform/ui/handler_guard.h"
 
 namespace platform::ui {
 
@@ -128,6 +129,27 @@ int32_t Movie::TCurrentFrame(const std::string& target) const { return clip(targ
 void Movie::SetScene(Scene scene) {
     scene_ = std::move(scene);
     property_changed("Frame");
+}
+
+void Movie::SetButtons(std::vector<MovieButton> buttons) { buttons_ = std::move(buttons); }
+
+const MovieButton* Movie::button_at(float x, float y) const {
+    const Place stage = place_twips();
+    if (!(stage.width > 0) || !(stage.height > 0)) return nullptr;
+    const float fx = x / stage.width, fy = y / stage.height;
+    for (auto b = buttons_.rbegin(); b != buttons_.rend(); ++b)
+        if (fx >= b->left && fx < b->right && fy >= b->top && fy < b->bottom) return &*b;
+    return nullptr;
+}
+
+void Movie::user_mouse_up(int16_t button, int16_t sh, float x, float y) {
+    VisualControl::user_mouse_up(button, sh, x, y);
+    if (button != mouse::Left || !accepts_input()) return;
+    const MovieButton* hit = button_at(x, y);
+    if (!hit) return;
+    // Copies: a handler may replace the buttons.
+    std::string command = hit->command, args = hit->args;
+    run_guarded(where("Command"), [&] { Command(command, args); });
 }
 
 std::vector<DrawOp> Movie::draw(float w, float h) const {

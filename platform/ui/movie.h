@@ -4,7 +4,9 @@
 // last frame unless Loop is set; clips go round, except that a playing clip stops on each
 // of its stop frames (a play that starts on one stays there). Frames are drawn by a scene (a display list
 // per frame); a movie without one draws a plain moving mark. FrameChanged is raised with
-// the main timeline's new frame.
+// the main timeline's new frame. A movie's buttons are spots of its stage: a left click
+// released on one raises Command with the button's command word and argument, which is how
+// the movie speaks to the program.
 #pragma once
 
 #include <functional>
@@ -24,6 +26,12 @@ struct MovieClip {
     bool playing = false;
     std::vector<bool> stops;  // by frame; empty: none
     bool stops_at(int32_t frame) const { return frame >= 0 && size_t(frame) < stops.size() && stops[size_t(frame)]; }
+};
+
+// A button of the stage, placed in fractions of the stage's width and height (0 to 1).
+struct MovieButton {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    std::string command, args;
 };
 
 class Movie : public VisualControl {
@@ -59,7 +67,15 @@ public:
     void SetScene(Scene scene);
     std::vector<DrawOp> draw(float w, float h) const;
 
+    // The buttons replace any before; a later one lies above an earlier one.
+    void SetButtons(std::vector<MovieButton> buttons);
+    const std::vector<MovieButton>& buttons() const { return buttons_; }
+    // The topmost button under a point in twips from the stage's top left; null when none.
+    const MovieButton* button_at(float x_twips, float y_twips) const;
+    void user_mouse_up(int16_t button, int16_t shift, float x_twips, float y_twips) override;
+
     Event<int32_t&> FrameChanged;
+    Event<std::string&, std::string&> Command;  // command word, argument
 
 private:
     MovieClip& clip(const std::string& target);
@@ -71,6 +87,7 @@ private:
     MovieClip main_;
     std::map<std::string, MovieClip> clips_;
     Scene scene_;
+    std::vector<MovieButton> buttons_;
     Timer* timer_ = nullptr;
 };
 

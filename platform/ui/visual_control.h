@@ -77,7 +77,7 @@ public:
     void user_dbl_click();
     void user_mouse_down(int16_t button, int16_t shift, float x_twips, float y_twips);
     void user_mouse_move(int16_t button, int16_t shift, float x_twips, float y_twips);
-    void user_mouse_up(int16_t button, int16_t shift, float x_twips, float y_twips);
+    virtual void user_mouse_up(int16_t button, int16_t shift, float x_twips, float y_twips);
     // Returns the key after the handlers: 0 when they dropped it.
     int16_t user_key_press(int16_t key_ascii);
     void user_key_down(int16_t key_code, int16_t shift);

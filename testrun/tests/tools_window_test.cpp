@@ -49,5 +49,32 @@ TEST_F(ToolsWindowTest, TheToolsWindowHoldsTheComponentsPanelAboveItsButton) {
     EXPECT_EQ(t->BackColor(), ui::RGB(255, 192, 255));
 }
 
+// The window sizes the panel beyond its design size, and the panel's controls scale with it:
+// each stands where it stands on a panel of design size, times the panel's growth.
+TEST_F(ToolsWindowTest, TheComponentsPanelScalesItsControlsToTheWindow) {
+    auto t = tools(1);
+    const live::VelOnlineCompb& c = t->VelOnlineComp1;
+    auto design = tools(1);
+    live::VelOnlineCompb& d = design->VelOnlineComp1;
+    d.Face.Move(0, 0, 7200, 5400);
+    const float sx = c.Face.client_width() / d.Face.client_width();
+    const float sy = c.Face.client_height() / d.Face.client_height();
+    ASSERT_GT(sx, 1.2f);
+    ASSERT_GT(sy, 1.4f);
+    const std::pair<const ui::VisualControl*, const ui::VisualControl*> controls[] = {
+        {&c.setval, &d.setval}, {&c.Lbl_MSGx, &d.Lbl_MSGx},     {&c.PIC_W, &d.PIC_W},
+        {&c.Frame2, &d.Frame2}, {&c.lconfig, &d.lconfig},       {&c.Lbl_DMSG[3], &d.Lbl_DMSG[3]},
+        {&c.Title, &d.Title},   {&c.CMD_START, &d.CMD_START}};
+    for (const auto& [scaled, at_design] : controls) {
+        const ui::VisualControl::Place p = scaled->place_twips(), q = at_design->place_twips();
+        EXPECT_NEAR(p.left, q.left * sx, 1) << scaled->Name();
+        EXPECT_NEAR(p.top, q.top * sy, 1) << scaled->Name();
+        EXPECT_NEAR(p.width, q.width * sx, 1) << scaled->Name();
+        EXPECT_NEAR(p.height, q.height * sy, 1) << scaled->Name();
+    }
+    // The wave picture ends above the window's button.
+    EXPECT_LT(c.Face.Top() + c.PIC_W.Top() + c.PIC_W.Height(), t->Command1.Top());
+}
+
 }  // namespace
 }  // namespace testrun

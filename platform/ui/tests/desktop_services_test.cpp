@@ -150,6 +150,37 @@ TEST_F(MovieTest, AClipStopsOnItsStopFramesAndAPlayFromOneStaysThere) {
     EXPECT_EQ(error_of([&] { m.TSetStopFrames("/Actor", {6}); }), 5);
 }
 
+// The stage of 3000 x 1500 twips has two buttons, the second over the first's right half.
+TEST_F(MovieTest, ALeftClickReleasedOnAButtonRaisesItsCommand) {
+    Movie m("Flash1");
+    m.Move(0, 0, 3000, 1500);
+    m.SetButtons({{0.0f, 0.0f, 0.5f, 0.5f, "ACT", "M"}, {0.25f, 0.0f, 0.75f, 0.5f, "ACT", "F"}});
+    std::vector<std::string> got;
+    m.Command.connect([&](std::string& c, std::string& a) { got.push_back(c + " " + a); });
+    struct Case {
+        int16_t button;
+        float x, y;
+        const char* raised;  // nullptr: none
+    };
+    const Case cases[] = {
+        {mouse::Left, 300, 300, "ACT M"},   {mouse::Left, 1000, 300, "ACT F"},  // the later one on top
+        {mouse::Left, 2000, 700, "ACT F"},  {mouse::Left, 2300, 300, nullptr},  // right of both
+        {mouse::Left, 300, 800, nullptr},   {mouse::Right, 300, 300, nullptr},
+    };
+    for (const Case& c : cases) {
+        got.clear();
+        m.user_mouse_up(c.button, 0, c.x, c.y);
+        if (c.raised)
+            EXPECT_EQ(got, std::vector<std::string>{c.raised}) << c.x << ", " << c.y;
+        else
+            EXPECT_TRUE(got.empty()) << c.x << ", " << c.y << ": " << got.front();
+    }
+    got.clear();
+    m.Enabled = false;
+    m.user_mouse_up(mouse::Left, 0, 300, 300);
+    EXPECT_TRUE(got.empty());
+}
+
 TEST(WebBrowser, NavigateCompletesABareNameAndOpensOnlyHttpAndHttps) {
     struct Case {
         const char* address;
