@@ -29,11 +29,14 @@ std::vector<std::string> ImageStore::load_pictures(const std::filesystem::path& 
     return missing;
 }
 
-std::vector<std::string> ImageStore::load_toolbar_pictures(platform::ui::ImageList& list,
-                                                           const std::filesystem::path& folder) {
+namespace {
+
+template <size_t N>
+std::vector<std::string> fill_list(platform::ui::ImageList& list, const std::filesystem::path& folder,
+                                   const ImageStore::KeyedPicture (&pictures)[N]) {
     std::vector<std::string> missing;
     list.Clear();
-    for (const ToolbarPicture& p : kToolbarFiles) {
+    for (const ImageStore::KeyedPicture& p : pictures) {
         const auto path = folder / p.file;
         std::error_code ec;
         const bool there = std::filesystem::is_regular_file(path, ec);
@@ -41,6 +44,18 @@ std::vector<std::string> ImageStore::load_toolbar_pictures(platform::ui::ImageLi
         list.Add(p.key, there ? path.string() : std::string());
     }
     return missing;
+}
+
+}  // namespace
+
+std::vector<std::string> ImageStore::load_toolbar_pictures(platform::ui::ImageList& list,
+                                                           const std::filesystem::path& folder) {
+    return fill_list(list, folder, kToolbarFiles);
+}
+
+std::vector<std::string> ImageStore::load_tree_pictures(platform::ui::ImageList& list,
+                                                        const std::filesystem::path& folder) {
+    return fill_list(list, folder, kTreeFiles);
 }
 
 }  // namespace mainwindow

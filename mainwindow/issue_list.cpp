@@ -137,16 +137,13 @@ void IssueListEditor::save_list() {
     r.Count = grid.Rows();
     r.Items.assign(static_cast<size_t>(r.Count) + 1, std::string());
     for (int32_t i = 1; i < r.Count; ++i) r.Items[static_cast<size_t>(i)] = grid.TextMatrix(i, 0);
-    std::filesystem::path path;
     try {
-        path = issue_list_path(form_.File1.Path(), typed);
-        platform::records::replace_file(path, issue_list_bytes(r));
+        platform::records::replace_file(issue_list_path(form_.File1.Path(), typed), issue_list_bytes(r));
     } catch (const platform::basic::Error& e) {
         platform::ui::MsgBox(text(kTextSaveFailed) + e.what(), msgbox::OKOnly + msgbox::Critical, text(8));
         return;
     }
-    // The name box names the file that was written.
-    form_.Text4.Text = path.filename().string();
+    // The name box keeps what the user typed: only NEW and opening a file give it a name.
     ResumeNext rn;
     rn.step([&] { form_.File1.Refresh(); });
 }

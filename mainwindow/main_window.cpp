@@ -184,6 +184,8 @@ void MainWindow::Set_Images() {
     std::vector<std::string> missing = formb_->load_pictures(setup_.install_folder);
     for (std::string& m : ImageStore::load_toolbar_pictures(form.imlToolbarIcons, setup_.install_folder))
         missing.push_back(std::move(m));
+    for (std::string& m : ImageStore::load_tree_pictures(form.ImageList1, setup_.install_folder))
+        missing.push_back(std::move(m));
     if (!missing.empty()) {
         std::string names;
         for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;

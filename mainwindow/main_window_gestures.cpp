@@ -91,11 +91,19 @@ void MainWindow::show_debug_window() {
 }
 
 void MainWindow::MNU_GOwww_Click() {
-    if (!web_window_)
+    // Closed by the user, the window is made anew: at its design size, centred, and it
+    // navigates again.
+    if (web_window_ && !web_window_->loaded()) web_window_.reset();
+    if (!web_window_) {
         web_window_ = std::make_unique<WebWindow>(web_site_address);
-    if (web_window_->loaded() && web_window_->WindowState() == ui::windowstate::Minimized)
-        web_window_->WindowState = ui::windowstate::Normal;
+        web_window_->Show();
+        return;
+    }
+    // Open already: back into view, from the task bar or from behind another window.
+    if (web_window_->WindowState() == ui::windowstate::Minimized) web_window_->WindowState = ui::windowstate::Normal;
     web_window_->Show();
+    web_window_->ZOrder(0);
+    web_window_->SetFocus();
 }
 
 }  // namespace mainwindow

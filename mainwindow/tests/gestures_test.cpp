@@ -10,6 +10,7 @@
 #include "platform/records/file_replace.h"
 #include "platform/records/record_writer.h"
 #include "platform/ui/fake_common_dialog.h"
+#include "platform/ui/window_placement.h"
 #include "testrun/test_run_state.h"
 
 namespace mainwindow {
@@ -144,19 +145,64 @@ TEST_F(GesturesTest, TheWebMenuNavigatesToTheSettingsFileSiteOncePerWindow) {
     EXPECT_TRUE(net.Visible());
     EXPECT_FLOAT_EQ(net.Width(), 8820);
     EXPECT_FLOAT_EQ(net.Height(), 6285);
-    // While it is open the menu only brings it back, from the task bar too.
+    // While it is open the menu only brings it back, from the task bar too, and from behind
+    // another window: to the front, and the active window.
+    int raised = 0, activated = 0;
+    auto notices = net.Changed.connect_scoped([&](const char* name) { raised += std::string(name) == "ZOrder"; });
+    auto focus = net.FocusRequested.connect_scoped([&] { ++activated; });
     w.form.MNU_GOwww.Click();
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(activated, 1);
     net.WindowState = platform::ui::windowstate::Minimized;
     w.form.MNU_GOwww.Click();
     EXPECT_EQ(net.WindowState(), platform::ui::windowstate::Normal);
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(activated, 2);
+    EXPECT_EQ(w.FR_LoveNet(), &net);
     EXPECT_EQ(net.WebBrowser1.navigation(), 1);
     // Closed by the user, it is made anew and navigates again, to the address of now.
+    notices.reset();
+    focus.reset();
     net.unload(platform::ui::unloadmode::FormControlMenu);
     std::ofstream(dir_.path() / "TavrixPro.ini") << "web site address=http://127.0.0.1:8080/\n";
     w.form.MNU_GOwww.Click();
-    EXPECT_EQ(net.WebBrowser1.navigation(), 2);
-    EXPECT_EQ(net.WebBrowser1.LocationURL(), "http://127.0.0.1:8080/");
-    EXPECT_EQ(net.Caption(), "Connecting to HTTP://127.0.0.1:8080/");
+    ASSERT_NE(w.FR_LoveNet(), nullptr);
+    WebWindow& again = *w.FR_LoveNet();
+    EXPECT_TRUE(again.Visible());
+    EXPECT_EQ(again.WebBrowser1.navigation(), 1);
+    EXPECT_EQ(again.WebBrowser1.LocationURL(), "http://127.0.0.1:8080/");
+    EXPECT_EQ(again.Caption(), "Connecting to HTTP://127.0.0.1:8080/");
+}
+
+// The browser fills the window from its first show, and a window the user made larger and
+// then closed comes back at its design size, centred, with the browser fitted to it.
+TEST_F(GesturesTest, TheWebWindowAppearsAtItsDesignSizeWithTheBrowserFitted) {
+    MainWindow& w = load();
+    w.form.MNU_GOwww.Click();
+    ASSERT_NE(w.FR_LoveNet(), nullptr);
+    const auto expect_design = [](const WebWindow& net) {
+        EXPECT_FLOAT_EQ(net.Width(), 8820);
+        EXPECT_FLOAT_EQ(net.Height(), 6285);
+        EXPECT_FLOAT_EQ(net.WebBrowser1.Left(), 30);
+        EXPECT_FLOAT_EQ(net.WebBrowser1.Top(), 0);
+        EXPECT_FLOAT_EQ(net.WebBrowser1.Width(), 8820 - 100);
+        EXPECT_FLOAT_EQ(net.WebBrowser1.Height(), 6285 - 400);
+        const platform::ui::ScreenSize screen = platform::ui::screen_size();
+        EXPECT_FLOAT_EQ(net.Left(), std::max(0.0f, (screen.width - 8820) / 2));
+        EXPECT_FLOAT_EQ(net.Top(), std::max(0.0f, (screen.height - 6285) / 2));
+    };
+    {
+        SCOPED_TRACE("first show");
+        expect_design(*w.FR_LoveNet());
+    }
+    w.FR_LoveNet()->Move(150, 150, 12000, 9000);
+    ASSERT_FLOAT_EQ(w.FR_LoveNet()->WebBrowser1.Height(), 9000 - 400);
+    w.FR_LoveNet()->user_close();
+    w.form.MNU_GOwww.Click();
+    {
+        SCOPED_TRACE("after the user closed it");
+        expect_design(*w.FR_LoveNet());
+    }
 }
 
 TEST_F(GesturesTest, TheBrowserFollowsTheWebWindowExceptWhileMinimised) {

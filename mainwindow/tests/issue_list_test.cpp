@@ -63,7 +63,7 @@ TEST_F(IssueListTest, TheFourRowExampleIsWrittenByteForByte) {
     save_as("plan");
     EXPECT_EQ(boxes_.shown().back().prompt, text(6) + "plan" + text(7));
     EXPECT_EQ(platform::records::read_whole_file(dir_.path() / "plan.ISL"), kFourRows);
-    EXPECT_EQ(f().Text4.Text(), "plan.ISL");
+    EXPECT_EQ(f().Text4.Text(), "plan");  // the name box keeps what was typed
     // File1 lists the new file.
     ASSERT_EQ(f().File1.ListCount(), 1);
     EXPECT_EQ(f().File1.List(0), "plan.ISL");
@@ -83,6 +83,7 @@ TEST_F(IssueListTest, TypedNamesBecomePlainFileNamesInTheProgramsFolder) {
         save_as(c.typed);
         EXPECT_EQ(boxes_.shown().back().prompt, text(6) + c.typed + text(7)) << c.typed;
         EXPECT_TRUE(fs::is_regular_file(dir_.path() / c.written)) << c.typed;
+        EXPECT_EQ(f().Text4.Text(), c.typed);
         fs::remove(dir_.path() / c.written);
     }
     EXPECT_FALSE(fs::exists(dir_.path().parent_path().parent_path() / "etc" / "x.ISL"));

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QWindow>
 
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/view_factory.h"
@@ -32,7 +33,12 @@ ControlView::ControlView(ui::VisualControl& model, QWidget* widget) : QObject(wi
         }
     }));
     connections_.push_back(model.FocusRequested.connect_scoped([this] {
-        if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+        if (!widget_) return;
+        // The focus of a form is its window's: it becomes the active window.
+        if (widget_->isWindow()) {
+            if (QWindow* w = widget_->windowHandle()) w->requestActivate();
+        } else
+            widget_->setFocus(Qt::OtherFocusReason);
     }));
     watch_input(widget);
 }

@@ -79,7 +79,14 @@ void Form::Show(int16_t modal) {
     if (modal != 0 && modal != 1) platform::basic::raise(platform::basic::err::InvalidProcedureCall);
     if (!loaded_) {
         loaded_ = true;
+        resize_due_ = true;
         Load();
+    }
+    // A window's first appearance after its load raises Resize, so a handler that lays out
+    // the controls by the window's size runs even when the size set before it never changed.
+    if (resize_due_) {
+        resize_due_ = false;
+        Resize();
     }
     modal_ = modal == 1;
     Visible = true;
@@ -89,6 +96,7 @@ void Form::Show(int16_t modal) {
 void Form::Hide() {
     if (!loaded_) {
         loaded_ = true;
+        resize_due_ = true;
         Load();
     }
     Visible = false;

@@ -46,8 +46,9 @@ public:
     Event<int16_t&> Unload;                 // Cancel
     Event<> Paint;
 
-    // Raises Load the first time, then makes the form visible. Modal 1 marks it modal
-    // for its view; the call returns at once.
+    // Raises Load the first time, Resize at the first show after a load, then makes the form
+    // visible and raises Activate. Modal 1 marks it modal for its view; the call returns at
+    // once.
     void Show(int16_t modal = 0);
     void Hide();
     // QueryUnload then Unload; unless a handler cancels, the form is hidden and
@@ -74,6 +75,7 @@ public:
 
 private:
     bool loaded_ = false;
+    bool resize_due_ = false;  // loaded, not yet shown
     bool modal_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QImage>
 #include <QComboBox>
@@ -572,6 +573,24 @@ TEST_F(FormViewTest, ClosingAsksTheForm) {
     w->close();
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(form.Visible());
+}
+
+// A window brought back from behind another: SetFocus on a form makes its window the active
+// one (its front place comes from ZOrder, which the toolkit does not report back).
+TEST_F(FormViewTest, TheFocusOfAFormMakesItsWindowTheActiveOne) {
+    QWidget* w = show();
+    ui::Form other("FR_Other");
+    other.Move(600, 600, 3000, 2000);
+    FormView::attach(other);
+    other.Show();
+    QWidget* o = FormView::find(other)->widget();
+    o->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(o));
+    form.ZOrder(0);
+    form.SetFocus();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(QApplication::activeWindow(), w);
 }
 
 TEST_F(FormViewTest, ViewGoesWithItsModel) {

@@ -278,6 +278,32 @@ TEST(Form, ShowLoadsOnceAndUnloadCanBeCancelled) {
     EXPECT_EQ(log, (std::vector<std::string>{"Load", "QueryUnload0", "QueryUnload1", "Unload", "Load"}));
 }
 
+// A window laid out by its Resize handler must be laid out when it first appears, though
+// the size it was given before the handler was connected never changes again.
+TEST(Form, TheFirstShowAfterEachLoadRaisesResize) {
+    Form form("FR_Test");
+    std::vector<std::string> log;
+    form.Move(0, 0, 8820, 6285);
+    form.Load.connect([&] { log.push_back("Load"); });
+    form.Resize.connect([&] { log.push_back("Resize"); });
+    form.Activate.connect([&] { log.push_back("Activate"); });
+    form.Show();
+    form.Show();
+    EXPECT_EQ(log, (std::vector<std::string>{"Load", "Resize", "Activate", "Activate"}));
+    // Unloaded and shown again: loaded and laid out anew.
+    log.clear();
+    EXPECT_TRUE(form.unload());
+    form.Show();
+    EXPECT_EQ(log, (std::vector<std::string>{"Load", "Resize", "Activate"}));
+    // Loaded hidden, it is laid out when it first shows.
+    log.clear();
+    EXPECT_TRUE(form.unload());
+    form.Hide();
+    EXPECT_EQ(log, (std::vector<std::string>{"Load"}));
+    form.Show();
+    EXPECT_EQ(log, (std::vector<std::string>{"Load", "Resize", "Activate"}));
+}
+
 TEST(Form, FormsListsTheLivingFormsAndShowingAnnouncesEachShow) {
     std::vector<std::string> shown;
     auto c = Form::Showing().connect_scoped([&](Form& f) { shown.push_back(f.Name()); });
