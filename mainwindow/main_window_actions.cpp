@@ -189,8 +189,10 @@ void MainWindow::reload_message_table() {
         report(text(362) + std::to_string(r.rows_whole) + " (" + r.problem + ")");
         break;
     case MessageTableRead::Outcome::Empty: mainwindow::Set_DefaultMsgs(table); break;
-    case MessageTableRead::Outcome::Damaged: report(text(357) + " (" + r.problem + ")"); break;
-    case MessageTableRead::Outcome::Missing: break;
+    // No file, or none that could be taken: the table stays, and so do the editor's unsaved
+    // edits.
+    case MessageTableRead::Outcome::Damaged: report(text(357) + " (" + r.problem + ")"); return;
+    case MessageTableRead::Outcome::Missing: return;
     }
     fill_message_grid(table, form.Grid1);
 }

@@ -62,9 +62,14 @@ void MainWindow::Txt_NewMsg_Change() {
 
 void MainWindow::Label13_Click() {
     testrun::MessageTable& table = testrun::state().MsgTable;
-    for (int i = 1; i <= 18; ++i) {
-        table.caption(i) = form.Grid1.TextMatrix(i, 1);
-        table.colour(i) = form.Grid1.TextMatrix(i, 2);
+    ui::FlexGrid& g = form.Grid1;
+    // Cell by cell through the current cell, so the editor opens again on the last colour.
+    for (int32_t i = 1; i <= 18; ++i) {
+        g.Row = i;
+        g.Col = 1;
+        table.caption(i) = g.Text();
+        g.Col = 2;
+        table.colour(i) = g.Text();
     }
     try {
         write_message_table(platform::basic::program_folder(), table);

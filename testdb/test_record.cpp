@@ -103,7 +103,9 @@ TestRecord read_test_record(RecordReader& in) {
     r.NotesRTF = in.read_string();
     r.IssueRows = in.read_i32();
     r.IssueCells = read_shaped<std::string>(in, ArrayLimits{2, 0, SIZE_MAX}, "the issue cells", issue_cells_fit);
-    r.GraphsSaved = in.read_boolean();
+    // A number, not a Boolean: only -1 says the graphs are there, and any other value is
+    // kept as it stands so the next write gives the same bytes.
+    r.GraphsSaved = in.read_i16();
     r.GraphPoints = in.read_i32();
     r.GraphData = read_shaped<int16_t>(
         in, ArrayLimits{2, 0, size_t(testrecord::kGraphPointsMax + 1) * (testrecord::kGraphsMax + 1)},

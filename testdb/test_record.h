@@ -33,7 +33,7 @@ struct TestRecord {
     std::string NotesRTF;
     int32_t IssueRows = 0;
     platform::records::DynamicArray<std::string> IssueCells;
-    int16_t GraphsSaved = 0;
+    int16_t GraphsSaved = 0;  // -1: GraphData holds the graphs; any other value: none
     int32_t GraphPoints = 0;
     platform::records::DynamicArray<int16_t> GraphData;
 

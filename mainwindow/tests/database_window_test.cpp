@@ -519,6 +519,29 @@ TEST_F(DatabaseWindowTest, ATestSavedWithoutGraphsSaysSoAndLeavesTheGraphEmpty) 
     EXPECT_EQ(w.form.MultiGraph1.NoGraphs(), 6);
 }
 
+// Only a graphs flag of -1 replays the stored points; a 1 is "not saved" like a 0, and the
+// next write of the database puts the 1 back as it was.
+TEST_F(DatabaseWindowTest, AGraphsFlagOfOneIsNotSavedAndIsWrittenBackAsOne) {
+    TestRecord r = saved_test("Ann", "A", testrecord::kRisk, 150, 3);
+    r.GraphsSaved = 1;
+    prepare({{1, r}});
+    const std::vector<uint8_t> before = read_whole_file(file());
+    MainWindow& w = load();
+    click(w, "CAS_1");
+    const std::string report = w.form.RTB1.Text();
+    const std::string tail = "\r\n-------------\r\nGraphs Information Not Saved...";
+    ASSERT_GE(report.size(), tail.size());
+    EXPECT_EQ(report.substr(report.size() - tail.size()), tail);
+    EXPECT_EQ(w.form.MultiGraph1.CurSample(), 0);
+
+    save(w, "Bob", "B");  // rewrites the whole file
+    ASSERT_EQ(on_disk()[2].Subject, "Bob");
+    EXPECT_EQ(on_disk()[1].GraphsSaved, 1);
+    TestDatabase only_first = on_disk();
+    only_first[2] = TestRecord{};
+    EXPECT_EQ(only_first.encode(), before);
+}
+
 TEST_F(DatabaseWindowTest, DamagedCountsAreKeptToWhatTheArraysHold) {
     TestRecord r = saved_test("Ann", "A", testrecord::kRisk, 2000, 3);
     r.GraphPoints = 3'000'000;

@@ -264,11 +264,49 @@ TEST_F(GesturesTest, TheEditorEditsCaptionsAndColours) {
 
     w.form.Label13.Click();
     EXPECT_FALSE(w.form.Pic_PNL(7).Visible());
+    // Close & Save went through every cell: the last colour is the current cell.
+    EXPECT_EQ(g.Row(), 18);
+    EXPECT_EQ(g.Col(), 2);
     EXPECT_EQ(testrun::state().MsgTable.caption(3), "Puzzled");
     EXPECT_EQ(testrun::state().MsgTable.colour(3), "255");
     const MessageTableRead r = read_message_table(dir_.path());
     ASSERT_EQ(r.outcome, MessageTableRead::Outcome::Read);
     EXPECT_EQ(r.table, testrun::state().MsgTable);
+}
+
+// A test start takes the colour file into the table and the editor; with no file (or one
+// that cannot be taken) the editor keeps what the user typed and has not saved yet.
+TEST_F(GesturesTest, ATestStartRefillsTheEditorOnlyFromAColourFile) {
+    MainWindow& w = load();
+    ui::FlexGrid& g = w.form.Grid1;
+    const std::string default3 = testrun::state().MsgTable.caption(3);
+    auto edit_caption_3 = [&](const std::string& caption) {
+        caption_down(0, 2, 1);
+        g.user_click_cell(3, 1);
+        w.form.Txt_NewMsg.Text = caption;
+        ASSERT_EQ(g.TextMatrix(3, 1), caption);
+    };
+    auto start_and_end = [&] {
+        w.GUI1_FScommand("STARTTEST", "");
+        ASSERT_TRUE(testrun::state().TestRunning);
+        w.GUI1_FScommand("ENDTEST", "");
+    };
+
+    ASSERT_FALSE(fs::exists(dir_.path() / "TVXcol.INI"));
+    edit_caption_3("Unsaved");
+    start_and_end();
+    EXPECT_EQ(g.TextMatrix(3, 1), "Unsaved");
+    EXPECT_EQ(testrun::state().MsgTable.caption(3), default3);
+
+    platform::records::replace_file(dir_.path() / "TVXcol.INI", std::vector<uint8_t>{5, 0, 'a'});
+    start_and_end();
+    EXPECT_EQ(g.TextMatrix(3, 1), "Unsaved");
+
+    w.form.Label13.Click();  // writes the file with "Unsaved"
+    edit_caption_3("Typed after the save");
+    start_and_end();
+    EXPECT_EQ(g.TextMatrix(3, 1), "Unsaved");
+    EXPECT_EQ(testrun::state().MsgTable.caption(3), "Unsaved");
 }
 
 TEST_F(GesturesTest, OneCharacterStringsMakeAFileOf120Bytes) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "mainwindow/message_table.h"
 #include "mainwindow/tests/program_on_card_fixture.h"
 #include "platform/audio/sim/sim_audio.h"
 #include "platform/ui/fake_common_dialog.h"
@@ -119,6 +120,61 @@ TEST_F(ProgramRunTest, ACaptureDeviceThatVanishesEndsTheTestOnceWithAWholeRecord
     EXPECT_NEAR(std::stod(sox), 3.0, 0.6);
     EXPECT_EQ(std::count(messages_.begin(), messages_.end(), "The recording device is no longer there. Recording stopped."),
               1);
+}
+
+}  // namespace
+}  // namespace mainwindow
+
+namespace mainwindow {
+namespace {
+
+// Colour texts too large for any colour, in the user's colour file: every decision of the
+// call is still shown (in colour 0), counted and drawn, and the end of the test reports on it.
+TEST_F(ProgramRunTest, ColourTextsTooLargeForAColourStillShowCountAndDrawEveryDecision) {
+    const fs::path call = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
+    auto source = std::make_shared<platform::audio::sim::WaveFileSource>(call.string(), false);
+    ASSERT_TRUE(source->ok()) << call;
+    card_.set_source(source);
+    MainWindowSetup s = setup();
+    s.make_online = nullptr;
+    MainWindow& w = load(s);
+    ASSERT_NE(w.FR_Tools(), nullptr);
+    mainform::MainForm& f = w.form;
+
+    const char* too_large[] = {"99999999999", "4294967296", "&HFFFFFFFFFF", "1e10"};
+    testrun::MessageTable table = testrun::state().MsgTable;
+    for (int r = 0; r < testrun::MessageTable::kRows; ++r) table.colour(r) = too_large[r % 4];
+    write_message_table(dir_.path(), table);
+
+    int subject_segments = 0, scored = 0, shown = 0;
+    w.FR_Tools()->VelOnlineComp1.SegmentDetected8.connect(
+        [&](auto&, auto&, auto&, auto&, auto&, auto&, auto& side, auto& msgx, auto&, auto&, auto&, auto&, auto&, auto&,
+            auto&) {
+            if (platform::basic::cint(side) == 1) return;  // the tester's talk
+            ++subject_segments;
+            EXPECT_EQ(f.MultiGraph1.CurSample(), subject_segments);
+            if (msgx.is_empty() || platform::basic::cint(msgx) <= 0) return;
+            ++scored;
+            if (f.LBL_MSGx(0).Caption() == table.caption(platform::basic::cint(msgx)) && f.LBL_MSGx(0).ForeColor() == 0)
+                ++shown;
+        });
+
+    w.GUI1_FScommand("STARTTEST", "");
+    ASSERT_TRUE(testrun::state().TestRunning);
+    ASSERT_EQ(testrun::state().MsgTable, table);
+    for (int guard = 0; !source->finished() && guard < 1000; ++guard) loop_.advance(100);
+    w.GUI1_FScommand("ENDTEST", "");
+    ASSERT_FALSE(testrun::state().TestRunning);
+
+    EXPECT_GT(scored, 10);
+    EXPECT_EQ(shown, scored);  // no lock was set: each decision was shown as it came
+    EXPECT_EQ(static_cast<int>(testrun::state().TestStats[0]), scored);
+    int counted = 0;
+    for (int k = 1; k <= 16; ++k) counted += static_cast<int>(testrun::state().MsgCounts[static_cast<size_t>(k)]);
+    EXPECT_GE(counted, scored);  // a high SOS counts a second time, in row 4 or 8
+    const std::string r = f.RTB1.Text();
+    EXPECT_TRUE(r.starts_with(text(153) + "\r\n")) << r;
+    EXPECT_EQ(r.find(text(55)), std::string::npos) << r;
 }
 
 }  // namespace

@@ -60,8 +60,17 @@ Colour palette_colour(int n) {
 }
 
 Colour colour_from_text(std::string_view text) {
-    double v = round_half_even(val(text));
+    double v = 0;
+    try {
+        v = round_half_even(val(text));
+    } catch (const Error& e) {
+        if (e.number() != err::Overflow) throw;
+        return 0;  // a literal or number too large for any reading
+    }
     if (v >= 2147483648.0 && v <= 4294967295.0) return static_cast<Colour>(static_cast<uint32_t>(v));
+    // Too large for a colour: no colour, as any other text that names none. A decision shown
+    // in such a colour must still be shown, counted and drawn.
+    if (v < -2147483648.0 || v > 2147483647.0) return 0;
     return clng(v);
 }
 

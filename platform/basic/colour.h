@@ -45,7 +45,8 @@ Colour palette_colour(int n);
 
 // Colour from its text by the numeric-literal rules of val(): "&H00C0FFC0&" and "12648384"
 // both work, other text gives 0. A decimal text from 2147483648 to 4294967295 gives the
-// colour with the top bit set. A value beyond 32 bits raises error 6.
+// colour with the top bit set. A value beyond 32 bits ("4294967296", "&HFFFFFFFFFF", "1e10")
+// is no colour either and gives 0.
 Colour colour_from_text(std::string_view text);
 // "&H00C0FFC0&": eight upper-case hexadecimal digits between "&H" and "&".
 std::string colour_literal(Colour c);

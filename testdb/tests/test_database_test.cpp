@@ -52,6 +52,25 @@ TEST(TestRecordTest, ASavedTestCarries28014BytesOfGraphValuesAndRoundTrips) {
     EXPECT_EQ(with.GraphData.elements()[2001 + 1], with.GraphData(1, 1));
 }
 
+// The graphs flag is a 16-bit number, not a Boolean: only -1 means the graphs are there,
+// and whatever a file holds is written back as it stood.
+TEST(TestRecordTest, TheGraphsFlagKeepsTheNumberItWasStoredWith) {
+    for (const int16_t flag : {int16_t(1), int16_t(2), int16_t(-2), int16_t(32767), int16_t(-32768)}) {
+        SCOPED_TRACE(flag);
+        TestRecord r = saved_test("Ann", "Case A", testrecord::kRisk, 20, 2);
+        r.GraphsSaved = flag;
+        RecordWriter w;
+        write_test_record(w, r);
+        const std::vector<uint8_t> bytes = w.take();
+        RecordReader in(bytes, "SubDB.ALD");
+        const TestRecord back = read_test_record(in);
+        EXPECT_EQ(back.GraphsSaved, flag);
+        RecordWriter again;
+        write_test_record(again, back);
+        EXPECT_EQ(again.take(), bytes);
+    }
+}
+
 TEST(TestRecordTest, ATooLongFieldIsNamedWithItsSize) {
     TestRecord r = saved_test("Ann", "A", testrecord::kRisk, 0, 3);
     EXPECT_FALSE(first_overlong_field(r));

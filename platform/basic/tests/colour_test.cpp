@@ -24,9 +24,17 @@ TEST(Colour, FromText) {
         {"-2147483633", system_colour(15)},
         {"", 0},
         {"red", 0},
+        {"4294967295", static_cast<Colour>(0xFFFFFFFFu)},
+        {"-2147483648", static_cast<Colour>(0x80000000u)},
+        // Too large for a colour: no colour, as for other text.
+        {"4294967296", 0},
+        {"99999999999", 0},
+        {"-2147483649", 0},
+        {"&HFFFFFFFFFF", 0},
+        {"1e10", 0},
+        {"1e400", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(colour_from_text(c.text), c.colour) << '"' << c.text << '"';
-    EXPECT_EQ(error_of([] { colour_from_text("4294967296"); }), 6);
 }
 
 TEST(Colour, LiteralRoundTrips) {
