@@ -224,7 +224,17 @@ void TestDatabaseCommands::Command11_Click() {
         ResumeNext rn;
         rn.step([&] { f.Pic_PNL(5).Visible = false; });
     }
-    if (write_database()) shoot(dbtext::TestSaved);
+    if (write_database()) {
+        shoot(dbtext::TestSaved);
+        return;
+    }
+    // The test is not in the file: were it kept in the table, every later Save would store
+    // one more copy of it. It leaves the table and the tree, and the panel comes back with
+    // what was typed, so that the next Save stores it once.
+    db_[s] = TestRecord{};
+    list_database(f.TreeView1, f.Combo1, db_);
+    ResumeNext rn;
+    rn.step([&] { mainform::MainForm::show_in_front(f.Pic_PNL(5)); });
 }
 
 void TestDatabaseCommands::Command12_Click() { w_.main_form().Pic_PNL(5).Visible = false; }
