@@ -3,8 +3,8 @@
 // (Command13), the recording entry the end of a test adds (AddTowaveDB) and the erase
 // command (MNU_KILL). Every change rewrites the whole file; a failed write is told with its
 // reason. A test whose save failed leaves the table again, so the user's next Save stores it
-// once; a recording entry or an erase stays in memory for the next good write. One save runs
-// at a time.
+// once; a recording entry or an erase stays in memory for the next good write. A text the
+// code page cannot hold is refused before anything changes. One save runs at a time.
 #pragma once
 
 #include <cstdint>

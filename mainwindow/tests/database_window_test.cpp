@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "testdb/database_texts.h"
 #include "mainwindow/tests/main_window_fixture.h"
@@ -14,9 +16,11 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sim/sim_audio.h"
 #include "platform/basic/date_time.h"
+#include "platform/records/ansi_code_page.h"
 #include "platform/records/file_replace.h"
 #include "platform/ui/fake_print_service.h"
 #include "player/fr_stress_play.h"
+#include "programstate/program_settings.h"
 
 namespace mainwindow {
 namespace {
@@ -65,6 +69,7 @@ protected:
         fill(w, subject, tag);
         w.form.Command11.Value = true;
     }
+    // The same without the press.
     void fill(MainWindow& w, const std::string& subject, const std::string& tag) {
         w.form.Pic_PNL(5).Visible = true;
         w.form.Text1(0).Text = subject;
@@ -214,6 +219,81 @@ TEST_F(DatabaseWindowTest, TooLongNotesAreRefusedNamingTheFieldAndItsSize) {
     EXPECT_TRUE(w.TestDB()[1].is_free());
     EXPECT_TRUE(reported(w, text(dbtext::FieldProfile) + " (70000" + text(dbtext::Bytes)));
     EXPECT_TRUE(w.form.Command11.Enabled());
+}
+
+// The code page of the program's files, as TavrixPro.ini sets it, for the length of a test.
+struct CodePageSet {
+    explicit CodePageSet(int32_t number) {
+        programstate::ProgramSettings s;
+        s.code_page = number;
+        programstate::use_code_page(s);
+    }
+    ~CodePageSet() { platform::records::set_ansi_code_page(platform::records::kDefaultAnsiCodePage); }
+};
+
+const std::string kLoveShalom = "Love \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";  // "Love" and four Hebrew letters
+const std::string kShin = "\xD7\xA9";
+
+TEST_F(DatabaseWindowTest, ATextTheCodePageCannotHoldIsRefusedNamingItsFieldAndNothingIsWritten) {
+    prepare({{1, saved_test("Old", "B")}});
+    const std::vector<uint8_t> before = read_whole_file(file());
+    MainWindow& w = load();
+    struct Case {
+        std::function<void()> type;
+        std::string field;
+    };
+    const Case cases[] = {
+        {[&] { w.form.Text1(0).Text = kLoveShalom; }, text(dbtext::FieldSubject)},
+        {[&] { w.form.Combo1.Text = kLoveShalom; }, text(dbtext::FieldCaseTag)},
+        {[&] { w.form.Grid_Issues.SetTextMatrix(2, 0, kLoveShalom); }, text(dbtext::FieldIssueCell) + " (2, 0)"},
+    };
+    for (const Case& c : cases) {
+        const size_t shown = boxes_.shown().size();
+        fill(w, "Ann", "A");
+        c.type();
+        w.form.Command11.Value = true;
+        ASSERT_EQ(boxes_.shown().size(), shown + 1) << c.field;
+        EXPECT_NE(boxes_.last().prompt.find(text(dbtext::TestNotSavedCodePage) + c.field + ": \"" + kShin +
+                                            "\" (code page 1252)" + text(dbtext::TestCodePageAdvice)),
+                  std::string::npos)
+            << boxes_.last().prompt;
+        EXPECT_EQ(read_whole_file(file()), before) << c.field;
+        EXPECT_TRUE(w.TestDB()[2].is_free()) << c.field;
+        EXPECT_FALSE(w.form.TreeView1.Exists("TAG_A")) << c.field;
+        EXPECT_TRUE(w.form.Pic_PNL(5).Visible()) << c.field;
+    }
+
+    // With the Hebrew code page the same texts are stored, in its bytes.
+    CodePageSet hebrew(1255);
+    const size_t shown = boxes_.shown().size();
+    save(w, kLoveShalom, kLoveShalom);
+    EXPECT_EQ(boxes_.shown().size(), shown);
+    const std::vector<uint8_t> bytes = read_whole_file(file());
+    const std::vector<uint8_t> in_1255 = {'L', 'o', 'v', 'e', ' ', 0xF9, 0xEC, 0xE5, 0xED};
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), in_1255.begin(), in_1255.end()), bytes.end());
+    EXPECT_EQ(on_disk()[2].Subject, kLoveShalom);
+    EXPECT_EQ(on_disk()[2].CaseTag, kLoveShalom);
+}
+
+TEST_F(DatabaseWindowTest, ARecordingWhoseNameTheCodePageCannotHoldIsNotEnteredAndTheUserIsTold) {
+    prepare({{1, saved_test("Old", "B")}});
+    const std::vector<uint8_t> before = read_whole_file(file());
+    MainWindow& w = load();
+    const std::string wav = "/home/t/" + kLoveShalom + ".wav";
+    w.AddTowaveDB(wav);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_NE(boxes_.last().prompt.find(text(dbtext::RecordingNotEnteredCodePage) + text(dbtext::FieldRecordingName) +
+                                        ": \"" + kShin + "\" (code page 1252)"),
+              std::string::npos)
+        << boxes_.last().prompt;
+    EXPECT_NE(boxes_.last().prompt.find(wav), std::string::npos);
+    EXPECT_EQ(read_whole_file(file()), before);
+    EXPECT_TRUE(w.TestDB()[2].is_free());
+    EXPECT_FALSE(w.form.TreeView1.Exists("TAG_" + text(dbtext::RecordingsTag)));
+
+    CodePageSet hebrew(1255);
+    w.AddTowaveDB(wav);
+    EXPECT_EQ(on_disk()[2].Subject, wav);
 }
 
 TEST_F(DatabaseWindowTest, ASaveThatCannotBeWrittenTakesItsEntryBackOutSoTheNextSaveStoresItOnce) {
