@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
         setup.startup_notes.push_back(note);
     const programstate::ProgramSettingsLoad settings = programstate::load_program_settings(folder);
     for (const std::string& p : settings.problems) setup.startup_notes.push_back(p);
+    // Before any of the program's files is read: their texts are in this code page.
+    programstate::use_code_page(settings.settings);
 
     app::SoundCard card = app::choose_sound_card(settings.settings, install, platform::ui::event_loop(),
                                                                app::alsa_card_maker(platform::ui::event_loop()));

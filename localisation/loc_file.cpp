@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/basic/error.h"
+#include "platform/records/ansi_code_page.h"
 #include "platform/records/file_replace.h"
 
 namespace localisation {
@@ -13,9 +14,11 @@ using platform::basic::Error;
 using platform::records::RecordReader;
 using platform::records::RecordWriter;
 
-// Adds the entry's name to a refused string, so the user learns which text is too long.
+// Adds the entry's name to a refused string, so the user learns which text is too long or
+// holds a character the code page cannot.
 void write_string(RecordWriter& w, const std::string& s, const std::string& where) {
     try {
+        platform::records::require_code_page_holds(s, "The text");
         w.write_string(s);
     } catch (const Error& e) {
         throw Error(e.number(), where + ": " + e.what());

@@ -6,6 +6,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/program_folder.h"
 #include "platform/basic/resume_next.h"
+#include "platform/records/ansi_code_page.h"
 #include "platform/records/file_replace.h"
 #include "platform/records/record_reader.h"
 #include "platform/ui/message_box.h"
@@ -35,7 +36,10 @@ platform::records::Bytes issue_list_bytes(const IssueListRecord& r) {
     platform::records::RecordWriter w;
     w.write_i32(r.Count);
     w.write_array_header({{0, static_cast<int32_t>(r.Items.size())}});
-    for (const std::string& item : r.Items) w.write_string(item);
+    for (size_t i = 0; i < r.Items.size(); ++i) {
+        platform::records::require_code_page_holds(r.Items[i], "Issue " + std::to_string(i));
+        w.write_string(r.Items[i]);
+    }
     return w.take();
 }
 

@@ -4,6 +4,7 @@
 
 #include "localisation/fr_ezloc.h"
 #include "platform/basic/error.h"
+#include "platform/records/ansi_code_page.h"
 #include "platform/records/file_replace.h"
 #include "platform/records/record_reader.h"
 #include "platform/records/record_writer.h"
@@ -87,7 +88,10 @@ MessageTableRead read_message_table(const std::filesystem::path& folder) {
 
 void write_message_table(const std::filesystem::path& folder, const testrun::MessageTable& table) {
     platform::records::RecordWriter w;
-    for (int row = 0; row < testrun::MessageTable::kRows; ++row) w.write_string(table.caption(row));
+    for (int row = 0; row < testrun::MessageTable::kRows; ++row) {
+        platform::records::require_code_page_holds(table.caption(row), "Message " + std::to_string(row));
+        w.write_string(table.caption(row));
+    }
     for (int row = 0; row < testrun::MessageTable::kRows; ++row) w.write_string(table.colour(row));
     w.save(folder / kMessageTableFileName);
 }

@@ -1,10 +1,12 @@
 // The program's own text settings, "TavrixPro.ini" in the program's folder beside
 // TVXthr.ini: which sound card to use, the capture device, the recording the simulated line
-// input plays, and the web site the web window opens. A missing file is written with the
+// input plays, the web site the web window opens, and the code page in which every record
+// file holds its texts. A missing file is written with the
 // defaults; a bad entry keeps its default and is reported; an existing file is never
 // rewritten.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@ struct ProgramSettings {
     std::string capture_device = "default";
     std::string demo_recording;  // empty: the demo call installed beside the program
     std::string web_site_address = "www.tavrix.com";
+    int32_t code_page = 1252;  // a Windows code page number
 };
 
 struct ProgramSettingsLoad {
@@ -36,5 +39,7 @@ struct ProgramSettingsLoad {
 ProgramSettingsLoad load_program_settings(const std::filesystem::path& folder);
 std::string program_settings_text(const ProgramSettings& s);
 const char* sound_card_name(SoundCardChoice c);
+// Makes the settings' code page the one every record file uses from now on.
+void use_code_page(const ProgramSettings& s);
 
 }  // namespace programstate

@@ -6,6 +6,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/program_folder.h"
 #include "platform/basic/resume_next.h"
+#include "platform/records/ansi_code_page.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/message_box.h"
 #include "programstate/main_state.h"
@@ -32,6 +33,18 @@ std::string field_text(const std::string& field) {
     if (field == "Profile") return db_text(dbtext::FieldProfile);
     if (field == "NotesRTF") return db_text(dbtext::FieldNotes);
     return db_text(dbtext::FieldIssueCell) + " " + field.substr(field.find('('));
+}
+
+// ": "ש" (code page 1252)" after the field's name.
+std::string lacking_text(const LackingField& lacking, const std::string& field) {
+    return field + ": \"" + lacking.character + "\" (code page " +
+           std::to_string(platform::records::ansi_code_page_number()) + ")";
+}
+
+// A save refused before anything changed, told in a box as the program's other errors are.
+void refuse(const std::string& text) {
+    platform::ui::MsgBox(text, platform::ui::msgbox::OKOnly | platform::ui::msgbox::Exclamation,
+                         db_text(dbtext::ProgramTitle));
 }
 
 // Turns the save button off for the length of one save, whatever way the save ends.
@@ -212,6 +225,11 @@ void TestDatabaseCommands::Command11_Click() {
                   db_text(dbtext::Bytes) + ").");
         return;
     }
+    if (const auto lacking = first_field_lacking_code_page(r)) {
+        refuse(db_text(dbtext::TestNotSavedCodePage) + lacking_text(*lacking, field_text(lacking->field)) +
+               db_text(dbtext::TestCodePageAdvice));
+        return;
+    }
     const int32_t s = db_.first_free_slot();
     if (s > TestDatabase::kLastSlot) {
         flash(dbtext::DatabaseFull);
@@ -224,7 +242,17 @@ void TestDatabaseCommands::Command11_Click() {
         ResumeNext rn;
         rn.step([&] { f.Pic_PNL(5).Visible = false; });
     }
-    if (write_database()) shoot(dbtext::TestSaved);
+    if (write_database()) {
+        shoot(dbtext::TestSaved);
+        return;
+    }
+    // The test is not in the file: were it kept in the table, every later Save would store
+    // one more copy of it. It leaves the table and the tree, and the panel comes back with
+    // what was typed, so that the next Save stores it once.
+    db_[s] = TestRecord{};
+    list_database(f.TreeView1, f.Combo1, db_);
+    ResumeNext rn;
+    rn.step([&] { mainform::MainForm::show_in_front(f.Pic_PNL(5)); });
 }
 
 void TestDatabaseCommands::Command12_Click() { w_.main_form().Pic_PNL(5).Visible = false; }
@@ -247,6 +275,13 @@ void TestDatabaseCommands::AddTowaveDB(const std::string& FFwav) {
     if (const auto over = first_overlong_field(r)) {
         w_.report(db_text(dbtext::WriteFailed) + field_text(over->field) + " (" + std::to_string(over->bytes) +
                   db_text(dbtext::Bytes) + "): " + FFwav.substr(0, 200));
+        return;
+    }
+    if (const auto lacking = first_field_lacking_code_page(r)) {
+        const std::string field =
+            lacking->field == "Subject" ? db_text(dbtext::FieldRecordingName) : field_text(lacking->field);
+        refuse(db_text(dbtext::RecordingNotEnteredCodePage) + lacking_text(*lacking, field) +
+               db_text(dbtext::RecordingCodePageAdvice) + FFwav + ".");
         return;
     }
     db_[s] = std::move(r);

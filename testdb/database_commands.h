@@ -2,7 +2,9 @@
 // save panel's Save (Command11) and Cancel (Command12), the database panel's close
 // (Command13), the recording entry the end of a test adds (AddTowaveDB) and the erase
 // command (MNU_KILL). Every change rewrites the whole file; a failed write is told with its
-// reason and the entry stays in memory for the next good write. One save runs at a time.
+// reason. A test whose save failed leaves the table again, so the user's next Save stores it
+// once; a recording entry or an erase stays in memory for the next good write. A text the
+// code page cannot hold is refused before anything changes. One save runs at a time.
 #pragma once
 
 #include <cstdint>

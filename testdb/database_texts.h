@@ -8,6 +8,7 @@
 namespace testdb {
 
 namespace dbtext {
+constexpr int32_t ProgramTitle = 2;
 constexpr int32_t EraseTitle = 25;
 constexpr int32_t DatabaseFull = 26;
 constexpr int32_t NearlyFull = 28;
@@ -47,6 +48,11 @@ constexpr int32_t FieldNotes = 342;
 constexpr int32_t FieldIssueCell = 343;
 constexpr int32_t Bytes = 344;
 constexpr int32_t NothingPrinted = 345;
+constexpr int32_t TestNotSavedCodePage = 390;
+constexpr int32_t TestCodePageAdvice = 391;
+constexpr int32_t RecordingNotEnteredCodePage = 392;
+constexpr int32_t RecordingCodePageAdvice = 393;
+constexpr int32_t FieldRecordingName = 394;
 }  // namespace dbtext
 
 std::string db_text(int32_t number);

@@ -113,26 +113,49 @@ TestRecord read_test_record(RecordReader& in) {
     return r;
 }
 
-std::optional<OverlongField> first_overlong_field(const TestRecord& r) {
+namespace {
+
+// Calls f(field, text) for each text of the record in file order until f gives a result.
+template <class Result, class F>
+std::optional<Result> first_text(const TestRecord& r, F f) {
     const std::pair<const char*, const std::string*> fields[] = {
         {"CaseTag", &r.CaseTag}, {"Subject", &r.Subject},   {"TestTime", &r.TestTime},
         {"Profile", &r.Profile}, {"NotesRTF", &r.NotesRTF},
     };
-    for (const auto& [name, text] : fields) {
-        const size_t n = ansi_size(*text);
-        if (n > platform::records::kMaxStringBytes) return OverlongField{name, n};
-    }
+    for (const auto& [name, text] : fields)
+        if (std::optional<Result> found = f(std::string(name), *text)) return found;
     const auto& dims = r.IssueCells.dims();
     const auto& cells = r.IssueCells.elements();
     for (size_t i = 0; i < cells.size(); ++i) {
-        const size_t n = ansi_size(cells[i]);
-        if (n <= platform::records::kMaxStringBytes) continue;
         const int32_t rows = dims[0].count;
-        return OverlongField{"IssueCells(" + std::to_string(int32_t(i) % rows) + ", " +
-                                 std::to_string(int32_t(i) / rows) + ")",
-                             n};
+        auto name = [&] {
+            return "IssueCells(" + std::to_string(int32_t(i) % rows) + ", " + std::to_string(int32_t(i) / rows) + ")";
+        };
+        // The cell's name is made only for a cell that needs it.
+        if (std::optional<Result> found = f(std::string(), cells[i])) {
+            found->field = name();
+            return found;
+        }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<OverlongField> first_overlong_field(const TestRecord& r) {
+    return first_text<OverlongField>(r, [](const std::string& field, const std::string& text) -> std::optional<OverlongField> {
+        const size_t n = ansi_size(text);
+        if (n <= platform::records::kMaxStringBytes) return std::nullopt;
+        return OverlongField{field, n};
+    });
+}
+
+std::optional<LackingField> first_field_lacking_code_page(const TestRecord& r) {
+    return first_text<LackingField>(r, [](const std::string& field, const std::string& text) -> std::optional<LackingField> {
+        std::optional<std::string> c = platform::records::first_character_lacking(text);
+        if (!c) return std::nullopt;
+        return LackingField{field, std::move(*c)};
+    });
 }
 
 int32_t replayable_points(const TestRecord& r) {

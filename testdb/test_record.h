@@ -62,6 +62,14 @@ struct OverlongField {
 };
 std::optional<OverlongField> first_overlong_field(const TestRecord& r);
 
+// The first field holding a character that the code page in use cannot hold, which would be
+// stored as "?", and that character (UTF-8).
+struct LackingField {
+    std::string field;  // named as OverlongField names it
+    std::string character;
+};
+std::optional<LackingField> first_field_lacking_code_page(const TestRecord& r);
+
 // The number of graph points a reader may replay: GraphPoints kept within 0 and the points
 // GraphData holds (none unless it has two dimensions).
 int32_t replayable_points(const TestRecord& r);

@@ -147,6 +147,18 @@ TEST_F(LocFileTest, ATextTooLongForItsLengthIsRefusedAndTheOldFileStays) {
     EXPECT_EQ(back->LocTable[700].ShownText.size(), 65535u);
 }
 
+TEST_F(LocFileTest, ATextTheCodePageCannotHoldIsRefusedAndTheOldFileStays) {
+    const fs::path p = dir_ / "a.loc";
+    auto t = sample();
+    ASSERT_EQ(save_loc_file(p, *t), "");
+    const auto before = read(p);
+    t->LocTable[700].ShownText = "Love \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";
+    const std::string failure = save_loc_file(p, *t);
+    EXPECT_NE(failure.find("Text 700"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("code page 1252 cannot hold"), std::string::npos) << failure;
+    EXPECT_EQ(read(p), before);
+}
+
 TEST_F(LocFileTest, AMissingFileReportsAndEmptiesTheTablesButKeepsTheHeader) {
     auto t = sample();
     const std::string failure = load_loc_file(dir_ / "none.loc", *t);

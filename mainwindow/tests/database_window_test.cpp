@@ -1,6 +1,14 @@
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "testdb/database_texts.h"
 #include "mainwindow/tests/main_window_fixture.h"
@@ -8,9 +16,11 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sim/sim_audio.h"
 #include "platform/basic/date_time.h"
+#include "platform/records/ansi_code_page.h"
 #include "platform/records/file_replace.h"
 #include "platform/ui/fake_print_service.h"
 #include "player/fr_stress_play.h"
+#include "programstate/program_settings.h"
 
 namespace mainwindow {
 namespace {
@@ -56,6 +66,11 @@ protected:
     }
     // Fills the save panel and the report as a finished test leaves them, then presses Save.
     void save(MainWindow& w, const std::string& subject, const std::string& tag) {
+        fill(w, subject, tag);
+        w.form.Command11.Value = true;
+    }
+    // The same without the press.
+    void fill(MainWindow& w, const std::string& subject, const std::string& tag) {
         w.form.Pic_PNL(5).Visible = true;
         w.form.Text1(0).Text = subject;
         w.form.Combo1.Text = tag;
@@ -64,7 +79,6 @@ protected:
         w.form.RTB_Notes_Final.SetText("my notes");
         w.form.Grid_Issues.Rows = 3;
         w.form.Grid_Issues.SetTextMatrix(1, 0, "issue one");
-        w.form.Command11.Value = true;
     }
     std::vector<std::string> combo(const MainWindow& w) const { return w.form.Combo1.items(); }
     std::vector<std::string> children(const MainWindow& w, const std::string& key) const {
@@ -207,23 +221,143 @@ TEST_F(DatabaseWindowTest, TooLongNotesAreRefusedNamingTheFieldAndItsSize) {
     EXPECT_TRUE(w.form.Command11.Enabled());
 }
 
-TEST_F(DatabaseWindowTest, AFailedWriteIsToldAndTheEntryGoesToDiskWithTheNextGoodWrite) {
+// The code page of the program's files, as TavrixPro.ini sets it, for the length of a test.
+struct CodePageSet {
+    explicit CodePageSet(int32_t number) {
+        programstate::ProgramSettings s;
+        s.code_page = number;
+        programstate::use_code_page(s);
+    }
+    ~CodePageSet() { platform::records::set_ansi_code_page(platform::records::kDefaultAnsiCodePage); }
+};
+
+const std::string kLoveShalom = "Love \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";  // "Love" and four Hebrew letters
+const std::string kShin = "\xD7\xA9";
+
+TEST_F(DatabaseWindowTest, ATextTheCodePageCannotHoldIsRefusedNamingItsFieldAndNothingIsWritten) {
+    prepare({{1, saved_test("Old", "B")}});
+    const std::vector<uint8_t> before = read_whole_file(file());
+    MainWindow& w = load();
+    struct Case {
+        std::function<void()> type;
+        std::string field;
+    };
+    const Case cases[] = {
+        {[&] { w.form.Text1(0).Text = kLoveShalom; }, text(dbtext::FieldSubject)},
+        {[&] { w.form.Combo1.Text = kLoveShalom; }, text(dbtext::FieldCaseTag)},
+        {[&] { w.form.Grid_Issues.SetTextMatrix(2, 0, kLoveShalom); }, text(dbtext::FieldIssueCell) + " (2, 0)"},
+    };
+    for (const Case& c : cases) {
+        const size_t shown = boxes_.shown().size();
+        fill(w, "Ann", "A");
+        c.type();
+        w.form.Command11.Value = true;
+        ASSERT_EQ(boxes_.shown().size(), shown + 1) << c.field;
+        EXPECT_NE(boxes_.last().prompt.find(text(dbtext::TestNotSavedCodePage) + c.field + ": \"" + kShin +
+                                            "\" (code page 1252)" + text(dbtext::TestCodePageAdvice)),
+                  std::string::npos)
+            << boxes_.last().prompt;
+        EXPECT_EQ(read_whole_file(file()), before) << c.field;
+        EXPECT_TRUE(w.TestDB()[2].is_free()) << c.field;
+        EXPECT_FALSE(w.form.TreeView1.Exists("TAG_A")) << c.field;
+        EXPECT_TRUE(w.form.Pic_PNL(5).Visible()) << c.field;
+    }
+
+    // With the Hebrew code page the same texts are stored, in its bytes.
+    CodePageSet hebrew(1255);
+    const size_t shown = boxes_.shown().size();
+    save(w, kLoveShalom, kLoveShalom);
+    EXPECT_EQ(boxes_.shown().size(), shown);
+    const std::vector<uint8_t> bytes = read_whole_file(file());
+    const std::vector<uint8_t> in_1255 = {'L', 'o', 'v', 'e', ' ', 0xF9, 0xEC, 0xE5, 0xED};
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), in_1255.begin(), in_1255.end()), bytes.end());
+    EXPECT_EQ(on_disk()[2].Subject, kLoveShalom);
+    EXPECT_EQ(on_disk()[2].CaseTag, kLoveShalom);
+}
+
+TEST_F(DatabaseWindowTest, ARecordingWhoseNameTheCodePageCannotHoldIsNotEnteredAndTheUserIsTold) {
+    prepare({{1, saved_test("Old", "B")}});
+    const std::vector<uint8_t> before = read_whole_file(file());
+    MainWindow& w = load();
+    const std::string wav = "/home/t/" + kLoveShalom + ".wav";
+    w.AddTowaveDB(wav);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_NE(boxes_.last().prompt.find(text(dbtext::RecordingNotEnteredCodePage) + text(dbtext::FieldRecordingName) +
+                                        ": \"" + kShin + "\" (code page 1252)"),
+              std::string::npos)
+        << boxes_.last().prompt;
+    EXPECT_NE(boxes_.last().prompt.find(wav), std::string::npos);
+    EXPECT_EQ(read_whole_file(file()), before);
+    EXPECT_TRUE(w.TestDB()[2].is_free());
+    EXPECT_FALSE(w.form.TreeView1.Exists("TAG_" + text(dbtext::RecordingsTag)));
+
+    CodePageSet hebrew(1255);
+    w.AddTowaveDB(wav);
+    EXPECT_EQ(on_disk()[2].Subject, wav);
+}
+
+TEST_F(DatabaseWindowTest, ASaveThatCannotBeWrittenTakesItsEntryBackOutSoTheNextSaveStoresItOnce) {
+    prepare({{1, saved_test("Old", "B")}});
     MainWindow& w = load();
     // The folder is taken away under the program: nothing can be written.
     const fs::path away = dir_.path().string() + "_away";
     fs::rename(dir_.path(), away);
-    save(w, "Ann", "A");
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        save(w, "Ann", "A");
+        EXPECT_NE(w.form.LabelEffect1.ShootText(), text(dbtext::TestSaved)) << attempt;
+        EXPECT_FALSE(w.form.TreeView1.Exists("TAG_A")) << attempt;
+        EXPECT_TRUE(w.TestDB()[2].is_free()) << attempt;
+        EXPECT_EQ(combo(w), (std::vector<std::string>{"B"})) << attempt;
+        // The panel is back with what was typed, for the next Save.
+        EXPECT_TRUE(w.form.Pic_PNL(5).Visible()) << attempt;
+        EXPECT_EQ(w.form.Text1(0).Text(), "Ann") << attempt;
+    }
     fs::rename(away, dir_.path());
-    EXPECT_NE(w.form.LabelEffect1.ShootText(), text(dbtext::TestSaved));
     EXPECT_TRUE(reported(w, text(dbtext::WriteFailed)));
-    EXPECT_TRUE(reported(w, text(dbtext::KeptInMemory)));
-    EXPECT_TRUE(w.form.TreeView1.Exists("CAS_1"));
-    EXPECT_FALSE(fs::exists(file()));
 
-    save(w, "Bob", "A");
+    w.form.Command11.Value = true;
     const TestDatabase db = on_disk();
-    EXPECT_EQ(db[1].Subject, "Ann");
-    EXPECT_EQ(db[2].Subject, "Bob");
+    EXPECT_EQ(db[1].Subject, "Old");
+    EXPECT_EQ(db[2].Subject, "Ann");
+    EXPECT_TRUE(db[3].is_free());
+    EXPECT_EQ(children(w, "TAG_A"), (std::vector<std::string>{"CAS_2"}));
+    EXPECT_FALSE(w.form.Pic_PNL(5).Visible());
+}
+
+// The same on a full disk (a small tmpfs filled up, in a mount namespace of a child's own).
+TEST_F(DatabaseWindowTest, TwoSavesOnAFullDiskAndOneAfterFreeingStoreTheTestOnce) {
+    MainWindow& w = load();
+    constexpr int kNotPermitted = 77;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int code = [&] {
+            if (::unshare(CLONE_NEWNS) != 0) return kNotPermitted;
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kNotPermitted;
+            if (::mount("tmpfs", dir_.path().c_str(), "tmpfs", 0, "size=256k") != 0) return kNotPermitted;
+            const fs::path filler = dir_.path() / "filler";
+            const int fd = ::open(filler.c_str(), O_CREAT | O_WRONLY, 0600);
+            const std::vector<char> block(4096, 'f');
+            while (::write(fd, block.data(), block.size()) > 0) {
+            }
+            ::close(fd);
+            save(w, "Full Disk", "A");
+            save(w, "Full Disk", "A");
+            if (fs::exists(file())) return 1;
+            if (w.form.TreeView1.Exists("TAG_A") || !w.TestDB()[1].is_free()) return 2;
+            fs::remove(filler);
+            w.form.Command11.Value = true;
+            const TestDatabase db = on_disk();
+            if (db[1].Subject != "Full Disk" || !db[2].is_free()) return 3;
+            if (children(w, "TAG_A") != std::vector<std::string>{"CAS_1"}) return 4;
+            return 0;
+        }();
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNotPermitted) GTEST_SKIP() << "no mount namespace with a tmpfs here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(DatabaseWindowTest, CancelAndCloseHideTheirPanels) {

@@ -333,6 +333,22 @@ TEST_F(GesturesTest, AFailedSaveSaysSoAndKeepsThePanelOpen) {
     EXPECT_TRUE(fs::exists(dir_.path() / "TVXcol.INI" / "keep"));
 }
 
+TEST_F(GesturesTest, ACaptionTheCodePageCannotHoldIsRefusedNamingItsRowAndTheFileStays) {
+    MainWindow& w = load();
+    w.form.Label13.Click();
+    const std::vector<uint8_t> before = platform::records::read_whole_file(dir_.path() / "TVXcol.INI");
+    w.form.Pic_PNL(7).Visible = true;
+    w.form.Grid1.SetTextMatrix(3, 1, "Love \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D");
+    w.form.Label13.Click();
+    EXPECT_TRUE(w.form.Pic_PNL(7).Visible());
+    ASSERT_FALSE(boxes_.shown().empty());
+    EXPECT_EQ(boxes_.last().prompt.rfind(text(361), 0), 0u);
+    EXPECT_NE(boxes_.last().prompt.find("Message 3 holds \"\xD7\xA9\", which code page 1252 cannot hold"),
+              std::string::npos)
+        << boxes_.last().prompt;
+    EXPECT_EQ(platform::records::read_whole_file(dir_.path() / "TVXcol.INI"), before);
+}
+
 TEST_F(GesturesTest, AShortColourFileGivesItsWholeRowsAndKeepsTheDefaultsForTheRest) {
     MainWindow& w = load();
     const testrun::MessageTable defaults = testrun::state().MsgTable;

@@ -109,6 +109,17 @@ TEST_F(IssueListTest, AFailedSaveSaysSoAndWritesNothing) {
     EXPECT_TRUE(boxes_.last().prompt.starts_with(text(380))) << boxes_.last().prompt;
 }
 
+TEST_F(IssueListTest, AnIssueTheCodePageCannotHoldIsRefusedNamingItAndTheFileStays) {
+    write("plan.ISL", kFourRows);
+    list({"A", "Love \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"});
+    save_as("plan");
+    EXPECT_TRUE(boxes_.last().prompt.starts_with(text(380))) << boxes_.last().prompt;
+    EXPECT_NE(boxes_.last().prompt.find("Issue 2 holds \"\xD7\xA9\", which code page 1252 cannot hold"),
+              std::string::npos)
+        << boxes_.last().prompt;
+    EXPECT_EQ(platform::records::read_whole_file(dir_.path() / "plan.ISL"), kFourRows);
+}
+
 TEST_F(IssueListTest, OpeningAListFillsTheGridToItsCount) {
     IssueListRecord r{5, {"", "one", "two", "three", "", ""}};
     write("five.ISL", issue_list_bytes(r));

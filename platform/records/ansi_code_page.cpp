@@ -142,14 +142,31 @@ std::string convert(iconv_t cd, std::string_view input, OnBad on_bad) {
 
 }  // namespace
 
-void set_ansi_code_page(const std::string& name) {
+bool code_page_available(const std::string& name) {
     iconv_t probe_encode = open_converter(name, "UTF-8");
     iconv_t probe_decode = open_converter("UTF-8", name);
     const bool ok = probe_encode != reinterpret_cast<iconv_t>(-1) &&
                     probe_decode != reinterpret_cast<iconv_t>(-1);
     if (probe_encode != reinterpret_cast<iconv_t>(-1)) iconv_close(probe_encode);
     if (probe_decode != reinterpret_cast<iconv_t>(-1)) iconv_close(probe_decode);
-    if (!ok) basic::raise(basic::err::InvalidProcedureCall, "Code page " + name + " is not available");
+    return ok;
+}
+
+std::string code_page_name(int32_t number) {
+    const bool windows = number == 874 || (number >= 1250 && number <= 1258);
+    return (windows ? "WINDOWS-" : "CP") + std::to_string(number);
+}
+
+int32_t ansi_code_page_number() {
+    const std::string name = ansi_code_page();
+    const size_t digits = name.find_last_not_of("0123456789") + 1;
+    if (digits >= name.size() || name.size() - digits > 5) return 0;
+    return std::stoi(name.substr(digits));
+}
+
+void set_ansi_code_page(const std::string& name) {
+    if (!code_page_available(name))
+        basic::raise(basic::err::InvalidProcedureCall, "Code page " + name + " is not available");
     std::lock_guard lock(setting_mutex);
     setting_name = name;
     setting_generation.fetch_add(1, std::memory_order_release);
@@ -171,6 +188,26 @@ std::string to_ansi(std::string_view utf8) {
                        out += (n != 0 && cp >= 0x80 && cp <= 0x9F) ? static_cast<char>(cp) : '?';
                        return n == 0 ? 1 : n;
                    });
+}
+
+std::optional<std::string> first_character_lacking(std::string_view utf8) {
+    if (is_ascii(utf8)) return std::nullopt;
+    std::optional<std::string> lacking;
+    convert(converters().encode, utf8, [&](const unsigned char* p, size_t left, std::string&) -> size_t {
+        uint32_t cp = 0;
+        const size_t n = utf8_sequence(p, left, cp);
+        // The control characters 0x80..0x9F are bytes the code page leaves undefined: held.
+        if (!lacking && !(n != 0 && cp >= 0x80 && cp <= 0x9F))
+            lacking = n == 0 ? std::string("\xEF\xBF\xBD") : std::string(reinterpret_cast<const char*>(p), n);
+        return n == 0 ? 1 : n;
+    });
+    return lacking;
+}
+
+void require_code_page_holds(std::string_view utf8, const std::string& field) {
+    if (const std::optional<std::string> c = first_character_lacking(utf8))
+        basic::raise(basic::err::InvalidProcedureCall, field + " holds \"" + *c + "\", which code page " +
+                                                           std::to_string(ansi_code_page_number()) + " cannot hold");
 }
 
 bool is_valid_utf8(std::string_view s) {

@@ -125,6 +125,25 @@ TEST(RecordStrings, CodePageIsASetting) {
     EXPECT_EQ(from_ansi("\xE9"), "\xC3\xA9");
 }
 
+TEST(RecordStrings, TheFirstCharacterTheCodePageLacksIsFound) {
+    const std::string love = "Love \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";  // "Love" and four Hebrew letters
+    EXPECT_EQ(first_character_lacking("Love"), std::nullopt);
+    EXPECT_EQ(first_character_lacking("caf\xC3\xA9 \xE2\x82\xAC \xC2\x81"), std::nullopt);  // an undefined byte too
+    EXPECT_EQ(first_character_lacking(love), "\xD7\xA9");
+    EXPECT_EQ(first_character_lacking("ab\xFF"), "\xEF\xBF\xBD");
+    EXPECT_EQ(ansi_code_page_number(), 1252);
+
+    EXPECT_EQ(code_page_name(1255), "WINDOWS-1255");
+    EXPECT_EQ(code_page_name(932), "CP932");
+    EXPECT_TRUE(code_page_available(code_page_name(1255)));
+    EXPECT_FALSE(code_page_available(code_page_name(12345)));
+    set_ansi_code_page(code_page_name(1255));
+    EXPECT_EQ(ansi_code_page_number(), 1255);
+    EXPECT_EQ(first_character_lacking(love), std::nullopt);
+    EXPECT_EQ(first_character_lacking("caf\xC3\xA9"), "\xC3\xA9");
+    set_ansi_code_page(kDefaultAnsiCodePage);
+}
+
 TEST(RecordStrings, TooLongIsRefusedBeforeAnythingIsWritten) {
     RecordWriter w;
     w.write_string(std::string(kMaxStringBytes, 'x'));
