@@ -111,14 +111,17 @@ bool TestDatabaseCommands::write_database() {
     } catch (const std::exception& e) {
         why = e.what();
     }
-    w_.report(db_text(dbtext::WriteFailed) + why + "." + db_text(dbtext::KeptInMemory));
+    w_.tell({db_text(dbtext::NoteWriteFailed), db_text(dbtext::WriteFailed) + why + "." + db_text(dbtext::KeptInMemory),
+             programstate::UserNote::Box::Problem});
     return false;
 }
 
 void TestDatabaseCommands::LoadTestDatabase() {
     const TestDatabase::LoadOutcome out = db_.load(database_file());
     list_database(w_.main_form().TreeView1, w_.main_form().Combo1, db_);
-    if (!out.unreadable.empty()) w_.report(db_text(dbtext::DatabaseUnreadable) + out.unreadable);
+    if (!out.unreadable.empty())
+        w_.tell({db_text(dbtext::NoteUnreadable), db_text(dbtext::DatabaseUnreadable) + out.unreadable,
+                 programstate::UserNote::Box::Problem});
     if (out.damage) {
         const TestDatabase::Damage& d = *out.damage;
         std::string text = db_text(dbtext::DamagedFrom) + std::to_string(d.slot) + " (" + d.reason + ")";
@@ -126,7 +129,7 @@ void TestDatabaseCommands::LoadTestDatabase() {
             text += db_text(dbtext::DamagedCopied) + d.copy.string() + ".";
         else
             text += db_text(dbtext::DamagedNotCopied) + d.copy_failure;
-        w_.report(text);
+        w_.tell({db_text(dbtext::NoteDamaged), text, programstate::UserNote::Box::Information});
     }
 }
 
@@ -208,8 +211,10 @@ void TestDatabaseCommands::Command11_Click() {
     OneSaveAtATime one(saving_, f.Command11);
     TestRecord r = test_from_form();
     if (const auto over = first_overlong_field(r)) {
-        w_.report(db_text(dbtext::FieldTooLong) + field_text(over->field) + " (" + std::to_string(over->bytes) +
-                  db_text(dbtext::Bytes) + ").");
+        w_.tell({db_text(dbtext::NoteFieldTooLong),
+                 db_text(dbtext::FieldTooLong) + field_text(over->field) + " (" + std::to_string(over->bytes) +
+                     db_text(dbtext::Bytes) + ").",
+                 programstate::UserNote::Box::Problem});
         return;
     }
     const int32_t s = db_.first_free_slot();
@@ -245,8 +250,10 @@ void TestDatabaseCommands::AddTowaveDB(const std::string& FFwav) {
     }
     TestRecord r = recording_entry(FFwav, db_text(dbtext::RecordingsTag), test_time);
     if (const auto over = first_overlong_field(r)) {
-        w_.report(db_text(dbtext::WriteFailed) + field_text(over->field) + " (" + std::to_string(over->bytes) +
-                  db_text(dbtext::Bytes) + "): " + FFwav.substr(0, 200));
+        w_.tell({db_text(dbtext::NoteRecordingNameTooLong),
+                 db_text(dbtext::WriteFailed) + field_text(over->field) + " (" + std::to_string(over->bytes) +
+                     db_text(dbtext::Bytes) + "): " + FFwav.substr(0, 200),
+                 programstate::UserNote::Box::Problem});
         return;
     }
     db_[s] = std::move(r);
@@ -277,8 +284,10 @@ void TestDatabaseCommands::MNU_KILL_Click() {
         const RecordingDeletion d = delete_recording_file(subject);
         if (d.outcome == RecordingDeletion::Outcome::Failed) {
             shoot(dbtext::RecordingNotDeleted);
-            w_.report(db_text(dbtext::RecordingNotDeleted) + " " + db_text(dbtext::RecordingNotDeletedWhy) + d.reason +
-                      ": " + subject);
+            w_.tell({db_text(dbtext::NoteRecordingNotDeleted),
+                     db_text(dbtext::RecordingNotDeleted) + " " + db_text(dbtext::RecordingNotDeletedWhy) + d.reason +
+                         ": " + subject,
+                     programstate::UserNote::Box::Problem});
             return;
         }
         if (d.outcome == RecordingDeletion::Outcome::NotARecording) left_alone = d.reason;
@@ -293,7 +302,9 @@ void TestDatabaseCommands::MNU_KILL_Click() {
     } else {
         list_database(f.TreeView1, f.Combo1, db_);
     }
-    if (!left_alone.empty()) w_.report(db_text(dbtext::RecordingLeft) + left_alone + ": " + subject);
+    if (!left_alone.empty())
+        w_.tell({db_text(dbtext::NoteRecordingLeft), db_text(dbtext::RecordingLeft) + left_alone + ": " + subject,
+                 programstate::UserNote::Box::Information});
     f.MNU_KILL.Enabled = false;
 }
 

@@ -47,6 +47,17 @@ constexpr int32_t FieldNotes = 342;
 constexpr int32_t FieldIssueCell = 343;
 constexpr int32_t Bytes = 344;
 constexpr int32_t NothingPrinted = 345;
+// The caption strip's lines of the notes above (their whole texts go to the debug trace).
+constexpr int32_t NoteWriteFailed = 400;
+constexpr int32_t NotePrintedToFile = 401;
+constexpr int32_t NotePrintFailed = 402;
+constexpr int32_t NoteFieldTooLong = 405;
+constexpr int32_t NoteRecordingNameTooLong = 406;
+constexpr int32_t NoteUnreadable = 407;
+constexpr int32_t NoteDamaged = 408;
+constexpr int32_t NoteRecordingNotDeleted = 409;
+constexpr int32_t NoteRecordingLeft = 410;
+constexpr int32_t NoteNoOpenWhileTesting = 411;
 }  // namespace dbtext
 
 std::string db_text(int32_t number);
