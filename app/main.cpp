@@ -15,6 +15,7 @@
 
 #include "app/component_registration.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/note_texts.h"
 #include "mainwindow/program_windows.h"
 #include "app/forward_request.h"
 #include "app/program_lock.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (lock.outcome() == app::ProgramLock::Outcome::Failed)
-        setup.startup_notes.push_back(app::lock_failed_message(lock.problem()));
+        setup.startup_notes.push_back({mainwindow::notetext::LockFailed, app::lock_failed_message(lock.problem()), {}});
     std::unique_ptr<app::ForwardListener> forward;
     if (lock.outcome() == app::ProgramLock::Outcome::Held) {
         forward = std::make_unique<app::ForwardListener>(folder);
@@ -99,9 +100,10 @@ int main(int argc, char** argv) {
                          forward->problem().c_str());
     }
     if (const std::string note = platform::basic::program_folder_note(install, folder); !note.empty())
-        setup.startup_notes.push_back(note);
+        setup.startup_notes.push_back({mainwindow::notetext::FolderReadOnly, note, {}});
     const programstate::ProgramSettingsLoad settings = programstate::load_program_settings(folder);
-    for (const std::string& p : settings.problems) setup.startup_notes.push_back(p);
+    for (const std::string& p : settings.problems)
+        setup.startup_notes.push_back({mainwindow::notetext::ProgramSettingsFaults, p, {}});
     // Before any of the program's files is read: their texts are in this code page.
     programstate::use_code_page(settings.settings);
 
@@ -115,9 +117,9 @@ int main(int argc, char** argv) {
         card.simulated ? platform::mixer::MixerChoice::Simulated : platform::mixer::MixerChoice::Real,
         settings.settings.capture_device, folder / platform::mixer::sim::kSimMixerStateFileName);
     platform::mixer::set_mixer_system(mixers.get());
-    setup.startup_notes.insert(setup.startup_notes.begin(), card.note);
-    if (!card.detail.empty()) std::fprintf(stderr, "TavrixPro: %s\n", card.detail.c_str());
-    for (const std::string& p : app::register_components(install)) setup.startup_notes.push_back(p);
+    setup.startup_notes.insert(setup.startup_notes.begin(), {0, card.note, card.detail});
+    for (const std::string& p : app::register_components(install))
+        setup.startup_notes.push_back({mainwindow::notetext::ComponentsNotRegistered, p, {}});
 
     setup.tray_available = [&desktop] { return desktop.tray().available(); };
     auto main_window = std::make_unique<mainwindow::MainWindow>(std::move(setup));

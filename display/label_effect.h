@@ -76,6 +76,9 @@ public:
     int32_t EffCount() const { return eff_count_; }
     int16_t EffSpeed() const { return eff_speed_; }
     const std::string& ShootText() const { return shoot_text_; }
+    // Grows with every call that takes the strip over (an effect, a caption, Clear): a host
+    // that put a text up knows whether it still stands.
+    uint64_t Takeovers() const { return takeover_; }
 
 private:
     void layout();

@@ -8,6 +8,7 @@
 #include "testdb/printed_report.h"
 #include "mainwindow/localize_form.h"
 #include "mainwindow/message_table.h"
+#include "mainwindow/note_texts.h"
 #include "platform/ui/message_box.h"
 #include "testrun/test_run_state.h"
 #include "mainwindow/sys_set_file.h"
@@ -51,7 +52,7 @@ MainWindow::MainWindow(MainWindowSetup setup)
     wire_controls();
     database_ = std::make_unique<testdb::TestDatabaseCommands>(*this);
     issue_lists_ = std::make_unique<IssueListEditor>(form);
-    notes_ = std::make_unique<NotesEditor>(form, [this](const std::string& t) { report(t); });
+    notes_ = std::make_unique<NotesEditor>(form, [this](const programstate::UserNote& n) { tell(n); });
     form.TreeView1.Click.connect([this] { TreeView1_Click(); });
     form.Label10.Click.connect([this] { Label10_Click(); });
     programstate::set_main_window(this);
@@ -73,17 +74,26 @@ void MainWindow::Form_Load() {
     read_settings_record();
     {
         const programstate::ThresholdsLoad t = programstate::load_thresholds(platform::basic::program_folder());
-        for (const std::string& p : t.problems) report(p);
+        for (const std::string& p : t.problems) tell_note(notetext::ThresholdsFaults, p);
     }
     // B7-B8: the mixer window chooses its implementation; the line input becomes the source.
     {
+        // The restore file's failure is told once, when it begins: in the load, when the
+        // record starts, or later in the run.
+        platform::mixer::set_restore_problem_listener(
+            [this](const std::string& message) { tell_note(notetext::MixerRestoreUnwritable, message); });
+        tells_mixer_restore_problems_ = true;
         ResumeNext rn;
         rn.step([] { mixer::FR_MMixer().Hide(); });
-        if (rn.last_error() != 0) report("The sound mixer could not be opened: " + rn.last_error_text());
-        if (!mixer::FR_MMixer().load_failure().empty()) report(mixer::FR_MMixer().load_failure());
-        // A restore file that stops being written later in the run is told when it happens.
-        platform::mixer::set_restore_problem_listener([this](const std::string& message) { report(message); });
-        tells_mixer_restore_problems_ = true;
+        if (rn.last_error() != 0)
+            tell_note(notetext::MixerNotSetUp, "The sound mixer could not be opened: " + rn.last_error_text());
+        const mixer::MixerWindow& m = mixer::FR_MMixer();
+        if (!m.put_back_note().empty())
+            tell_note(m.last_put_back().restored > 0       ? notetext::MixerPutBack
+                      : m.last_put_back().left_changed > 0 ? notetext::MixerLeftChanged
+                                                           : notetext::MixerRestoreUnused,
+                      m.put_back_note());
+        if (!m.setup_failure().empty()) tell_note(notetext::MixerNotSetUp, m.setup_failure());
     }
     select_line_input();
     // B9: the text menu and the menus become usable.
@@ -104,7 +114,8 @@ void MainWindow::Form_Load() {
         ResumeNext rn;
         rn.step([&] { form.Command2.Value = true; });
         rn.step([&] { form.Command3.Value = true; });
-        if (rn.last_error() != 0) report("The line input could not be selected: " + rn.last_error_text());
+        if (rn.last_error() != 0)
+            tell_note(notetext::LineInputNotChosen, "The line input could not be selected: " + rn.last_error_text());
     }
     // B17-B18: polarity and Vorn analysis from the settings record.
     const programstate::SysSetRecord& sys = programstate::state().SysSet;
@@ -117,11 +128,14 @@ void MainWindow::Form_Load() {
     if (tools_) {
         ResumeNext rn;
         rn.step([&] { tools_->initialise_online(3); });
-        if (rn.last_error() != 0) report("The online analysis could not be set up: " + rn.last_error_text());
+        if (rn.last_error() != 0)
+            tell_note(notetext::OnlineNotSetUp, "The online analysis could not be set up: " + rn.last_error_text());
     }
     // B20: the build number.
     form.Caption = caption_with_build(form.Caption(), setup_.version);
-    for (const std::string& note : setup_.startup_notes) report(note);
+    for (const StartupNote& note : setup_.startup_notes)
+        tell({note.strip_text == 0 ? note.text : text_of(note.strip_text),
+              note.detail.empty() ? note.text : note.text + " " + note.detail});
     // The tools window found no folder to work in: leave, through the unload.
     if (tools_ && tools_->startup_check_failed()) ui::event_loop().post([this] { form.unload(); });
 }
@@ -139,8 +153,8 @@ void MainWindow::read_settings_record() {
     programstate::state().SysSet = r.record;
     pref_left_key_ = r.record.RevPolarity == -1 ? 0 : 1;
     if (r.outcome == SysSetRead::Outcome::Damaged)
-        report(std::string(kSysSetFileName) + " could not be read (" + r.problem +
-               "); the default settings are used and the next save rewrites it.");
+        tell_note(notetext::SettingsRecordUnread, std::string(kSysSetFileName) + " could not be read (" + r.problem +
+                                                      "); the default settings are used and the next save rewrites it.");
 }
 
 void MainWindow::select_line_input() {
@@ -165,15 +179,17 @@ void MainWindow::select_line_input() {
             m.MixerBase1().Set_LINEselect(v);
         });
     }
-    if (rn.last_error() != 0) report("The line input could not be selected as recording source: " + rn.last_error_text());
+    if (rn.last_error() != 0)
+        tell_note(notetext::LineInputNotChosen,
+                  "The line input could not be selected as recording source: " + rn.last_error_text());
 }
 
 void MainWindow::SaveSysSet() {
     try {
         write_sys_set(platform::basic::program_folder(), programstate::state().SysSet);
     } catch (const platform::basic::Error& e) {
-        report(std::string(kSysSetFileName) + " could not be saved (" + e.what() +
-               "); the setting holds until the program ends.");
+        tell_note(notetext::SettingsRecordUnsaved, std::string(kSysSetFileName) + " could not be saved (" + e.what() +
+                                                       "); the setting holds until the program ends.");
         throw;
     }
 }
@@ -189,7 +205,7 @@ void MainWindow::Set_Images() {
     if (!missing.empty()) {
         std::string names;
         for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
-        report("Pictures missing beside the program: " + names + ".");
+        tell_note(notetext::PicturesMissing, "Pictures missing beside the program: " + names + ".");
     }
 }
 
@@ -221,7 +237,8 @@ void MainWindow::create_tools_window() {
         tools_ = std::make_unique<testrun::ToolsWindow>(form, std::move(online), std::move(hooks));
         tools_->Hide();  // loads it hidden: the online component is set up, the tray icon shows
     });
-    if (rn.last_error() != 0) report("The live analysis could not be set up: " + rn.last_error_text());
+    if (rn.last_error() != 0)
+        tell_note(notetext::LiveNotSetUp, "The live analysis could not be set up: " + rn.last_error_text());
 }
 
 void MainWindow::Form_Unload(int16_t&) {
@@ -296,31 +313,72 @@ void MainWindow::set_LBL_MSGx_ForeColor(int32_t index, int32_t color) {
     form.LBL_MSGx(static_cast<int16_t>(index)).ForeColor = color;
 }
 
-void MainWindow::report(const std::string& text) {
-    std::cerr << "TavrixPro: " << text << '\n';
-    reports_.push_back(text);
-    waiting_reports_.push_back(text);
+void MainWindow::tell(const programstate::UserNote& note) {
+    programstate::log_note(note);
+    reports_.push_back(note.full());
+    if (!note.strip.empty()) waiting_reports_.push_back(note.strip);
     show_next_report();
+    if (note.box == programstate::UserNote::Box::None) return;
+    // After the handler that told it: the box does not run the loop inside a save or a print.
+    const int32_t icon = note.box == programstate::UserNote::Box::Problem ? ui::msgbox::Critical : ui::msgbox::Information;
+    ui::event_loop().post([text = note.full(), icon, title = text_of(2)] { ui::MsgBox(text, ui::msgbox::OKOnly | icon, title); });
+}
+
+void MainWindow::tell_note(int32_t strip_text, const std::string& text, programstate::UserNote::Box box) {
+    tell({strip_text == 0 ? text : text_of(strip_text), text, box});
 }
 
 void MainWindow::show_next_report() {
+    display::LabelEffect& strip = form.LabelEffect1;
+    std::string action;
+    try {
+        action = strip.CurAction();
+    } catch (const platform::basic::Error&) {
+    }
+    // Another message took the strip: the note has given way to it, and comes again once
+    // the strip is free when it had not yet been shown whole.
+    if (note_stage_ != NoteStage::None && strip.Takeovers() != note_takeover_) {
+        if (note_stage_ == NoteStage::Shooting) waiting_reports_.push_front(note_on_strip_);
+        note_stage_ = NoteStage::None;
+    }
+    const int64_t now = ui::event_loop().now_ms();
+    if (note_stage_ == NoteStage::Shooting) {
+        // Whole on the strip: it stands there as a steady caption from now on.
+        if (!action.empty() && strip.Label1.Caption() != note_on_strip_) {
+            report_timer_.Interval = 50;
+            report_timer_.Enabled = true;
+            return;
+        }
+        strip.Caption = note_on_strip_;
+        note_takeover_ = strip.Takeovers();
+        note_stage_ = NoteStage::Standing;
+        note_since_ms_ = now;
+    }
+    if (note_stage_ == NoteStage::Standing) {
+        if (now - note_since_ms_ < kNoteStandsMs) {
+            report_timer_.Interval = 250;
+            report_timer_.Enabled = true;
+            return;
+        }
+        note_stage_ = NoteStage::None;
+        if (waiting_reports_.empty()) strip.Caption = "";
+    }
     if (waiting_reports_.empty()) {
         report_timer_.Enabled = false;
         return;
     }
-    std::string action;
-    try {
-        action = form.LabelEffect1.CurAction();
-    } catch (const platform::basic::Error&) {
-    }
     if (!action.empty()) {
+        report_timer_.Interval = 250;
         report_timer_.Enabled = true;  // look again when the strip may be idle
         return;
     }
-    const std::string text = waiting_reports_.front();
+    note_on_strip_ = waiting_reports_.front();
     waiting_reports_.pop_front();
-    form.LabelEffect1.Show_Shoot(text, 45);
-    report_timer_.Enabled = !waiting_reports_.empty();
+    strip.Show_Shoot(note_on_strip_, 45);
+    note_takeover_ = strip.Takeovers();
+    note_stage_ = NoteStage::Shooting;
+    report_timer_.Interval = 50;
+    report_timer_.Enabled = true;
 }
 
 }  // namespace mainwindow

@@ -40,12 +40,21 @@ struct ProgramVersion {
 // The caption with the build number: "Tavrix PRO!  (Build:4.2.17)".
 std::string caption_with_build(const std::string& caption, const ProgramVersion& v);
 
+// A note found before the window loads, told at the end of its load: the caption strip
+// shows the text table's line strip_text (text itself when 0), the debug trace the text
+// followed by its detail.
+struct StartupNote {
+    int32_t strip_text = 0;
+    std::string text;
+    std::string detail;
+};
+
 struct MainWindowSetup {
     std::filesystem::path install_folder;  // where the picture files lie
     ProgramVersion version;
     std::function<void()> end_process;     // ends the program (quits the event loop)
     // Said on the caption strip once the window has loaded (which sound card is used).
-    std::vector<std::string> startup_notes;
+    std::vector<StartupNote> startup_notes;
     // Makes the online component the tools window hosts (tests give one over a scripted
     // capture); unset: the program's own, capturing through its wave control.
     std::function<std::unique_ptr<live::VelOnlineCompb>()> make_online;
@@ -143,10 +152,15 @@ public:
     // polarity, 1 otherwise.
     int16_t preferred_side_key() const { return pref_left_key_; }
 
-    // Tells the user something on the caption strip: shown at once when the strip is idle,
-    // else as soon as it is; also kept in reports() and written to the error stream.
-    void report(const std::string& text) override;
+    // Tells the user a note of the program's own: its line shoots onto the caption strip when
+    // the strip is idle (else as soon as it is) and stands there for kNoteStandsMs; its whole
+    // text goes to the debug trace and the error stream and is kept in reports(); a note that
+    // asks for a box is shown in one once the current handler is done.
+    void tell(const programstate::UserNote& note) override;
+    // A note whose text the strip shows whole, as it stands.
+    void report(const std::string& text) override { tell({text}); }
     const std::vector<std::string>& reports() const { return reports_; }
+    static constexpr int64_t kNoteStandsMs = 8000;
 
     // The face the lower subsystems call.
     std::string Caption() const override { return form.Caption(); }
@@ -169,6 +183,9 @@ private:
     void read_settings_record();
     void select_line_input();
     void show_next_report();
+    // Tells a note whose strip line is the text table's text number strip_text.
+    void tell_note(int32_t strip_text, const std::string& text,
+                   programstate::UserNote::Box box = programstate::UserNote::Box::None);
 
     MainWindowSetup setup_;
     std::unique_ptr<ImageStore> formb_;
@@ -181,6 +198,13 @@ private:
     bool ending_ = false;  // the unload has begun
     std::vector<std::string> reports_;
     std::deque<std::string> waiting_reports_;
+    // The note on the strip: shooting in, then standing, while the strip's takeover count
+    // is the one it left.
+    enum class NoteStage { None, Shooting, Standing };
+    NoteStage note_stage_ = NoteStage::None;
+    std::string note_on_strip_;
+    uint64_t note_takeover_ = 0;
+    int64_t note_since_ms_ = 0;
     bool tells_mixer_restore_problems_ = false;  // the mixer restore record tells this window
     ui::Timer& report_timer_;  // shows waiting reports once the strip is idle
     std::unique_ptr<testdb::TestDatabaseCommands> database_;

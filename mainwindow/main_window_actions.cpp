@@ -6,6 +6,7 @@
 
 #include "localisation/fr_ezloc.h"
 #include "mainwindow/message_table.h"
+#include "mainwindow/note_texts.h"
 #include "mainwindow/profile_report.h"
 #include "mixer/mixer_window.h"
 #include "platform/basic/date_time.h"
@@ -186,12 +187,14 @@ void MainWindow::reload_message_table() {
         break;
     case MessageTableRead::Outcome::Partial:
         table = r.table;
-        report(text(362) + std::to_string(r.rows_whole) + " (" + r.problem + ")");
+        tell_note(notetext::ColoursDamaged, text(362) + std::to_string(r.rows_whole) + " (" + r.problem + ")");
         break;
     case MessageTableRead::Outcome::Empty: mainwindow::Set_DefaultMsgs(table); break;
     // No file, or none that could be taken: the table stays, and so do the editor's unsaved
     // edits.
-    case MessageTableRead::Outcome::Damaged: report(text(357) + " (" + r.problem + ")"); return;
+    case MessageTableRead::Outcome::Damaged:
+        tell_note(notetext::ColoursUnread, text(357) + " (" + r.problem + ")");
+        return;
     case MessageTableRead::Outcome::Missing: return;
     }
     fill_message_grid(table, form.Grid1);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "localisation/fr_ezloc.h"
+#include "mainwindow/note_texts.h"
 #include "platform/basic/error.h"
 #include "platform/basic/program_folder.h"
 #include "platform/basic/resume_next.h"
@@ -37,8 +38,8 @@ std::filesystem::path notes_path(const std::filesystem::path& folder, const std:
 
 std::string with_rtf_extension(const std::string& chosen) { return ends_in_rtf(chosen) ? chosen : chosen + ".RTF"; }
 
-NotesEditor::NotesEditor(mainform::MainForm& form, std::function<void(const std::string&)> report)
-    : form_(form), report_(std::move(report)) {
+NotesEditor::NotesEditor(mainform::MainForm& form, std::function<void(const programstate::UserNote&)> tell)
+    : form_(form), tell_(std::move(tell)) {
     form_.Toolbar1.ButtonClick.connect([this](ui::ToolButton& b) { Toolbar1_ButtonClick(b); });
 }
 
@@ -116,14 +117,15 @@ void NotesEditor::print() {
         failure = e.what();
         if (printer) rn.step([&] { printer->KillDoc(); });  // the next print starts clean
     }
+    using Box = programstate::UserNote::Box;
     if (!failure.empty())
-        report_(text(kTextPrintFailed) + failure);
+        tell_({text(notetext::NotesNotPrinted), text(kTextPrintFailed) + failure, Box::Problem});
     else if (out.on_printer)
         rn.step([&] { form_.LabelEffect1.Show_Flash(text(kTextPrinted), 5, 1000); });
     else if (!out.file.empty())
-        report_(text(kTextPrintedToFile) + out.file.string());
+        tell_({text(notetext::NotesToFile), text(kTextPrintedToFile) + out.file.string(), Box::Information});
     else
-        report_(text(kTextPrintFailed));
+        tell_({text(notetext::NotesNotPrinted), text(kTextPrintFailed), Box::Problem});
 }
 
 }  // namespace mainwindow

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "mainform/main_form.h"
+#include "programstate/user_note.h"
 
 namespace mainwindow {
 
@@ -23,8 +24,8 @@ std::string with_rtf_extension(const std::string& chosen);
 
 class NotesEditor {
 public:
-    // report tells the user something on the caption strip (the main window's report).
-    NotesEditor(mainform::MainForm& form, std::function<void(const std::string&)> report);
+    // tell tells the user a note of the program's own (the main window's tell).
+    NotesEditor(mainform::MainForm& form, std::function<void(const programstate::UserNote&)> tell);
 
     void Toolbar1_ButtonClick(ui::ToolButton& Button);
 
@@ -33,7 +34,7 @@ private:
     void print();
 
     mainform::MainForm& form_;
-    std::function<void(const std::string&)> report_;
+    std::function<void(const programstate::UserNote&)> tell_;
     std::string chosen_;  // the name box's text as the save dialog set it
 };
 

@@ -93,7 +93,7 @@ void MixerWindow::put_back_earlier_run() {
         note += (note.empty() ? "" : " ") + std::string("The mixer restore file named another sound card; ") +
                 std::to_string(put_back_.other_card) + " of its entries were skipped.";
     if (!put_back_.problem.empty()) note += (note.empty() ? "" : " ") + std::string("Mixer restore: ") + put_back_.problem + ".";
-    if (!note.empty()) load_failure_ = note;
+    put_back_note_ = note;
     // From here on every control the program changes is kept, so that shut-down (or the
     // next start, after a crash) can put it back.
     pm::start_restore_record(file);
@@ -102,8 +102,9 @@ void MixerWindow::put_back_earlier_run() {
 void MixerWindow::Form_Load() {
     platform::basic::ResumeNext rn;
     load_failure_.clear();
+    put_back_note_.clear();
     rn.step([&] { put_back_earlier_run(); });
-    const std::string restored = load_failure_;
+    const std::string restored = put_back_note_;
     rn.clear();
     uintmax_t size = 0;
     rn.step([&] { size = definitions_size(); });
@@ -123,6 +124,7 @@ void MixerWindow::Form_Load() {
     if (rn.last_error() != 0) failure = "The sound mixer could not be set up: " + rn.last_error_text();
     if (UseMixerBase() == -1 && !expert_.open_problem().empty())
         failure += (failure.empty() ? "" : " ") + std::string("The sound mixer could not be set up: ") + expert_.open_problem();
+    setup_failure_ = failure;
     // The load's first changes to the card wrote the restore file: without it a crash would
     // leave the card as this run set it.
     if (const std::string problem = platform::mixer::restore_record_problem(); !problem.empty())

@@ -48,6 +48,10 @@ public:
     // failed, an expert mixer whose device did not open, what an earlier run left changed
     // on the card and was put back.
     const std::string& load_failure() const { return load_failure_; }
+    // Two of its parts: what was done with an earlier run's changes (last_put_back() counts
+    // them), and the set-up's failure. The restore file's failure is the third.
+    const std::string& put_back_note() const { return put_back_note_; }
+    const std::string& setup_failure() const { return setup_failure_; }
     // What the last put-back did (the shut-down's, or the load's of an earlier run).
     const platform::mixer::PutBack& last_put_back() const { return put_back_; }
 
@@ -60,6 +64,8 @@ private:
     SimpleMixerFace& simple_;
     ExpertMixerFace& expert_;
     std::string load_failure_;
+    std::string put_back_note_;
+    std::string setup_failure_;
     platform::mixer::PutBack put_back_;
 };
 

@@ -15,4 +15,9 @@ void FakeMainWindow::SaveSysSet() {
     saved.push_back(state().SysSet);
 }
 
+void FakeMainWindow::tell(const UserNote& note) {
+    log_note(note);
+    told.push_back(note);
+}
+
 }  // namespace programstate

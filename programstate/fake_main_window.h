@@ -25,6 +25,8 @@ public:
     void SaveSysSet() override;
     std::vector<std::string> added_recordings;  // AddTowaveDB's paths, in order
     void AddTowaveDB(const std::string& FFwav) override { added_recordings.push_back(FFwav); }
+    std::vector<UserNote> told;  // the notes, in order; each is logged as the window logs it
+    void tell(const UserNote& note) override;
 };
 
 }  // namespace programstate

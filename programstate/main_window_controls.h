@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "programstate/user_note.h"
+
 namespace programstate {
 
 class MainWindowControls {
@@ -22,6 +24,9 @@ public:
     virtual void SaveSysSet() = 0;
     // Adds a recording the user has just named (its full path) to the test database.
     virtual void AddTowaveDB(const std::string& FFwav) = 0;
+    // Tells the user a note of the program's own: on the caption strip, in the debug trace and
+    // on the error stream, in a message box when the note asks for one.
+    virtual void tell(const UserNote& note) = 0;
 };
 
 // The installed main window. Raises 91 when none is installed.

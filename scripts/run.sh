@@ -6,4 +6,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cmake -S "$here" -B "$here/build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=OFF >/dev/null
 # Everything: the program loads its libraries and reads its generated files from its folder.
 cmake --build "$here/build/release"
-exec "$here/build/release/bin/TavrixPro" "$@"
+# Started from its own folder, as a desktop starter does, so that its dialogs open there.
+cd "$here/build/release/bin"
+exec ./TavrixPro "$@"

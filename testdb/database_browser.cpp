@@ -118,7 +118,7 @@ void open_selected_tree_node(TestDatabaseCommands& db) {
     const int32_t k = slot_of_key(key, "CAS_");
     // Opening a saved test would wipe the running test's graph and notes.
     if (k != 0 && w.test_running()) {
-        w.report(db_text(dbtext::NoOpenWhileTesting));
+        w.tell({db_text(dbtext::NoteNoOpenWhileTesting), db_text(dbtext::NoOpenWhileTesting)});
         return;
     }
     {

@@ -114,7 +114,7 @@ void TestDatabaseCommands::warn_nearly_full() {
     while (busy()) platform::ui::DoEvents();
 }
 
-bool TestDatabaseCommands::write_database() {
+bool TestDatabaseCommands::write_database(int32_t afterwards) {
     std::string why;
     try {
         db_.write(database_file());
@@ -124,14 +124,17 @@ bool TestDatabaseCommands::write_database() {
     } catch (const std::exception& e) {
         why = e.what();
     }
-    w_.report(db_text(dbtext::WriteFailed) + why + "." + db_text(dbtext::KeptInMemory));
+    w_.tell({db_text(dbtext::NoteWriteFailed), db_text(dbtext::WriteFailed) + why + "." + db_text(afterwards),
+             programstate::UserNote::Box::Problem});
     return false;
 }
 
 void TestDatabaseCommands::LoadTestDatabase() {
     const TestDatabase::LoadOutcome out = db_.load(database_file());
     list_database(w_.main_form().TreeView1, w_.main_form().Combo1, db_);
-    if (!out.unreadable.empty()) w_.report(db_text(dbtext::DatabaseUnreadable) + out.unreadable);
+    if (!out.unreadable.empty())
+        w_.tell({db_text(dbtext::NoteUnreadable), db_text(dbtext::DatabaseUnreadable) + out.unreadable,
+                 programstate::UserNote::Box::Problem});
     if (out.damage) {
         const TestDatabase::Damage& d = *out.damage;
         std::string text = db_text(dbtext::DamagedFrom) + std::to_string(d.slot) + " (" + d.reason + ")";
@@ -139,7 +142,7 @@ void TestDatabaseCommands::LoadTestDatabase() {
             text += db_text(dbtext::DamagedCopied) + d.copy.string() + ".";
         else
             text += db_text(dbtext::DamagedNotCopied) + d.copy_failure;
-        w_.report(text);
+        w_.tell({db_text(dbtext::NoteDamaged), text, programstate::UserNote::Box::Information});
     }
 }
 
@@ -221,8 +224,10 @@ void TestDatabaseCommands::Command11_Click() {
     OneSaveAtATime one(saving_, f.Command11);
     TestRecord r = test_from_form();
     if (const auto over = first_overlong_field(r)) {
-        w_.report(db_text(dbtext::FieldTooLong) + field_text(over->field) + " (" + std::to_string(over->bytes) +
-                  db_text(dbtext::Bytes) + ").");
+        w_.tell({db_text(dbtext::NoteFieldTooLong),
+                 db_text(dbtext::FieldTooLong) + field_text(over->field) + " (" + std::to_string(over->bytes) +
+                     db_text(dbtext::Bytes) + ").",
+                 programstate::UserNote::Box::Problem});
         return;
     }
     if (const auto lacking = first_field_lacking_code_page(r)) {
@@ -242,7 +247,7 @@ void TestDatabaseCommands::Command11_Click() {
         ResumeNext rn;
         rn.step([&] { f.Pic_PNL(5).Visible = false; });
     }
-    if (write_database()) {
+    if (write_database(dbtext::TestNotInFile)) {
         shoot(dbtext::TestSaved);
         return;
     }
@@ -273,8 +278,10 @@ void TestDatabaseCommands::AddTowaveDB(const std::string& FFwav) {
     }
     TestRecord r = recording_entry(FFwav, db_text(dbtext::RecordingsTag), test_time);
     if (const auto over = first_overlong_field(r)) {
-        w_.report(db_text(dbtext::WriteFailed) + field_text(over->field) + " (" + std::to_string(over->bytes) +
-                  db_text(dbtext::Bytes) + "): " + FFwav.substr(0, 200));
+        w_.tell({db_text(dbtext::NoteRecordingNameTooLong),
+                 db_text(dbtext::WriteFailed) + field_text(over->field) + " (" + std::to_string(over->bytes) +
+                     db_text(dbtext::Bytes) + "): " + FFwav.substr(0, 200),
+                 programstate::UserNote::Box::Problem});
         return;
     }
     if (const auto lacking = first_field_lacking_code_page(r)) {
@@ -312,8 +319,10 @@ void TestDatabaseCommands::MNU_KILL_Click() {
         const RecordingDeletion d = delete_recording_file(subject);
         if (d.outcome == RecordingDeletion::Outcome::Failed) {
             shoot(dbtext::RecordingNotDeleted);
-            w_.report(db_text(dbtext::RecordingNotDeleted) + " " + db_text(dbtext::RecordingNotDeletedWhy) + d.reason +
-                      ": " + subject);
+            w_.tell({db_text(dbtext::NoteRecordingNotDeleted),
+                     db_text(dbtext::RecordingNotDeleted) + " " + db_text(dbtext::RecordingNotDeletedWhy) + d.reason +
+                         ": " + subject,
+                     programstate::UserNote::Box::Problem});
             return;
         }
         if (d.outcome == RecordingDeletion::Outcome::NotARecording) left_alone = d.reason;
@@ -328,7 +337,9 @@ void TestDatabaseCommands::MNU_KILL_Click() {
     } else {
         list_database(f.TreeView1, f.Combo1, db_);
     }
-    if (!left_alone.empty()) w_.report(db_text(dbtext::RecordingLeft) + left_alone + ": " + subject);
+    if (!left_alone.empty())
+        w_.tell({db_text(dbtext::NoteRecordingLeft), db_text(dbtext::RecordingLeft) + left_alone + ": " + subject,
+                 programstate::UserNote::Box::Information});
     f.MNU_KILL.Enabled = false;
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "testdb/database_texts.h"
 #include "testdb/test_database.h"
 #include "player/emotion_player.h"
 
@@ -34,8 +35,9 @@ public:
     void Command13_Click();
     void MNU_KILL_Click();
 
-    // Writes the table; on failure tells why and returns false.
-    bool write_database();
+    // Writes the table; on failure tells why, then `afterwards` (what becomes of the change),
+    // and returns false.
+    bool write_database(int32_t afterwards = dbtext::KeptInMemory);
     static std::filesystem::path database_file();
 
 private:

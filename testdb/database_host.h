@@ -8,6 +8,7 @@
 
 #include "mainform/main_form.h"
 #include "platform/basic/variant.h"
+#include "programstate/user_note.h"
 
 namespace testdb {
 
@@ -16,8 +17,10 @@ public:
     virtual ~DatabaseHost() = default;
 
     virtual mainform::MainForm& main_form() = 0;
-    // Tells the user something on the caption strip.
+    // Tells the user a short note on the caption strip (a text that the strip shows whole).
     virtual void report(const std::string& text) = 0;
+    // Tells the user a note of the program's own (programstate/user_note.h).
+    virtual void tell(const programstate::UserNote& note) = 0;
     // True from a test's start to its end.
     virtual bool test_running() const = 0;
     virtual void Reset_Graphs(const platform::basic::Variant& ToMode) = 0;

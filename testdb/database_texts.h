@@ -53,6 +53,18 @@ constexpr int32_t TestCodePageAdvice = 391;
 constexpr int32_t RecordingNotEnteredCodePage = 392;
 constexpr int32_t RecordingCodePageAdvice = 393;
 constexpr int32_t FieldRecordingName = 394;
+constexpr int32_t TestNotInFile = 395;
+// The caption strip's lines of the notes above (their whole texts go to the debug trace).
+constexpr int32_t NoteWriteFailed = 400;
+constexpr int32_t NotePrintedToFile = 401;
+constexpr int32_t NotePrintFailed = 402;
+constexpr int32_t NoteFieldTooLong = 405;
+constexpr int32_t NoteRecordingNameTooLong = 406;
+constexpr int32_t NoteUnreadable = 407;
+constexpr int32_t NoteDamaged = 408;
+constexpr int32_t NoteRecordingNotDeleted = 409;
+constexpr int32_t NoteRecordingLeft = 410;
+constexpr int32_t NoteNoOpenWhileTesting = 411;
 }  // namespace dbtext
 
 std::string db_text(int32_t number);

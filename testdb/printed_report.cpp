@@ -112,13 +112,15 @@ void print_report(TestDatabaseCommands& db) {
     }
     rn.step([&] { p.Orientation = ui::orientation::Portrait; });
     if (!failure.empty()) {
-        w.report(db_text(dbtext::PrintFailed) + failure);
+        w.tell({db_text(dbtext::NotePrintFailed), db_text(dbtext::PrintFailed) + failure, programstate::UserNote::Box::Problem});
     } else if (out.on_printer) {
         rn.step([&] { f.LabelEffect1.Show_Flash(db_text(dbtext::Printed), 5, 1000); });
     } else if (!out.file.empty()) {
-        w.report(db_text(dbtext::PrintedToFile) + out.file.string());
+        w.tell({db_text(dbtext::NotePrintedToFile), db_text(dbtext::PrintedToFile) + out.file.string(),
+                programstate::UserNote::Box::Information});
     } else {
-        w.report(db_text(dbtext::PrintFailed) + db_text(dbtext::NothingPrinted));
+        w.tell({db_text(dbtext::NotePrintFailed), db_text(dbtext::PrintFailed) + db_text(dbtext::NothingPrinted),
+                programstate::UserNote::Box::Problem});
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/basic/random.h"
 #include "platform/basic/resume_next.h"
 #include "programstate/main_state.h"
+#include "programstate/user_note.h"
 #include "testrun/love_rules.h"
 #include "testrun/test_run_state.h"
 
@@ -83,6 +84,7 @@ void LovePath::tell_spectrum_unavailable(const std::string& why) {
     rn.step([&] {
         if (!strip_idle(main_)) return;
         main_.LabelEffect1.Show_Scroll(text(kTextSpectrumUnavailable), 50, 1);
+        programstate::log_note({text(kTextSpectrumUnavailable)});
         st.SpectrumFailureTold = true;
     });
 }

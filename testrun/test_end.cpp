@@ -9,6 +9,7 @@
 #include "platform/ui/event_loop.h"
 #include "platform/ui/message_box.h"
 #include "programstate/main_window_controls.h"
+#include "programstate/user_note.h"
 #include "testrun/recording_name.h"
 #include "testrun/test_run_state.h"
 
@@ -32,6 +33,7 @@ void name_recording(mainform::MainForm& main, const std::string& temp) {
     std::error_code ec;
     if (!fs::exists(temp, ec)) {
         main.LabelEffect1.Show_Scroll(text(kTextRecordingGone), 50, 1);
+        programstate::log_note({text(kTextRecordingGone)});
         return;
     }
     ui::CommonDialog& dlg = main.CMDLG1;
@@ -49,6 +51,7 @@ void name_recording(mainform::MainForm& main, const std::string& temp) {
         const std::string chosen = dlg.FileName();
         if (cancelled || chosen.empty()) {
             main.LabelEffect1.Show_Scroll(text(kTextRecordingKept), 50, 1);
+            programstate::log_note({text(kTextRecordingKept)});
             return;
         }
         std::string why = refused_recording_name(chosen, temp, platform::basic::program_folder());

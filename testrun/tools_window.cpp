@@ -10,6 +10,7 @@
 #include "platform/ui/message_box.h"
 #include "programstate/main_state.h"
 #include "programstate/main_window_controls.h"
+#include "programstate/user_note.h"
 #include "testrun/love_path.h"
 #include "testrun/test_run_state.h"
 
@@ -153,8 +154,10 @@ void ToolsWindow::VelOnlineComp1_OnlineError(const std::string& ErrorMSG) {
     }
     if (code == 1001) {
         main_.LabelEffect1.Show_Scroll(text(kTextDiskFull), 50, 3);
+        programstate::log_note({text(kTextDiskFull)});
     } else if (code == 1005 && state().TestRunning) {
         main_.LabelEffect1.Show_Scroll(text(kTextCaptureLost), 50, 3);
+        programstate::log_note({text(kTextCaptureLost)});
         std::weak_ptr<int> alive = alive_;
         platform::ui::event_loop().post([this, alive] {
             if (alive.lock() && state().TestRunning && hooks_.press_start_stop) hooks_.press_start_stop();

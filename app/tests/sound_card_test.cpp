@@ -6,7 +6,9 @@
 #include "platform/audio/null/null_audio.h"
 #include "platform/audio/sim/sim_audio.h"
 #include "platform/audio/tests/sound_server.h"
+#include "platform/qt/offscreen.h"
 #include "platform/ui/fake_event_loop.h"
+#include "platform/ui/text_metrics.h"
 
 namespace app {
 namespace {
@@ -87,6 +89,38 @@ TEST_F(SoundCardTest, NoSoundServerAtTheStartFallsBackToTheSimulatedLine) {
     const SoundCard real = choose_sound_card(settings, test::bin_dir(), loop_, alsa_card_maker(loop_));
     EXPECT_FALSE(real.simulated);
     EXPECT_EQ(real.note, "Sound card: pulse.");
+}
+
+// The notes of the start that the caption strip shows as they stand fit it whole, measured
+// with the fonts of the screen in the strip's font: the sound card's, and where the files
+// go from a read-only program folder.
+class StartupNotesTest : public test::MainWindowFixture {};
+
+TEST_F(StartupNotesTest, TheNotesTheStripShowsAsTheyStandFitIt) {
+    mainwindow::MainWindow& w = load();
+    platform::qt::measure_text_as_on_screen(true);
+    std::vector<std::string> notes;
+    for (SoundCardChoice choice : {SoundCardChoice::Auto, SoundCardChoice::Alsa, SoundCardChoice::Sim, SoundCardChoice::Null})
+        for (bool opens : {true, false})
+            for (const char* recording : {"", "/no/such/call.wav"}) {
+                programstate::ProgramSettings s;
+                s.sound_card = choice;
+                s.capture_device = "plughw:1";
+                s.demo_recording = recording;
+                notes.push_back(choose_sound_card(s, test::bin_dir(), loop_, [&](const std::string&, bool& ok) {
+                                    ok = opens;
+                                    return std::make_unique<platform::audio::null::NullAudioSystem>(loop_);
+                                }).note);
+            }
+    const display::LabelEffect& strip = w.form.LabelEffect1;
+    const float room = strip.Picture1.client_width() - 2 * platform::ui::kTwipsPerPixel;
+    for (const std::string& note : notes) {
+        SCOPED_TRACE(note);
+        const float width = platform::ui::measure_text(strip.Label1.font(), note).width;
+        EXPECT_LE(width, room) << width / platform::ui::kTwipsPerPixel << " of " << room / platform::ui::kTwipsPerPixel
+                               << " pixels";
+    }
+    platform::qt::measure_text_as_on_screen(false);
 }
 
 }  // namespace

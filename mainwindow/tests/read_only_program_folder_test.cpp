@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "mainwindow/tests/main_window_fixture.h"
+#include "mainwindow/note_texts.h"
 #include "platform/basic/program_folder.h"
 
 namespace mainwindow::test {
@@ -41,7 +42,7 @@ TEST_F(ProgramInReadOnlyFolder, StartsSaysSoOnceAndClaimsNoSave) {
         const fs::path folder = platform::basic::choose_program_folder(program);
         platform::basic::set_program_folder(folder);
         MainWindowSetup s = setup();
-        s.startup_notes.push_back(platform::basic::program_folder_note(program, folder));
+        s.startup_notes.push_back({notetext::FolderReadOnly, platform::basic::program_folder_note(program, folder), {}});
         const MainWindow& w = load(std::move(s));
         loop_.advance(5000);
         int notes = 0, saved = 0;

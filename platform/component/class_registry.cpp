@@ -1,5 +1,6 @@
 #include "platform/component/class_registry.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/basic/program_folder.h"
@@ -112,8 +113,15 @@ std::vector<std::string> ClassRegistry::register_library(const fs::path& library
     }
 
     std::vector<Line> lines = read_lines(file());
-    if (lines.empty()) lines.push_back({"# Component classes: name=library", {}, {}});
     const std::string stored = stored_path(full).string();
+    // Registered already as it would be written (every start registers again): the file is
+    // left alone, so a full disk or a read-only folder costs nothing.
+    const auto written_so = [&](const std::string& name) {
+        return std::count_if(lines.begin(), lines.end(), [&](const Line& l) { return same_name(l.name, name); }) == 1 &&
+               std::any_of(lines.begin(), lines.end(), [&](const Line& l) { return l.text == name + "=" + stored; });
+    };
+    if (!lines.empty() && std::all_of(classes.begin(), classes.end(), written_so)) return classes;
+    if (lines.empty()) lines.push_back({"# Component classes: name=library", {}, {}});
     for (const std::string& name : classes) {
         std::erase_if(lines, [&](const Line& l) { return same_name(l.name, name); });
         lines.push_back({name + "=" + stored, name, stored});

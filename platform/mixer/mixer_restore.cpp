@@ -52,9 +52,14 @@ void save(Record& r) {
     } catch (const std::exception& e) {
         const bool onset = r.problem.empty();
         r.problem = "the mixer restore file " + r.file.string() + " could not be written: " + e.what();
-        std::fprintf(stderr, "TavrixPro: the mixer restore file %s could not be written: %s\n", r.file.c_str(),
-                     e.what());
-        if (onset && problem_listener()) problem_listener()(restore_problem_message(r.problem));
+        // Told once when the failures begin (every change of a control saves again): to the
+        // listener, which tells the user, or else on the error stream. Before a listener is
+        // there, whoever starts the record asks restore_record_problem().
+        if (!onset) return;
+        if (problem_listener())
+            problem_listener()(restore_problem_message(r.problem));
+        else
+            std::fprintf(stderr, "TavrixPro: %s\n", restore_problem_message(r.problem).c_str());
     }
 }
 

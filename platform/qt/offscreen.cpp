@@ -9,6 +9,8 @@
 #include "platform/basic/error.h"
 #include "platform/qt/form_view.h"
 #include "platform/qt/qt_desktop_services.h"
+#include "platform/qt/qt_services.h"
+#include "platform/ui/text_metrics.h"
 #include "platform/ui/form.h"
 #include "platform/ui/visual_control.h"
 
@@ -29,6 +31,14 @@ void ensure_application() {
         new QApplication(argc, argv);
     }
     register_rich_views();
+}
+
+void measure_text_as_on_screen(bool on) {
+    ensure_application();
+    if (on)
+        install_qt_text_measurer();
+    else
+        ui::set_text_measurer({});
 }
 
 void process_window_events() { QCoreApplication::processEvents(); }

@@ -18,6 +18,9 @@ namespace platform::qt {
 // Makes the application object once (on the offscreen platform unless the caller chose
 // another) and registers the views of every control kind. Calling it again does nothing.
 void ensure_application();
+// From now on text is measured (TextWidth, AutoSize, measure_text) with the toolkit's font
+// metrics, as the program measures it on screen; false: the even-width estimate again.
+void measure_text_as_on_screen(bool on);
 // Runs the window events waiting now (paints, moves), without waiting for more.
 void process_window_events();
 

@@ -169,6 +169,19 @@ TEST_F(MixerRestore, AFileThatStopsBeingWrittenIsToldOnceWhenItHappens) {
     set_restore_problem_listener(nullptr);
 }
 
+// Without a listener the error stream hears of it, once however many saves fail.
+TEST_F(MixerRestore, AFileThatCannotBeWrittenIsWrittenToTheErrorStreamOnce) {
+    const fs::path folder = dir_.path() / "gone";  // no such folder: every save fails
+    start_restore_record(folder / kRestoreFileName);
+    testing::internal::CaptureStderr();
+    for (int32_t v : {30000, 20000, 10000, 5000}) EXPECT_EQ(write(2, {v}), mr::Ok);
+    const std::string err = testing::internal::GetCapturedStderr();
+    size_t lines = 0;
+    for (size_t at = err.find("TavrixPro: "); at != std::string::npos; at = err.find("TavrixPro: ", at + 1)) ++lines;
+    EXPECT_EQ(lines, 1u) << err;
+    EXPECT_NE(err.find("Mixer restore: the mixer restore file "), std::string::npos) << err;
+}
+
 TEST(MixerRestoreFile, EveryEntryTheWriterMakesReadsBack) {
     RestoreEntry e{3, "Card\tName", 0xFFFFFFFFu, 0x90000000u, "Mute", {-5, 0}, {1, 2147483647}, {INT32_MIN, 7}};
     std::string problem;

@@ -1,0 +1,128 @@
+// The program's own notes: a line the caption strip shows whole and long enough to read, the
+// whole text in the debug trace, and a message box where a path must be known or something
+// done.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mainwindow/note_texts.h"
+#include "mainwindow/tests/main_window_fixture.h"
+#include "platform/qt/offscreen.h"
+#include "platform/ui/text_metrics.h"
+#include "testdb/database_texts.h"
+
+namespace mainwindow {
+namespace {
+
+namespace fs = std::filesystem;
+using programstate::UserNote;
+
+class ProgramNotesTest : public test::MainWindowFixture {
+protected:
+    // Runs the loop until the strip has no effect running (the load's dissolve, a shoot).
+    void until_strip_idle(MainWindow& w) {
+        for (int i = 0; i < 400 && !w.form.LabelEffect1.CurAction().empty(); ++i) loop_.advance(50);
+    }
+    std::string strip_line(MainWindow& w) { return w.form.LabelEffect1.Label1.Caption(); }
+    bool traced(const std::string& part) {
+        for (const std::string& line : programstate::state().Fr_DBG.List1().items())
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+// Every line the strip shows of a note of the program's own, measured with the fonts of the
+// screen in the strip's own font against its width.
+TEST_F(ProgramNotesTest, EveryNoteLineFitsTheStripWhole) {
+    MainWindow& w = load();
+    platform::qt::measure_text_as_on_screen(true);
+    const display::LabelEffect& strip = w.form.LabelEffect1;
+    // A pixel of room at each end of the band.
+    const float room = strip.Picture1.client_width() - 2 * platform::ui::kTwipsPerPixel;
+    std::vector<std::string> lines;
+    for (int32_t n = notetext::First; n <= notetext::Last; ++n) lines.push_back(text(n));
+    // The program's texts that go to the strip as they stand.
+    for (int32_t n : {testdb::dbtext::SubjectMissing, 350, 351, 352, 353, 356, 360, 382, 383})
+        lines.push_back(text(n));
+    lines.push_back("The live analysis is not available: no test can run.");
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        ASSERT_FALSE(line.empty());
+        const float width = platform::ui::measure_text(strip.Label1.font(), line).width;
+        EXPECT_LE(width, room) << width / platform::ui::kTwipsPerPixel << " of "
+                               << room / platform::ui::kTwipsPerPixel << " pixels";
+    }
+    platform::qt::measure_text_as_on_screen(false);
+}
+
+// A note's line shoots in and then stands long enough to be read; its whole text is in the
+// debug trace although the trace window is off; a note that asks for a box gets one, with
+// the whole text, once the handler that told it is done.
+TEST_F(ProgramNotesTest, ANoteStandsOnTheStripIsTracedAndBoxedWhenItAsks) {
+    MainWindow& w = load();
+    until_strip_idle(w);
+    loop_.advance(MainWindow::kNoteStandsMs + 1000);  // the load's own notes are gone
+    boxes_.clear();
+    ASSERT_EQ(programstate::state().DebugLog, 0);
+    w.tell({"Short line.", "The whole text, with /some/folder/file.pdf.", UserNote::Box::Information});
+    EXPECT_TRUE(boxes_.shown().empty());  // not inside the teller's handler
+    loop_.advance(1500);
+    EXPECT_EQ(strip_line(w), "Short line.");
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.last().prompt, "The whole text, with /some/folder/file.pdf.");
+    EXPECT_EQ(boxes_.last().buttons, platform::ui::msgbox::Information);
+    EXPECT_TRUE(traced("The whole text, with /some/folder/file.pdf."));
+    // Still there when a reader has had time for it; gone some time after.
+    loop_.advance(MainWindow::kNoteStandsMs - 2000);
+    EXPECT_EQ(strip_line(w), "Short line.");
+    loop_.advance(2500);
+    EXPECT_EQ(strip_line(w), "");
+
+    // Notes in a row each get their time; another message that takes the strip meanwhile
+    // has it, and a note it cut short comes again whole.
+    w.tell({"First note."});
+    w.tell({"Second note, a little longer than the first."});
+    loop_.advance(1500);
+    EXPECT_EQ(strip_line(w), "First note.");
+    loop_.advance(MainWindow::kNoteStandsMs - 2000);
+    EXPECT_EQ(strip_line(w), "First note.");
+    loop_.advance(1000);  // the second is shooting in
+    EXPECT_NE(strip_line(w), "First note.");
+    EXPECT_EQ(w.form.LabelEffect1.CurAction(), "SHOOT");
+    w.form.LabelEffect1.Show_Flash("Another message", 2, 100);
+    loop_.advance(150);
+    EXPECT_EQ(strip_line(w), "Another message");
+    loop_.advance(4000);
+    EXPECT_EQ(strip_line(w), "Second note, a little longer than the first.");
+    EXPECT_TRUE(boxes_.shown().size() == 1u);
+}
+
+// The failed save of a test: the strip says it whole, the box and the trace give the file and
+// the reason, the box as the program's other failures are shown.
+TEST_F(ProgramNotesTest, AFailedSaveIsToldWholeOnTheStripAndInABox) {
+    MainWindow& w = load();
+    until_strip_idle(w);
+    boxes_.clear();
+    const fs::path away = dir_.path().string() + "_away";
+    fs::rename(dir_.path(), away);
+    w.form.Text1(0).Text = "Ann";
+    w.form.Command11.Value = true;
+    fs::rename(away, dir_.path());
+    loop_.advance(3000);
+    EXPECT_EQ(strip_line(w), text(testdb::dbtext::NoteWriteFailed));
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    const std::string& prompt = boxes_.last().prompt;
+    EXPECT_EQ(prompt.rfind(text(testdb::dbtext::WriteFailed), 0), 0u) << prompt;
+    EXPECT_NE(prompt.find((dir_.path() / "SubDB.ALD").string()), std::string::npos) << prompt;
+    // The test left the table again: the box asks for another Save, not for a later write.
+    EXPECT_NE(prompt.find(text(testdb::dbtext::TestNotInFile)), std::string::npos) << prompt;
+    EXPECT_EQ(prompt.find(text(testdb::dbtext::KeptInMemory)), std::string::npos) << prompt;
+    EXPECT_EQ(boxes_.last().buttons, platform::ui::msgbox::Critical);
+    EXPECT_EQ(boxes_.last().title, text(2));
+    EXPECT_TRUE(traced(prompt));
+}
+
+}  // namespace
+}  // namespace mainwindow
