@@ -330,6 +330,7 @@ void LineMon::buffer_ready(int32_t BytesRecorded) {
     if (levels_.DetectPending) {
         const int32_t old_left = levels_.RangeLeft, old_right = levels_.RangeRight;
         levels_.detect_full(scan);
+        if (state_ == State::Test) check_silent_start(scan);
         // The texts show the ranges from before this detection.
         const int32_t new_left = levels_.RangeLeft, new_right = levels_.RangeRight;
         levels_.RangeLeft = old_left, levels_.RangeRight = old_right;
@@ -351,6 +352,21 @@ void LineMon::buffer_ready(int32_t BytesRecorded) {
         rn.step([&] { LineIdle(idle); });
     }
     rn.step([&] { pump_messages(); });
+}
+
+void LineMon::check_silent_start(const BufferScan& scan) {
+    // The levels can only fall from here, so a line of exact zeros at the start leaves every
+    // later sound above them: the subject is then never found. The rule stays (it shapes the
+    // analysis); the user is told to start again once the call is on the line.
+    const bool left = scan.left_swing() == 0, right = scan.right_swing() == 0;
+    if (!left && !right) return;
+    const char* which = left && right ? "both channels" : left ? "the subject's channel" : "the tester's channel";
+    trace_line(std::string("Line silent when the test started (no swing on ") + which +
+               "): its levels come from that start. Start the test again once the call is on the line. ");
+    ResumeNext rn;
+    std::string msg = "Line silent at start!";
+    int32_t code = line_error::SilentStart;
+    rn.step([&] { LineError(msg, code); });
 }
 
 void LineMon::talk_frames(const uint8_t* at, int64_t first, int64_t& i, int64_t frames, const BufferScan& scan) {

@@ -30,6 +30,9 @@ using platform::basic::Variant;
 namespace line_error {
 constexpr int32_t DiskFull = 1001;       // "Harddisk is full!"
 constexpr int32_t CaptureFailed = 1005;  // the sound capture did not start
+// The test's first buffer had no swing on a channel (a sound server before the call connects,
+// a muted source): the test's levels come from that silence, and the host tells the user.
+constexpr int32_t SilentStart = 1007;
 }  // namespace line_error
 
 class LineMon : public platform::component::Component, private TalkHost {
@@ -131,6 +134,8 @@ private:
     void send_segment(const std::vector<int16_t>& store, int32_t length, uint8_t side, int32_t peak) override;
 
     void show_levels(bool left, bool right);
+    // The levels of a test were just taken from its first buffer: a channel without swing is said.
+    void check_silent_start(const BufferScan& scan);
     void lay_out();
 
     std::unique_ptr<WaveIn> duowav_;

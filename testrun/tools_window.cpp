@@ -27,6 +27,9 @@ std::string text(int32_t n) { return localisation::FR_EZLOC().EZloc1.SFind(n); }
 // Texts of the line reports the strip tells during a test.
 constexpr int32_t kTextDiskFull = 350;
 constexpr int32_t kTextCaptureLost = 351;
+// A test that started on a silent line: two notes, each short enough for the strip whole.
+constexpr int32_t kTextSilentStart = 430;
+constexpr int32_t kTextStartAgain = 431;
 
 }  // namespace
 
@@ -152,7 +155,12 @@ void ToolsWindow::VelOnlineComp1_OnlineError(const std::string& ErrorMSG) {
     } catch (const std::exception&) {
         return;
     }
-    if (code == 1001) {
+    if (code == live::line_error::SilentStart) {
+        if (state().TestRunning && hooks_.report) {
+            hooks_.report(text(kTextSilentStart));
+            hooks_.report(text(kTextStartAgain));
+        }
+    } else if (code == 1001) {
         main_.LabelEffect1.Show_Scroll(text(kTextDiskFull), 50, 3);
         programstate::log_note({text(kTextDiskFull)});
     } else if (code == 1005 && state().TestRunning) {

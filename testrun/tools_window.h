@@ -1,7 +1,8 @@
 // FR_Tools, the hidden window that hosts the online component VelOnlineComp1 and the tray
 // icon TrayIcon1, and turns their events into effects on the main window: a call heard on
-// the line brings the window back, long silence warns and then ends the test, a full disk
-// or a lost capture is told on the caption strip, and every segment goes to the display.
+// the line brings the window back, long silence warns and then ends the test, a full disk,
+// a lost capture or a line silent at the test's start is told on the caption strip, and
+// every segment goes to the display.
 #pragma once
 
 #include <functional>
@@ -24,6 +25,8 @@ struct ToolsWindowHooks {
     std::function<void()> press_start_stop;
     // The preferred-side key of the start-up (0 reversed polarity, 1 normal).
     std::function<int16_t()> preferred_side_key;
+    // Tells the user a note on the caption strip once it is idle (the main window's report).
+    std::function<void(const std::string&)> report;
 };
 
 class ToolsWindow : public platform::ui::Form {

@@ -186,11 +186,15 @@ struct Call {
     const char* file;
     int min_scored;  // scored decisions after calibration
     int min_tester;  // tester segments
+    // The host hears of a channel without swing in the first buffer (the kind call's tester
+    // line is exact zeros until the tester speaks).
+    bool silent_start;
 };
 const Call kCalls[] = {
-    {"call.wav", 1, 3},
-    {"call_long_turns.wav", 11, 10},
+    {"call.wav", 1, 3, true},
+    {"call_long_turns.wav", 11, 10, false},
 };
+const std::string kSilentStart = "1007 Line silent at start!";
 
 class LiveRoadCallTest : public LiveRoadTest, public ::testing::WithParamInterface<Call> {
 protected:
@@ -217,7 +221,7 @@ TEST_P(LiveRoadCallTest, CalibratesAndScores) {
         }
     }
     check_closed();
-    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(errors, GetParam().silent_start ? std::vector<std::string>{kSilentStart} : std::vector<std::string>{});
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(window.caption, "");  // no polarity switch
 }
@@ -248,6 +252,7 @@ TEST_P(LiveRoadCallTest, ReversedWiringWithReversedPolarity) {
 TEST_P(LiveRoadCallTest, FullDiskEndsTheRecordingButNotTheTest) {
     card.set_disk_free(100000);
     run_call(call());
+    std::erase(errors, kSilentStart);
     EXPECT_EQ(errors, std::vector<std::string>{"1001 Harddisk is full!"});
     check_sequence(GetParam().min_scored, GetParam().min_tester);  // analysis went on after the disk filled up
     check_closed();
@@ -314,6 +319,61 @@ TEST_F(LiveRoadTest, FailedCaptureStartIsReportedAndLeavesNothingOpen) {
     EXPECT_GE(comp->BufTestCount(), 3);
     comp->CloseOnline();
     check_closed();
+}
+
+}  // namespace
+}  // namespace live
+
+namespace live {
+namespace {
+
+// Exact zeros for a while (a sound server before the call connects), then the source.
+class ZerosFirst : public platform::audio::sim::SimSource {
+public:
+    ZerosFirst(size_t zero_frames, std::shared_ptr<SimSource> then) : zeros_(zero_frames), then_(std::move(then)) {}
+    void render(int16_t* left_right, size_t frames) override {
+        const size_t quiet = std::min(frames, zeros_);
+        std::fill(left_right, left_right + 2 * quiet, int16_t{0});
+        zeros_ -= quiet;
+        if (quiet < frames) then_->render(left_right + 2 * quiet, frames - quiet);
+    }
+
+private:
+    size_t zeros_;
+    std::shared_ptr<SimSource> then_;
+};
+
+// A test started on a line of zeros takes its levels from them, and the subject is never
+// found after: that is said (in the debug trace and to the host), once. The same call
+// with the line live from the start says nothing of it.
+TEST_F(LiveRoadTest, ATestStartedOnASilentLineSaysSo) {
+    const fs::path call = source_dir() / "live/fixtures/call_long_turns.wav";
+    const auto silent_start_lines = [] {
+        int n = 0;
+        for (const auto& line : programstate::state().Fr_DBG.List1().items())
+            n += line.find("Line silent when the test started") != std::string::npos &&
+                 line.find("Start the test again once the call is on the line.") != std::string::npos;
+        return n;
+    };
+    programstate::state().DebugLog = -1;
+    auto file = std::make_shared<WaveFileSource>(call.string(), false);
+    ASSERT_TRUE(file->ok());
+    const size_t zeros = 3 * 11025;
+    run_source(std::make_shared<ZerosFirst>(zeros, file), static_cast<int64_t>(zeros + file->frame_count()));
+    EXPECT_EQ(errors, std::vector<std::string>{kSilentStart});
+    EXPECT_EQ(silent_start_lines(), 1);
+    // The levels still come from the start, as they always have: nothing after it is the subject's.
+    EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const Event& e) { return e.side == 0; }));
+    check_closed();
+
+    comp.reset();
+    events.clear();
+    errors.clear();
+    programstate::state().Fr_DBG.List1().Clear();
+    run_call(call);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(silent_start_lines(), 0);
+    check_sequence(11, 10);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the front panel's commands, the buttons, the menus, and what goes wrong at a start or end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "mainwindow/message_table.h"
@@ -200,6 +201,37 @@ TEST_F(LiveTestTest, AFullDiskIsToldAndALostCaptureEndsTheTest) {
     EXPECT_FALSE(running());
     tools.VelOnlineComp1_OnlineError("revpol");  // ignored
     EXPECT_EQ(programstate::state().SysSet.RevPolarity, 0);
+}
+
+// A test whose first buffer has no swing on a channel takes its levels from that silence:
+// the strip says so and asks for a new start once the call is on the line, each note shown
+// whole in turn. A first buffer with sound on both channels says nothing of it.
+TEST_F(LiveTestTest, ATestStartedOnASilentLineSaysSoOnTheStrip) {
+    load();
+    const size_t before = window_->reports().size();
+    command("STARTTEST");
+    wave_->fill(live::testing::constant(0, 0));
+    const std::vector<std::string> notes = {text(430), text(431)};
+    EXPECT_EQ(std::vector<std::string>(window_->reports().begin() + static_cast<long>(before), window_->reports().end()),
+              notes);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 4000 && shown.size() < notes.size(); ++i) {
+        loop_.advance(45);
+        const std::string now = f().LabelEffect1.Label1.Caption();
+        if (std::find(notes.begin(), notes.end(), now) != notes.end() && (shown.empty() || shown.back() != now))
+            shown.push_back(now);
+    }
+    EXPECT_EQ(shown, notes);
+    wave_->fill(live::testing::constant(0, 0));  // only the first buffer counts
+    EXPECT_EQ(window_->reports().size(), before + 2);
+    command("ENDTEST");
+    loop_.run_pending();
+    ASSERT_FALSE(running());
+
+    command("STARTTEST");
+    wave_->fill(live::testing::stereo({{0, 0}, {900, -700}, {-800, 600}}));
+    EXPECT_EQ(window_->reports().size(), before + 2);
+    command("ENDTEST");
 }
 
 TEST_F(LiveTestTest, TheRecordingIsNamedWithoutReplacingAnyFile) {

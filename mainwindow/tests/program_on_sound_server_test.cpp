@@ -492,3 +492,72 @@ TEST_F(PlaybackOnSoundServerTest, ThePlayersFilePlaybackReachesTheSinkWithItsPos
 
 }  // namespace
 }  // namespace mainwindow
+
+namespace mainwindow {
+namespace {
+
+// The server ending during a test, and gone at the next start: that start says which
+// device failed and why, leaves nothing open, and the first start once the server is back
+// captures.
+TEST_F(ProgramOnSoundServerTest, AStartWithTheServerGoneSaysWhyAndTheFirstStartAfterItsReturnWorks) {
+    MainWindow& w = load_program();
+    w.GUI1_FScommand("STARTTEST", "");
+    ASSERT_TRUE(testrun::state().TestRunning);
+    run_for(2000);
+    server_.kill_now();
+    EXPECT_TRUE(run_until(15000, [] { return !testrun::state().TestRunning; }));
+    EXPECT_EQ(messages_, std::vector<std::string>{kDeviceGone});
+    messages_.clear();
+
+    w.GUI1_FScommand("STARTTEST", "");
+    run_for(500);
+    EXPECT_FALSE(testrun::state().TestRunning);
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[0], "The capture device \"pulse\" could not be opened: Connection refused.");
+    EXPECT_EQ(messages_[1].rfind("The WAVE IN device has been allocated !", 0), 0u);  // the control's own words after it
+    messages_.clear();
+
+    ASSERT_TRUE(server_.start()) << server_.why_not();
+    w.GUI1_FScommand("STARTTEST", "");
+    EXPECT_TRUE(testrun::state().TestRunning);
+    EXPECT_TRUE(run_until(10000, [&] { return w.FR_Tools()->VelOnlineComp1.BufTestCount() >= 3; }))
+        << "nothing is captured";
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    w.GUI1_FScommand("ENDTEST", "");
+    EXPECT_FALSE(testrun::state().TestRunning);
+}
+
+
+// The server ending during a play: the play comes to its end (the device hands its blocks
+// back rather than retrying a server that is gone), and the first play once it is back plays.
+TEST_F(PlaybackOnSoundServerTest, APlayWhoseServerEndsEndsAndTheNextPlayAfterItsReturnPlays) {
+    auto ctrl = platform::component::class_registry().create_as<controls::duowav::CDuoWavCtrl>(
+        controls::duowav::kProgId);
+    ASSERT_NE(ctrl, nullptr);
+    int eofs = 0;
+    ctrl->WaveOutEndOfFile.connect([&] { ++eofs; });
+    ctrl->set_WaveOutFilename(played_.string());
+    player::MMControl mm;
+    int stopped = 0;
+    mm.PlayStopped.connect([&](int32_t&) { ++stopped; });
+    mm.FileName = played_.string();
+    mm.set_Command("Open");
+    ASSERT_EQ(ctrl->WaveOutPlayFile(), 0);
+    mm.set_Command("Play");
+    ASSERT_TRUE(mm.ErrorMessage().empty()) << mm.ErrorMessage();
+    run_for(1000);
+    server_.kill_now();
+    EXPECT_TRUE(run_until(3000, [&] { return eofs == 1 && stopped == 1; })) << "a play goes on without its device";
+    EXPECT_FALSE(ctrl->playing());
+
+    ASSERT_TRUE(server_.start()) << server_.why_not();
+    ASSERT_EQ(ctrl->WaveOutPlayFile(), 0);
+    mm.From = 0;
+    mm.set_Command("Play");
+    ASSERT_TRUE(mm.ErrorMessage().empty()) << mm.ErrorMessage();
+    EXPECT_TRUE(run_until(10000, [&] { return eofs == 2 && stopped == 2; })) << "the next play does not play";
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+}  // namespace
+}  // namespace mainwindow

@@ -195,6 +195,7 @@ WaveResult WaveOutDevice::open(const WaveFormat& format, WaveOutClient* client) 
     });
     if (r != wr::Ok) return r;
     paused_ = false;
+    lost_ = false;
     written_ = 0;
     return wr::Ok;
 }
@@ -210,10 +211,17 @@ WaveResult WaveOutDevice::write(WaveHeader& h) {
     WaveResult r = admit(h);
     if (r != wr::Ok) return r;
     if (h.buffer_length > 0 && h.data == nullptr) return wr::InvalidParam;
+    if (lost_) return wr::NoDriver;
     r = do_write(written_++);
     if (r != wr::Ok) return r;
     enqueue(h, [](WaveHeader&) {});
     return wr::Ok;
+}
+
+void WaveOutDevice::device_lost() {
+    lost_ = true;
+    std::lock_guard lock(queue().mutex());
+    queue().return_all_locked();
 }
 
 WaveResult WaveOutDevice::pause() {

@@ -164,8 +164,14 @@ protected:
     virtual WaveResult do_get_pitch(uint32_t&) const { return wr::NotSupported; }
     virtual WaveResult do_set_pitch(uint32_t) { return wr::NotSupported; }
 
+    // Device side, from any thread, without the lock: the device has gone. Every held block
+    // comes back as after a reset, so the play ends and the device can be closed; later
+    // writes fail until it is opened again.
+    void device_lost();
+
 private:
     bool paused_ = false;
+    std::atomic<bool> lost_{false};
     uint32_t written_ = 0;
 };
 

@@ -67,11 +67,35 @@ int set_capture_params(snd_pcm_t* pcm, const WaveFormat& f) {
     return err;
 }
 
-WaveResult open_pcm(const std::string& name, snd_pcm_stream_t stream, const WaveFormat& f, snd_pcm_t*& pcm) {
+// What a device last failed at, in words that name the device and give the driver's
+// reason ("Connection refused" when a sound server has gone): the device's error text for
+// that result. Other results keep their general text.
+class FailureNote {
+public:
+    FailureNote(const char* kind, const std::string& name) : kind_(kind), name_(name) {}
+    WaveResult note(WaveResult code, const char* step, int err) {
+        code_ = code;
+        text_ = "The " + std::string(kind_) + " \"" + name_ + "\" could not be " + step + ": " + snd_strerror(err) + ".";
+        if (text_.size() > 160) text_ = text_.substr(0, 157) + "...";
+        return code;
+    }
+    void clear() { code_ = wr::Ok; }
+    std::string text(WaveResult code) const { return code == code_ && code != wr::Ok ? text_ : wave_error_text(code); }
+
+private:
+    const char* kind_;
+    std::string name_;
+    WaveResult code_ = wr::Ok;
+    std::string text_;
+};
+
+WaveResult open_pcm(const std::string& name, snd_pcm_stream_t stream, const WaveFormat& f, snd_pcm_t*& pcm,
+                    FailureNote& failure) {
+    failure.clear();
     int err = snd_pcm_open(&pcm, name.c_str(), stream, SND_PCM_NONBLOCK);
     if (err < 0) {
         pcm = nullptr;
-        return open_result(err);
+        return failure.note(open_result(err), "opened", err);
     }
     err = stream == SND_PCM_STREAM_CAPTURE
               ? set_capture_params(pcm, f)
@@ -80,27 +104,30 @@ WaveResult open_pcm(const std::string& name, snd_pcm_stream_t stream, const Wave
     if (err < 0) {
         snd_pcm_close(pcm);
         pcm = nullptr;
-        return wr::BadFormat;
+        return failure.note(wr::BadFormat, "set to the wave format", err);
     }
     return wr::Ok;
 }
 
 class AlsaWaveIn : public WaveInDevice {
 public:
-    AlsaWaveIn(ui::EventLoop& loop, std::string name) : WaveInDevice(loop), name_(std::move(name)) {}
+    AlsaWaveIn(ui::EventLoop& loop, std::string name)
+        : WaveInDevice(loop), name_(std::move(name)), failure_("capture device", name_) {}
     ~AlsaWaveIn() override {
         join();
         if (pcm_) snd_pcm_close(pcm_);
     }
+    std::string error_text(WaveResult code) const override { return failure_.text(code); }
 
 protected:
     WaveResult do_open(const WaveFormat& f) override {
         format_ = f;
-        return open_pcm(name_, SND_PCM_STREAM_CAPTURE, f, pcm_);
+        return open_pcm(name_, SND_PCM_STREAM_CAPTURE, f, pcm_, failure_);
     }
     WaveResult do_start() override {
-        if (snd_pcm_prepare(pcm_) < 0) return wr::Error;
-        if (snd_pcm_start(pcm_) < 0) return wr::Error;
+        failure_.clear();
+        if (int err = snd_pcm_prepare(pcm_); err < 0) return failure_.note(wr::Error, "started", err);
+        if (int err = snd_pcm_start(pcm_); err < 0) return failure_.note(wr::Error, "started", err);
         frames_read_ = 0;
         traced_short_ = 0;
         short_since_.reset();
@@ -192,6 +219,7 @@ private:
     }
 
     std::string name_;
+    FailureNote failure_;
     WaveFormat format_;
     snd_pcm_t* pcm_ = nullptr;
     std::atomic<bool> running_{false};
@@ -205,16 +233,18 @@ private:
 
 class AlsaWaveOut : public WaveOutDevice {
 public:
-    AlsaWaveOut(ui::EventLoop& loop, std::string name) : WaveOutDevice(loop), name_(std::move(name)) {}
+    AlsaWaveOut(ui::EventLoop& loop, std::string name)
+        : WaveOutDevice(loop), name_(std::move(name)), failure_("playback device", name_) {}
     ~AlsaWaveOut() override {
         join();
         if (pcm_) snd_pcm_close(pcm_);
     }
+    std::string error_text(WaveResult code) const override { return failure_.text(code); }
 
 protected:
     WaveResult do_open(const WaveFormat& f) override {
         format_ = f;
-        WaveResult r = open_pcm(name_, SND_PCM_STREAM_PLAYBACK, f, pcm_);
+        WaveResult r = open_pcm(name_, SND_PCM_STREAM_PLAYBACK, f, pcm_, failure_);
         if (r != wr::Ok) return r;
         written_ = 0;
         played_out_ = 0;
@@ -333,22 +363,29 @@ private:
             int w = snd_pcm_wait(pcm_, 100);
             if (!running_) break;
             if (w < 0) {
-                snd_pcm_recover(pcm_, w, 1);
+                if (!recovered(w)) break;
                 continue;
             }
             snd_pcm_sframes_t n = snd_pcm_writei(pcm_, data, std::min<size_t>(frames, kPeriodFrames));
             if (n == -EAGAIN) continue;
             if (n < 0) {
-                snd_pcm_recover(pcm_, static_cast<int>(n), 1);
+                if (!recovered(static_cast<int>(n))) break;
                 continue;
             }
             std::lock_guard lock(queue().mutex());
             head_offset_ += static_cast<uint32_t>(n) * fb;
             written_ += static_cast<uint64_t>(n) * fb;
         }
+        // A device that has gone (unplugged, its sound server ended) cannot be recovered: its
+        // blocks go back, so the play ends and the device can be closed, rather than the
+        // thread retrying it for ever.
+        if (running_) device_lost();
     }
+    // An underrun or a suspend is recovered; a device that has gone is not.
+    bool recovered(int err) { return err != -ENODEV && snd_pcm_recover(pcm_, err, 1) >= 0; }
 
     std::string name_;
+    FailureNote failure_;
     WaveFormat format_;
     snd_pcm_t* pcm_ = nullptr;
     std::atomic<bool> running_{false};

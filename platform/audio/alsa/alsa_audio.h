@@ -3,6 +3,8 @@
 // the held blocks and announces finished blocks on the event loop. Capture takes short
 // periods into a roomy buffer and keeps what the device holds at a stop; sound it never
 // got is said on the error stream. A played block goes back once the device has played it.
+// A failed open or start names the device and the driver's reason; a device that goes away
+// (its sound server ended) hands every block back, so it can be closed and opened again.
 #pragma once
 
 #include <string>

@@ -1,11 +1,12 @@
-// Opens ALSA's "null" PCM device: no sound card needed. Waits in real time,
-// bounded, for the capture and playback threads.
+// Opens ALSA's "null" PCM device (no sound card needed) and a sound server of the test's
+// own. Waits in real time, bounded, for the capture and playback threads.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
 #include "platform/audio/alsa/alsa_audio.h"
+#include "platform/audio/tests/sound_server.h"
 #include "platform/ui/fake_event_loop.h"
 
 namespace platform::audio {
@@ -72,6 +73,40 @@ TEST(AlsaSmoke, MissingDeviceIsRefused) {
     EXPECT_NE(in->open(WaveFormat::pcm(11025, 16, 2), &c), wr::Ok);
     EXPECT_FALSE(in->is_open());
     EXPECT_FALSE(card.capture_available());
+}
+
+}  // namespace
+}  // namespace platform::audio
+
+namespace platform::audio {
+namespace {
+
+// A sound server that has gone: each device names itself and the driver's reason, and
+// opens again once the server is back. Other results keep their general texts.
+TEST(AlsaOnSoundServer, AGoneServerIsToldWithTheDeviceAndTheReason) {
+    test::SoundServer server;
+    if (!server.running()) GTEST_SKIP() << "no sound server: " << server.why_not();
+    ui::FakeEventLoop loop;
+    alsa::AlsaAudioSystem card(loop, "pulse", "pulse");
+    const WaveFormat f = WaveFormat::pcm(11025, 16, 2);
+    Counter c;
+    server.kill_now();
+    auto in = card.make_wave_in();
+    const WaveResult in_result = in->open(f, &c);
+    ASSERT_NE(in_result, wr::Ok);
+    EXPECT_EQ(in->error_text(in_result), "The capture device \"pulse\" could not be opened: Connection refused.");
+    EXPECT_EQ(in->error_text(wr::StillPlaying), wave_error_text(wr::StillPlaying));
+    auto out = card.make_wave_out();
+    const WaveResult out_result = out->open(f, &c);
+    ASSERT_NE(out_result, wr::Ok);
+    EXPECT_EQ(out->error_text(out_result), "The playback device \"pulse\" could not be opened: Connection refused.");
+
+    ASSERT_TRUE(server.start()) << server.why_not();
+    ASSERT_EQ(in->open(f, &c), wr::Ok);
+    EXPECT_EQ(in->error_text(in_result), wave_error_text(in_result));  // the failure is over
+    EXPECT_EQ(in->close(), wr::Ok);
+    ASSERT_EQ(out->open(f, &c), wr::Ok);
+    EXPECT_EQ(out->close(), wr::Ok);
 }
 
 }  // namespace
