@@ -26,9 +26,11 @@ protected:
         reset_fr_mmixer();
         MixerTest::TearDown();
     }
+    // Grabs the window as it shows now; each page grabbed shows every caption whole.
     GrabbedImage grab(const char* png) {
         GrabbedImage img = platform::qt::grab_form(FR_MMixer());
         EXPECT_TRUE(img.save_png(fs::temp_directory_path() / png));
+        EXPECT_EQ(platform::qt::cut_captions(FR_MMixer()), std::vector<std::string>{}) << png;
         return img;
     }
     // Pixels of a colour in a rectangle given in twips of the window's inside.

@@ -40,5 +40,18 @@ TEST_F(PlayerTest, TheWindowShowsItsBars) {
     EXPECT_GT(count_near(img, ui::RGB(78, 92, 141)), 0);  // the window's own colour
 }
 
+// After a load, every caption of the window (its status "Ready to Play File!" above all)
+// shows whole in its box, descenders included.
+TEST_F(PlayerTest, AfterALoadEveryCaptionShowsWhole) {
+    platform::qt::ensure_application();
+    FrStressPlay& w = window();
+    w.Show();
+    ASSERT_EQ(load(fixture("mono_8bit.wav")), 0);
+    ASSERT_EQ(w.Label2.Caption(), "Ready to Play File!");
+    const platform::qt::GrabbedImage img = platform::qt::grab_form(w);
+    img.save_png(fs::temp_directory_path() / "player_loaded.png");
+    EXPECT_EQ(platform::qt::cut_captions(w), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace player
