@@ -121,10 +121,11 @@ TEST_F(MainWindowViewTest, TheClosingWindowShowsItsWholeText) {
 TEST_F(MainWindowViewTest, EveryCaptionShowsWholeInItsBox) {
     platform::qt::ensure_application();
     MainWindow& w = load();
-    std::vector<std::string> cut;
+    std::vector<std::string> cut, shrunk;
     const auto check = [&](ui::Form& form, const std::string& what) {
         platform::qt::grab_form(form).save_png(std::filesystem::temp_directory_path() / ("qv_captions_" + what + ".png"));
         for (const std::string& c : platform::qt::cut_captions(form)) cut.push_back(what + ": " + c);
+        for (const std::string& c : platform::qt::shrunk_captions(form)) shrunk.push_back(what + ": " + c);
     };
     std::vector<ui::VisualControl*> panels;
     for (int16_t i = 0; i <= 3; ++i) panels.push_back(&w.form.Pic_Disp(i));
@@ -147,6 +148,9 @@ TEST_F(MainWindowViewTest, EveryCaptionShowsWholeInItsBox) {
     ClosingWindow closing({}, {});
     check(closing, "closing");
     EXPECT_EQ(cut, std::vector<std::string>{});
+    // Only where a box cannot hold its text in its font is the text drawn smaller: the
+    // component's "Use method B" beside its box, in the font the panel scales with itself.
+    EXPECT_EQ(shrunk, std::vector<std::string>{"tools: Check2 \"Use method B\": 13 px in 11"});
 }
 
 }  // namespace

@@ -171,12 +171,14 @@ CaptionFit caption_fit(ui::Form& form, const ui::Control& control) {
     if (!view) platform::basic::raise(platform::basic::err::InvalidProcedureCall, "no view of " + control.Name());
     QWidget* w = view->widget();
     CaptionFit fit;
+    fit.font_pixels = fit.drawn_pixels = w->font().pixelSize();
     QRect room, need;
     if (auto* label = qobject_cast<QLabel*>(w)) {
         // From the top, lines one font height apart, as the label draws them.
         room = label->contentsRect();
         fit.caption = label->text().toStdString();
         const QFont drawn = fitted_label_font(*label);
+        fit.drawn_pixels = drawn.pixelSize();
         const QFontMetricsF fm(drawn);
         const auto [widest, lines] = wrapped(label->text(), drawn, room.width());
         const QSize size(int(std::ceil(widest)), int(std::ceil(lines * (fm.ascent() + fm.descent()))));
@@ -200,7 +202,9 @@ CaptionFit caption_fit(ui::Form& form, const ui::Control& control) {
                 qobject_cast<QRadioButton*>(w) ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents;
             room = w->style()->subElementRect(part, &opt, w);
             const auto* box = qobject_cast<QCheckBox*>(w);
-            const QFontMetrics drawn(box ? fitted_caption_font(*box) : w->font());
+            const QFont font = box ? fitted_caption_font(*box) : w->font();
+            fit.drawn_pixels = font.pixelSize();
+            const QFontMetrics drawn(font);
             const QSize size = drawn.boundingRect(QRect(), int(Qt::TextShowMnemonic), button->text()).size();
             need = QStyle::alignedRect(w->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter, size, room);
         }
@@ -251,6 +255,19 @@ std::vector<std::string> cut_captions(ui::Form& form) {
                       at(fit.room_width, fit.room_height, fit.room_left, fit.room_top));
     }
     return cut;
+}
+
+std::vector<std::string> shrunk_captions(ui::Form& form) {
+    std::vector<std::string> shrunk;
+    for (const ui::Control* c : captioned_controls(form)) {
+        const CaptionFit fit = caption_fit(form, *c);
+        if (fit.drawn_pixels >= fit.font_pixels) continue;
+        std::string name = c->Name();
+        if (c->in_array()) name += "(" + std::to_string(c->Index()) + ")";
+        shrunk.push_back(name + " \"" + fit.caption + "\": " + std::to_string(fit.font_pixels) + " px in " +
+                         std::to_string(fit.drawn_pixels));
+    }
+    return shrunk;
 }
 
 }  // namespace platform::qt

@@ -66,6 +66,8 @@ struct CaptionFit {
     std::string caption;
     int room_left = 0, room_top = 0, room_width = 0, room_height = 0;
     int need_left = 0, need_top = 0, need_width = 0, need_height = 0;
+    int font_pixels = 0;   // the control's font
+    int drawn_pixels = 0;  // the font the text is drawn in: smaller where it would not fit
     bool whole() const {
         return need_left >= room_left && need_top >= room_top && need_left + need_width <= room_left + room_width &&
                need_top + need_height <= room_top + room_height;
@@ -79,5 +81,7 @@ std::vector<const platform::ui::Control*> captioned_controls(platform::ui::Form&
 // Those of them whose caption does not show whole, each as
 // "Name(index) \"caption\": needs W x H px at x, y; has w x h at x, y".
 std::vector<std::string> cut_captions(platform::ui::Form& form);
+// Those drawn in a smaller font than their own, each as "Name(index) \"caption\": P px in p".
+std::vector<std::string> shrunk_captions(platform::ui::Form& form);
 
 }  // namespace platform::qt
