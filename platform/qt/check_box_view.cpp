@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <cmath>
 
 #include "platform/qt/button_face.h"
 #include "platform/qt/qt_convert.h"

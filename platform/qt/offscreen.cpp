@@ -12,16 +12,16 @@
 #include <QStyleOptionButton>
 #include <QTextLayout>
 #include <cmath>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/basic/error.h"
 #include "platform/qt/button_face.h"
 #include "platform/qt/check_box_view.h"
 #include "platform/qt/control_view.h"
 #include "platform/qt/design_fonts.h"
-#include "platform/qt/label_view.h"
 #include "platform/qt/form_view.h"
+#include "platform/qt/label_view.h"
 #include "platform/qt/qt_desktop_services.h"
 #include "platform/qt/qt_services.h"
 #include "platform/ui/check_box.h"
@@ -162,6 +162,10 @@ std::pair<qreal, int> wrapped(const QString& text, const QFont& font, qreal widt
     return {widest, lines};
 }
 
+std::string name_of(const ui::Control& c) {
+    return c.in_array() ? c.Name() + "(" + std::to_string(c.Index()) + ")" : c.Name();
+}
+
 }  // namespace
 
 CaptionFit caption_fit(ui::Form& form, const ui::Control& control) {
@@ -245,12 +249,10 @@ std::vector<std::string> cut_captions(ui::Form& form) {
     for (const ui::Control* c : captioned_controls(form)) {
         const CaptionFit fit = caption_fit(form, *c);
         if (fit.whole()) continue;
-        std::string name = c->Name();
-        if (c->in_array()) name += "(" + std::to_string(c->Index()) + ")";
         const auto at = [](int w, int h, int x, int y) {
             return std::to_string(w) + " x " + std::to_string(h) + " at " + std::to_string(x) + ", " + std::to_string(y);
         };
-        cut.push_back(name + " \"" + fit.caption + "\": needs " +
+        cut.push_back(name_of(*c) + " \"" + fit.caption + "\": needs " +
                       at(fit.need_width, fit.need_height, fit.need_left, fit.need_top) + " px; has " +
                       at(fit.room_width, fit.room_height, fit.room_left, fit.room_top));
     }
@@ -262,9 +264,7 @@ std::vector<std::string> shrunk_captions(ui::Form& form) {
     for (const ui::Control* c : captioned_controls(form)) {
         const CaptionFit fit = caption_fit(form, *c);
         if (fit.drawn_pixels >= fit.font_pixels) continue;
-        std::string name = c->Name();
-        if (c->in_array()) name += "(" + std::to_string(c->Index()) + ")";
-        shrunk.push_back(name + " \"" + fit.caption + "\": " + std::to_string(fit.font_pixels) + " px in " +
+        shrunk.push_back(name_of(*c) + " \"" + fit.caption + "\": " + std::to_string(fit.font_pixels) + " px in " +
                          std::to_string(fit.drawn_pixels));
     }
     return shrunk;
