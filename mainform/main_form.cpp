@@ -296,9 +296,12 @@ MainForm::MainForm()
     File1.Move(330, 930, 2805, 3210);
     File1.Pattern = "*.ISL";
     Text4.Move(330, 540, 2805, 315);
+    // The list's commands, a row of labels two lines high: "ADD ISSUE" and "REMOVE ISSUE"
+    // in their bold 9 points are wider than a label, so their second word goes below the
+    // first. The row ends where it would with one line, above the name field.
     for (int16_t i = 0; i < 5; ++i) {
         ui::Label& button = LBL_BTN_NOTES.add(i, Pic_Disp(2));
-        transparent(label(button, "", 330 + 840 * i, 240, 795, 255), kWhite).Alignment = ui::alignment::Center;
+        transparent(label(button, "", 330 + 840 * i, 90, 795, 405), kWhite).Alignment = ui::alignment::Center;
         button.Enabled = i != 1;
     }
     Grid_IssuesTest.Move(4560, 570, 4395, 3195);

@@ -18,7 +18,10 @@
 #include "platform/basic/date_time.h"
 #include "platform/records/ansi_code_page.h"
 #include "platform/records/file_replace.h"
+#include "platform/qt/offscreen.h"
+#include "platform/qt/qt_print_service.h"
 #include "platform/ui/fake_print_service.h"
+#include "platform/ui/text_metrics.h"
 #include "player/fr_stress_play.h"
 #include "programstate/program_settings.h"
 
@@ -774,6 +777,65 @@ TEST_F(PrintedReportTest, ASavedTestPrintsNoDateLineAndItsSubjectOnTheGraphPage)
     EXPECT_EQ(first.back(), sep_);
     EXPECT_EQ(texts(pages[1])[2],
               text(dbtext::SubjectLabel) + "Ann" + text(dbtext::TestedOn) + "18 Dec 2026, 14:30:05");
+}
+
+// The graph page as printed, in the fonts the program prints in: the subject line (with the
+// descender of its "j") ends above the top of the first band's frame, which would strike
+// through it otherwise. Read through poppler's rendering of the PDF, 10 twips to the pixel.
+TEST_F(PrintedReportTest, TheSubjectLineEndsAboveTheFirstBandsFrame) {
+    platform::qt::ensure_application();
+    platform::qt::measure_text_as_drawn();
+    platform::qt::QtPrintService pdf(platform::qt::QtPrintService::Target::Pdf);
+    pdf.set_pdf_folder(dir_.path());
+    platform::ui::set_print_service(&pdf);
+    // Traces along the bands' feet, clear of the text above the first band.
+    TestRecord ann = saved_test("Ann", "A", testrecord::kRisk, 40);
+    for (int32_t p = 1; p <= 40; ++p)
+        for (int32_t g = 1; g <= 6; ++g) ann.GraphData(p, g) = 0;
+    prepare({{3, ann}});
+    MainWindow& w = load();
+    click(w, "CAS_3");
+    w.form.Label10.user_click();
+    platform::ui::set_text_measurer({});
+    platform::ui::set_print_service(&service_);
+    fs::path file;
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+        if (e.path().extension() == ".pdf") file = e.path();
+    ASSERT_FALSE(file.empty());
+    const fs::path png = fs::temp_directory_path() / "qv_printed_graph_page";
+    ASSERT_EQ(std::system(("pdftoppm -f 2 -l 2 -r 144 -gray -singlefile '" + file.string() + "' '" + png.string() + "'").c_str()),
+              0);
+    std::ifstream in(png.string() + ".pgm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maxval = 0;
+    in >> magic >> width >> height >> maxval;
+    in.get();
+    ASSERT_EQ(magic, "P5");
+    std::vector<unsigned char> px(size_t(width) * size_t(height));
+    in.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+    ASSERT_TRUE(in);
+    const auto dark = [&](int x, int y) { return px[size_t(y) * size_t(width) + size_t(x)] < 128; };
+    // The frame's top: the first row dark over most of the page's width.
+    int frame_top = -1;
+    for (int y = 0; y < height && frame_top < 0; ++y) {
+        int n = 0;
+        for (int x = 0; x < width; ++x) n += dark(x, y);
+        if (n > width / 2) frame_top = y;
+    }
+    ASSERT_GT(frame_top, 0);
+    int frame_left = 0, frame_right = width - 1;
+    while (frame_left < width && !dark(frame_left, frame_top)) ++frame_left;
+    while (frame_right > 0 && !dark(frame_right, frame_top)) --frame_right;
+    // The lowest row of text above the frame, leaving out where the frame's sides end.
+    const auto near_side = [&](int x) { return std::abs(x - frame_left) <= 2 || std::abs(x - frame_right) <= 2; };
+    int lowest_text = -1;
+    for (int y = 0; y < frame_top; ++y)
+        for (int x = 0; x < width; ++x)
+            if (dark(x, y) && !near_side(x)) lowest_text = y;
+    // The title, the blank line and the subject line stand above it; a line struck through
+    // by the frame would have ink in the rows just above its top.
+    EXPECT_GT(lowest_text, frame_top / 2) << "the subject line is printed";
+    EXPECT_LT(lowest_text, frame_top - 1) << "frame top at row " << frame_top;
 }
 
 TEST_F(PrintedReportTest, WithoutGraphsOrForARecordingThereIsOnePortraitPage) {

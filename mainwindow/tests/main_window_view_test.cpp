@@ -6,6 +6,7 @@
 #include "mainwindow/sys_set_file.h"
 #include "mainwindow/tests/main_window_fixture.h"
 #include "platform/qt/offscreen.h"
+#include "testrun/tools_window.h"
 
 namespace mainwindow {
 namespace {
@@ -111,6 +112,45 @@ TEST_F(MainWindowViewTest, TheClosingWindowShowsItsWholeText) {
     }
     EXPECT_GT(rows_with_ink, 30);  // two lines of 18-point text
     EXPECT_LT(lowest_ink, bottom - 1);
+}
+
+// Every label, button and check box with a caption shows its text whole in its box, in the
+// fonts the program draws in: the main window with each of its panels in front, the
+// closing window, and the tools window with the online component's panel, which the debug
+// gesture (Shift and the right button on the wave picture) brings up.
+TEST_F(MainWindowViewTest, EveryCaptionShowsWholeInItsBox) {
+    platform::qt::ensure_application();
+    MainWindow& w = load();
+    std::vector<std::string> cut, shrunk;
+    const auto check = [&](ui::Form& form, const std::string& what) {
+        platform::qt::grab_form(form).save_png(std::filesystem::temp_directory_path() / ("qv_captions_" + what + ".png"));
+        for (const std::string& c : platform::qt::cut_captions(form)) cut.push_back(what + ": " + c);
+        for (const std::string& c : platform::qt::shrunk_captions(form)) shrunk.push_back(what + ": " + c);
+    };
+    std::vector<ui::VisualControl*> panels;
+    for (int16_t i = 0; i <= 3; ++i) panels.push_back(&w.form.Pic_Disp(i));
+    for (int16_t i : {2, 4, 5, 7}) panels.push_back(&w.form.Pic_PNL(i));
+    for (ui::VisualControl* panel : panels) {
+        mainform::MainForm::show_in_front(*panel);
+        check(w.form, panel->Name() + std::to_string(panel->Index()));
+    }
+    w.form.Command4.Value = true;  // LOVE: its panel in front
+    check(w.form, "love");
+
+    int16_t right = 2, shift = 1;
+    float x = 10, y = 10;
+    w.form.PIC_WAVE.MouseDown(right, shift, x, y);
+    ASSERT_NE(w.FR_Tools(), nullptr);
+    ASSERT_TRUE(w.FR_Tools()->Visible());
+    check(*w.FR_Tools(), "tools");
+
+    localisation::FR_EZLOC();
+    ClosingWindow closing({}, {});
+    check(closing, "closing");
+    EXPECT_EQ(cut, std::vector<std::string>{});
+    // Only where a box cannot hold its text in its font is the text drawn smaller: the
+    // component's "Use method B" beside its box, in the font the panel scales with itself.
+    EXPECT_EQ(shrunk, std::vector<std::string>{"tools: Check2 \"Use method B\": 13 px in 11"});
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // three, grabbed offscreen on the simulated card.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "libs/qmixer/qmixer_binding.h"
 #include "mixer/mixer_window.h"
 #include "mixer/tests/mixer_fixture.h"
@@ -26,11 +28,15 @@ protected:
         reset_fr_mmixer();
         MixerTest::TearDown();
     }
+    // Grabs the window as it shows now; each page grabbed shows every caption whole.
     GrabbedImage grab(const char* png) {
         GrabbedImage img = platform::qt::grab_form(FR_MMixer());
         EXPECT_TRUE(img.save_png(fs::temp_directory_path() / png));
+        EXPECT_EQ(platform::qt::cut_captions(FR_MMixer()), std::vector<std::string>{}) << png;
+        for (const std::string& s : platform::qt::shrunk_captions(FR_MMixer())) shrunk_.insert(s);
         return img;
     }
+    std::set<std::string> shrunk_;  // captions drawn smaller than their font, over the grabs
     // Pixels of a colour in a rectangle given in twips of the window's inside.
     static int count(const GrabbedImage& img, float left, float top, float width, float height, platform::ui::Colour c) {
         int n = 0;
@@ -66,6 +72,9 @@ TEST_F(MixerViews, TheExpertMixerShowsItsFourPages) {
     mb.TabStrip1.Select(4);
     img = grab("mixer_expert_setting.png");
     EXPECT_GT(count(img, 60 + 60 + 6540, 30 + 690 + 1110, 3240, 420, RGB(255, 160, 160)), 100);
+    // Only where a strip's name box cannot hold the card's name in its font (bold 9.75 wraps
+    // "Recording Source", and two lines do not fit) is the name drawn smaller.
+    EXPECT_EQ(shrunk_, (std::set<std::string>{"Label1 \"Recording Source\": 13 px in 12"}));
 }
 
 TEST_F(MixerViews, TheSimpleMixerShowsItsThreePagesAndTheMarks) {
@@ -102,6 +111,7 @@ TEST_F(MixerViews, TheSimpleMixerShowsItsThreePagesAndTheMarks) {
     ASSERT_TRUE(platform::qt::click_form(w, left + m.Check3.Width() - 150, top + 150));
     EXPECT_EQ(m.Check3.Value(), 0);
     EXPECT_EQ(white_on_face(grab("mixer_simple_override_up.png")), 0);
+    EXPECT_EQ(shrunk_, (std::set<std::string>{}));
 }
 
 }  // namespace

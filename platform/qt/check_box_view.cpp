@@ -3,6 +3,8 @@
 #include <QBrush>
 #include <QCheckBox>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include "platform/qt/button_face.h"
 #include "platform/qt/qt_convert.h"
@@ -23,8 +25,17 @@ protected:
     bool hitButton(const QPoint& pos) const override {
         return graphical ? rect().contains(pos) : QCheckBox::hitButton(pos);
     }
-    void paintEvent(QPaintEvent* event) override {
-        if (!graphical) return QCheckBox::paintEvent(event);
+    void paintEvent(QPaintEvent*) override {
+        if (!graphical) {
+            QStylePainter p(this);
+            QStyleOptionButton opt;
+            initStyleOption(&opt);
+            const QFont f = fitted_caption_font(*this);
+            p.setFont(f);
+            opt.fontMetrics = QFontMetrics(f);
+            p.drawControl(QStyle::CE_CheckBox, opt);
+            return;
+        }
         QPainter p(this);
         const bool checked = checkState() == Qt::Checked;
         paint_flat_face(p, rect(), face, checked || isDown());
@@ -35,6 +46,20 @@ protected:
 };
 
 }  // namespace
+
+QFont fitted_caption_font(const QCheckBox& box) {
+    QStyleOptionButton opt;
+    opt.initFrom(&box);
+    opt.text = box.text();
+    const int room = box.style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, &box).width();
+    QFont f = box.font();
+    const auto width = [&](const QFont& font) {
+        return QFontMetrics(font).boundingRect(QRect(), int(Qt::TextShowMnemonic), box.text()).width();
+    };
+    if (f.pixelSize() <= 0 || room <= 0) return f;
+    while (width(f) > room && f.pixelSize() > 6) f.setPixelSize(f.pixelSize() - 1);
+    return f;
+}
 
 CheckBoxView::CheckBoxView(platform::ui::CheckBox& model, QWidget* parent)
     : ControlView(model, new CheckWidget(parent)), box_(model), q_(static_cast<QCheckBox*>(widget())) {

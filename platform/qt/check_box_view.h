@@ -1,6 +1,10 @@
 // View of a check box: a QCheckBox whose state always mirrors the model's Value; in the
-// graphical Style it is drawn as a button that stays down while checked.
+// graphical Style it is drawn as a button that stays down while checked. A standard one
+// draws its caption on one line beside its box, in a smaller font where the caption would
+// not fit in its own font.
 #pragma once
+
+#include <QFont>
 
 #include "platform/qt/control_view.h"
 #include "platform/ui/check_box.h"
@@ -8,6 +12,10 @@
 class QCheckBox;
 
 namespace platform::qt {
+
+// The font a standard check box draws its caption in: its own, or the largest smaller one
+// in which the caption fits beside the box (never below 6 pixels).
+QFont fitted_caption_font(const QCheckBox& box);
 
 class CheckBoxView : public ControlView {
 public:

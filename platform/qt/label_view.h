@@ -1,5 +1,8 @@
 // View of a label: a QLabel, transparent unless BackStyle is opaque; greyed text when disabled.
+// Its caption wraps between words; one that still does not fit its box is drawn smaller.
 #pragma once
+
+#include <QFont>
 
 #include "platform/qt/control_view.h"
 #include "platform/ui/label.h"
@@ -7,6 +10,10 @@
 class QLabel;
 
 namespace platform::qt {
+
+// The font a label draws its caption in: its own, or the largest smaller one in which the
+// wrapped caption fits inside its frame (never below 6 pixels).
+QFont fitted_label_font(const QLabel& label);
 
 class LabelView : public ControlView {
 public:

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/ui/colour.h"
 
 namespace platform::ui {
+class Control;
 class Form;
 }
 
@@ -54,5 +56,32 @@ GrabbedImage grab_form(platform::ui::Form& form);
 // its top left, delivered to the widget under it as a person's click would be. The form
 // must have been shown. False when the point lies outside the form's inside.
 bool click_form(platform::ui::Form& form, float x_twips, float y_twips);
+
+// How the caption of a label, button, check box or option button lies in its view on a
+// shown form, in pixels of the control: the room in which the view draws it (the inside of
+// its frame or face, less what its window's edges or its containers' hide) and the place
+// that the text takes there as the control's font lays it out. Whole when the text lies
+// within its room.
+struct CaptionFit {
+    std::string caption;
+    int room_left = 0, room_top = 0, room_width = 0, room_height = 0;
+    int need_left = 0, need_top = 0, need_width = 0, need_height = 0;
+    int font_pixels = 0;   // the control's font
+    int drawn_pixels = 0;  // the font the text is drawn in: smaller where it would not fit
+    bool whole() const {
+        return need_left >= room_left && need_top >= room_top && need_left + need_width <= room_left + room_width &&
+               need_top + need_height <= room_top + room_height;
+    }
+};
+// Error 5 when the control has no view on the form or is not of those kinds.
+CaptionFit caption_fit(platform::ui::Form& form, const platform::ui::Control& control);
+// Every shown label, button, check box and option button with a caption on the form, in
+// and under its containers, in the order of their creation.
+std::vector<const platform::ui::Control*> captioned_controls(platform::ui::Form& form);
+// Those of them whose caption does not show whole, each as
+// "Name(index) \"caption\": needs W x H px at x, y; has w x h at x, y".
+std::vector<std::string> cut_captions(platform::ui::Form& form);
+// Those drawn in a smaller font than their own, each as "Name(index) \"caption\": P px in p".
+std::vector<std::string> shrunk_captions(platform::ui::Form& form);
 
 }  // namespace platform::qt

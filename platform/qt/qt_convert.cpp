@@ -1,5 +1,7 @@
 #include "platform/qt/qt_convert.h"
 
+#include "platform/qt/design_fonts.h"
+
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
@@ -17,11 +19,8 @@ QColor to_qcolor(Colour c) {
 Colour from_qcolor(const QColor& c) { return platform::ui::RGB(c.red(), c.green(), c.blue()); }
 
 QFont to_qfont(const platform::ui::FontSpec& f) {
-    QFont font(qstr(f.name));
+    QFont font = design_qfont(f);
     font.setPixelSize(std::max(1, int(std::lround(f.size * 20.0f / 15.0f))));
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
-    font.setUnderline(f.underline);
     return font;
 }
 

@@ -24,7 +24,8 @@ void set_field_colour(QWidget& w, platform::ui::Colour c);
 // as desktop boxes are drawn, so that the mark shows whatever the caption's fore colour.
 void set_mark_colours(QWidget& w);
 platform::ui::Colour from_qcolor(const QColor& c);
-// Pixel sizes at 15 twips (96 per inch), so text looks the same on every screen.
+// The design family drawn in its own family (design_fonts.h), at pixel sizes at 15 twips
+// (96 per inch), so text looks the same on every screen.
 QFont to_qfont(const platform::ui::FontSpec& f);
 int to_px(float twips);
 float to_twips(double px);

@@ -11,6 +11,7 @@
 
 #include "platform/basic/error.h"
 #include "platform/basic/program_folder.h"
+#include "platform/qt/design_fonts.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/surface_painter.h"
 
@@ -98,11 +99,9 @@ void QtPrintService::paint_page(QPainter& p, const ui::PrintedPage& page, double
         case ui::DrawKind::Circle: break;
         case ui::DrawKind::PSet: p.drawPoint(a); break;
         case ui::DrawKind::Text: {
-            QFont f(qstr(op.font.name));
+            // The family the screen draws the design family in, at the page's own points.
+            QFont f = design_qfont(op.font);
             f.setPointSizeF(op.font.size);
-            f.setBold(op.font.bold);
-            f.setItalic(op.font.italic);
-            f.setUnderline(op.font.underline);
             p.setFont(f);
             const QFontMetricsF fm(f, p.device());
             const QString text = qstr(op.text);

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "platform/qt/design_fonts.h"
 #include "platform/qt/form_view.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/ui/text_metrics.h"
@@ -24,6 +25,7 @@ QtServices::QtServices() {
     platform::ui::set_message_box_service(&message_box_);
     platform::ui::set_common_dialog_service(&dialogs_);
     install_qt_text_measurer();
+    set_application_font();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         platform::ui::set_screen_size({to_twips(area.width()), to_twips(area.height())});

@@ -40,5 +40,41 @@ TEST_F(PlayerTest, TheWindowShowsItsBars) {
     EXPECT_GT(count_near(img, ui::RGB(78, 92, 141)), 0);  // the window's own colour
 }
 
+// After a load, every caption of the window (its status "Ready to Play File!" above all)
+// shows whole in its box, descenders included.
+TEST_F(PlayerTest, AfterALoadEveryCaptionShowsWhole) {
+    platform::qt::ensure_application();
+    FrStressPlay& w = window();
+    w.Show();
+    ASSERT_EQ(load(fixture("mono_8bit.wav")), 0);
+    ASSERT_EQ(w.Label2.Caption(), "Ready to Play File!");
+    const platform::qt::GrabbedImage img = platform::qt::grab_form(w);
+    img.save_png(fs::temp_directory_path() / "player_loaded.png");
+    EXPECT_EQ(platform::qt::cut_captions(w), std::vector<std::string>{});
+    EXPECT_EQ(platform::qt::shrunk_captions(w), std::vector<std::string>{});
+
+    // The status as a desktop label draws it: from the top of its white inside (the cap
+    // height below the font's ascent), its descenders clear of the foot. The inside is found
+    // along a column near its left end, which the centred text leaves white.
+    const ui::Label& status = w.Label2;
+    const ui::Colour white = ui::RGB(255, 255, 255);
+    const int column = int((w.Picture2.Left() + status.Left()) / 15) + 6;
+    int top = int((w.Picture2.Top() + status.Top()) / 15);
+    while (top < img.height() && img.at(column, top) != white) ++top;
+    int bottom = top;
+    while (bottom < img.height() && img.at(column, bottom) == white) ++bottom;  // the first row below
+    ASSERT_GT(bottom - top, 10);
+    int first_ink = -1, last_ink = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = column; x < column + 220 && x < img.width(); ++x)
+            if (ui::green_of(img.at(x, y)) < 128) {
+                if (first_ink < 0) first_ink = y;
+                last_ink = y;
+            }
+    ASSERT_GE(first_ink, 0);
+    EXPECT_LE(first_ink - top, 3) << "the text starts at the top of the inside";
+    EXPECT_LT(last_ink, bottom - 1) << "the descenders show whole";
+}
+
 }  // namespace
 }  // namespace player

@@ -42,9 +42,10 @@ TEST_F(ToolsWindowTest, TheToolsWindowHoldsTheComponentsPanelAboveItsButton) {
     EXPECT_EQ(t->find("setval"), &t->VelOnlineComp1.setval);
     EXPECT_EQ(t->find("Lbl_MSGx"), &t->VelOnlineComp1.Lbl_MSGx);
     EXPECT_FLOAT_EQ(face.Left(), 0);
-    EXPECT_FLOAT_EQ(face.Top(), -90);
-    EXPECT_FLOAT_EQ(face.Width(), 8925);
-    EXPECT_FLOAT_EQ(face.Height(), 7635);
+    // Within the window's inside (8790 wide), its foot 7545 down.
+    EXPECT_FLOAT_EQ(face.Top(), 0);
+    EXPECT_FLOAT_EQ(face.Width(), t->client_width());
+    EXPECT_FLOAT_EQ(face.Height(), 7545);
     EXPECT_EQ(t->FillColor(), ui::RGB(255, 128, 0));
     EXPECT_EQ(t->BackColor(), ui::RGB(255, 192, 255));
 }
