@@ -9,6 +9,7 @@
 #include "mainwindow/localize_form.h"
 #include "mainwindow/message_table.h"
 #include "platform/ui/message_box.h"
+#include "testrun/recording_name.h"
 #include "testrun/test_run_state.h"
 #include "mainwindow/sys_set_file.h"
 #include "mixer/mixer_window.h"
@@ -122,8 +123,21 @@ void MainWindow::Form_Load() {
     // B20: the build number.
     form.Caption = caption_with_build(form.Caption(), setup_.version);
     for (const std::string& note : setup_.startup_notes) report(note);
+    keep_unfinished_recording();
     // The tools window found no folder to work in: leave, through the unload.
     if (tools_ && tools_->startup_check_failed()) ui::event_loop().post([this] { form.unload(); });
+}
+
+void MainWindow::keep_unfinished_recording() {
+    const testrun::KeptRecording k =
+        testrun::keep_unfinished_recording(platform::basic::program_folder() / testrun::kTempRecordingName);
+    const std::string message = testrun::kept_recording_message(k);
+    if (message.empty()) return;
+    // The user must know where it went: a box, and the trace and the error stream to read again.
+    std::cerr << "TavrixPro: " << message << '\n';
+    programstate::state().Fr_DBG.List1().AddItem(message);
+    platform::ui::MsgBox(message, k.kept.empty() ? platform::ui::msgbox::Critical : platform::ui::msgbox::Exclamation,
+                         text_of(25));
 }
 
 void MainWindow::LocalizeForm() { mainwindow::LocalizeForm(form); }

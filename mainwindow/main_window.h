@@ -167,6 +167,9 @@ private:
     void start_test();
     void stop_test();
     void read_settings_record();
+    // A recording that an earlier run left unnamed in the middle of its test gets a name of
+    // its own, and the user is told where.
+    void keep_unfinished_recording();
     void select_line_input();
     void show_next_report();
 

@@ -18,6 +18,7 @@
 #include "platform/ui/tray_icon.h"
 #include "programstate/main_state.h"
 #include "testrun/end_report.h"
+#include "testrun/recording_name.h"
 #include "testrun/test_end.h"
 #include "testrun/test_run_state.h"
 #include "testrun/test_start.h"
@@ -155,7 +156,7 @@ void MainWindow::GUI1_FScommand(const std::string& Command, const std::string& A
             form.GUI1.Set_FL_Recording(platform::basic::Variant(int16_t{0}));
             st.RecFileName.clear();
         } else {
-            st.RecFileName = (platform::basic::program_folder() / "Temp.wav").string();
+            st.RecFileName = (platform::basic::program_folder() / testrun::kTempRecordingName).string();
             form.GUI1.Set_FL_Recording(platform::basic::Variant(int16_t{1}));
         }
     } else if (Command == "DB") {

@@ -10,6 +10,7 @@
 //   messages  the message editor (Shift + right click on the decision caption)
 //   end:menu  Test Options > Exit              end:exit  the front panel's EXIT button
 //   end:close the main window's close box      end:term  SIGTERM
+//   record    the front panel's Recording toggle   start     the front panel's START TEST
 //   boxes     only answers message boxes (for a start that has no main window)
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/ui/command_button.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/toolbar.h"
@@ -154,6 +156,15 @@ private:
                 }
             }
             return step_failed(step, "no window titled " + main.Caption());
+        } else if (step == "record") {
+            auto* l = control(gui, "Label1", 7);
+            if (!l) return step_failed(step, "no Recording button");
+            press(l);
+        } else if (step == "start") {
+            auto* b = control<ui::CommandButton>(gui, "Command2", 0);
+            if (!b) return step_failed(step, "no START TEST button");
+            b->user_click();
+            wait_ticks_ = 30;
         } else if (step == "end:term") {
             ::kill(::getpid(), SIGTERM);
         } else if (step != "boxes") {
