@@ -182,6 +182,7 @@ private:
     int16_t sweep_lamp_ = 0;
     int16_t sweep_step_ = 0;
     bool ending_ = false;  // the unload has begun
+    bool test_changing_ = false;  // a test is starting or ending
     std::vector<std::string> reports_;
     std::deque<std::string> waiting_reports_;
     bool tells_mixer_restore_problems_ = false;  // the mixer restore record tells this window

@@ -89,6 +89,13 @@ void MainWindow::wire_controls() {
 
 void MainWindow::GUI1_FScommand(const std::string& Command, const std::string& Args) {
     testrun::TestRunState& st = testrun::state();
+    if ((Command == "STARTTEST" || Command == "ENDTEST") && test_changing_) {
+        // Pressed again (a held Enter's repeats) while the messages pumped by the start or the
+        // end come in: ignored, and the panel keeps the state it shows, which the start or end
+        // under way sets when it is done.
+        form.GUI1.Gotoframe(form.GUI1.PanelState());
+        return;
+    }
     if (Command == "EXIT") {
         show_closing_window();
     } else if (Command == "STARTTEST") {
@@ -260,6 +267,13 @@ void MainWindow::Command5_Click() {
         ui::event_loop().post([this] { form.Command5.Value = true; });
         return;
     }
+    // A start or a stop while one is under way would run nested inside it.
+    if (test_changing_) return;
+    test_changing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{test_changing_};
     if (testrun::state().TestRunning)
         stop_test();
     else
