@@ -47,7 +47,7 @@ TEST(RecordingKill, AKilledRecordedTestLeavesARecordingThatPlaysAndTheNextStartK
     // The header covers what the file holds, to within the one buffer a kill can cut.
     const uint32_t data = le32(left, 42);
     EXPECT_LE(data, left.size() - 46);
-    EXPECT_LT(left.size() - 46 - data, kBufferBytes);
+    EXPECT_LE(left.size() - 46 - data, kBufferBytes);
     EXPECT_GE(le32(left, 4), 38u + data);
     const auto [soxi, soxi_status] = output_of("soxi '" + temp.string() + "'");
     std::printf("soxi of the killed program's recording (%zu bytes):\n%s", left.size(), soxi.c_str());
