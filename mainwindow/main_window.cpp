@@ -10,6 +10,7 @@
 #include "mainwindow/message_table.h"
 #include "mainwindow/note_texts.h"
 #include "platform/ui/message_box.h"
+#include "testrun/recording_name.h"
 #include "testrun/test_run_state.h"
 #include "mainwindow/sys_set_file.h"
 #include "mixer/mixer_window.h"
@@ -136,8 +137,20 @@ void MainWindow::Form_Load() {
     for (const StartupNote& note : setup_.startup_notes)
         tell({note.strip_text == 0 ? note.text : text_of(note.strip_text),
               note.detail.empty() ? note.text : note.text + " " + note.detail});
+    keep_unfinished_recording();
     // The tools window found no folder to work in: leave, through the unload.
     if (tools_ && tools_->startup_check_failed()) ui::event_loop().post([this] { form.unload(); });
+}
+
+void MainWindow::keep_unfinished_recording() {
+    const testrun::KeptRecording k =
+        testrun::keep_unfinished_recording(platform::basic::program_folder() / testrun::kTempRecordingName);
+    const std::string message = testrun::kept_recording_message(k);
+    if (message.empty()) return;
+    // The user must know where it went: a box, and the trace to read it again.
+    const bool kept = !k.kept.empty();
+    tell_note(kept ? notetext::UnfinishedRecordingKept : notetext::UnfinishedRecordingNotKept, message,
+              kept ? programstate::UserNote::Box::Information : programstate::UserNote::Box::Problem);
 }
 
 void MainWindow::LocalizeForm() { mainwindow::LocalizeForm(form); }

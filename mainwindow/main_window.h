@@ -181,6 +181,9 @@ private:
     void start_test();
     void stop_test();
     void read_settings_record();
+    // A recording that an earlier run left unnamed in the middle of its test gets a name of
+    // its own, and the user is told where.
+    void keep_unfinished_recording();
     void select_line_input();
     void show_next_report();
     // Tells a note whose strip line is the text table's text number strip_text.
@@ -196,6 +199,7 @@ private:
     int16_t sweep_lamp_ = 0;
     int16_t sweep_step_ = 0;
     bool ending_ = false;  // the unload has begun
+    bool test_changing_ = false;  // a test is starting or ending
     std::vector<std::string> reports_;
     std::deque<std::string> waiting_reports_;
     // The note on the strip: shooting in, then standing, while the strip's takeover count

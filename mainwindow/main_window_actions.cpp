@@ -19,6 +19,7 @@
 #include "platform/ui/tray_icon.h"
 #include "programstate/main_state.h"
 #include "testrun/end_report.h"
+#include "testrun/recording_name.h"
 #include "testrun/test_end.h"
 #include "testrun/test_run_state.h"
 #include "testrun/test_start.h"
@@ -89,6 +90,13 @@ void MainWindow::wire_controls() {
 
 void MainWindow::GUI1_FScommand(const std::string& Command, const std::string& Args) {
     testrun::TestRunState& st = testrun::state();
+    if ((Command == "STARTTEST" || Command == "ENDTEST") && test_changing_) {
+        // Pressed again (a held Enter's repeats) while the messages pumped by the start or the
+        // end come in: ignored, and the panel keeps the state it shows, which the start or end
+        // under way sets when it is done.
+        form.GUI1.Gotoframe(form.GUI1.PanelState());
+        return;
+    }
     if (Command == "EXIT") {
         show_closing_window();
     } else if (Command == "STARTTEST") {
@@ -156,7 +164,7 @@ void MainWindow::GUI1_FScommand(const std::string& Command, const std::string& A
             form.GUI1.Set_FL_Recording(platform::basic::Variant(int16_t{0}));
             st.RecFileName.clear();
         } else {
-            st.RecFileName = (platform::basic::program_folder() / "Temp.wav").string();
+            st.RecFileName = (platform::basic::program_folder() / testrun::kTempRecordingName).string();
             form.GUI1.Set_FL_Recording(platform::basic::Variant(int16_t{1}));
         }
     } else if (Command == "DB") {
@@ -264,6 +272,13 @@ void MainWindow::Command5_Click() {
         ui::event_loop().post([this] { form.Command5.Value = true; });
         return;
     }
+    // A start or a stop while one is under way would run nested inside it.
+    if (test_changing_) return;
+    test_changing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{test_changing_};
     if (testrun::state().TestRunning)
         stop_test();
     else

@@ -26,7 +26,10 @@ constexpr int32_t ColoursUnread = 426;
 constexpr int32_t ColoursDamaged = 427;
 constexpr int32_t FolderReadOnly = 428;
 constexpr int32_t MixerRestoreUnused = 429;
+// 430 and 431 are the tools window's notes of a test started on a silent line.
+constexpr int32_t UnfinishedRecordingKept = 432;
+constexpr int32_t UnfinishedRecordingNotKept = 433;
 // The first and last number of the notes' lines, the test database's included.
 constexpr int32_t First = 400;
-constexpr int32_t Last = 429;
+constexpr int32_t Last = 433;
 }  // namespace mainwindow::notetext

@@ -7,6 +7,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <fstream>
+
+#include "platform/basic/date_time.h"
 
 namespace testrun {
 
@@ -89,6 +93,76 @@ std::string refused_recording_name(const fs::path& chosen, const fs::path& temp,
     if (c == fs::weakly_canonical(temp, ec)) return "the recording's own temporary name";
     if (c == fs::weakly_canonical(program_folder / "TMPemoPlay.Wav", ec)) return "the player's temporary file";
     return {};
+}
+
+fs::path recording_mark(const fs::path& recording) { return fs::path(recording.string() + ".open"); }
+
+void mark_recording(const fs::path& recording) {
+    // Without the mark the recording is only unprotected at the next start, which is no
+    // reason to refuse the test.
+    std::ofstream(recording_mark(recording), std::ios::trunc) << "A test records into " << recording.filename().string()
+                                                              << ".\n";
+}
+
+void unmark_recording(const fs::path& recording) {
+    std::error_code ec;
+    fs::remove(recording_mark(recording), ec);
+}
+
+namespace {
+
+// When the recording was last written, local time, "2026-12-19 031405".
+std::string written_stamp(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return platform::basic::format_date_time(platform::basic::now(), "yyyy-mm-dd HHmmss");
+    std::tm tm{};
+    const std::time_t t = st.st_mtim.tv_sec;
+    ::localtime_r(&t, &tm);
+    platform::basic::DateTime d;
+    d.year = tm.tm_year + 1900;
+    d.month = tm.tm_mon + 1;
+    d.day = tm.tm_mday;
+    d.hour = tm.tm_hour;
+    d.minute = tm.tm_min;
+    d.second = tm.tm_sec;
+    return platform::basic::format_date_time(d, "yyyy-mm-dd HHmmss");
+}
+
+}  // namespace
+
+KeptRecording keep_unfinished_recording(const fs::path& recording) {
+    KeptRecording k;
+    std::error_code ec;
+    if (!fs::exists(recording_mark(recording), ec)) return k;
+    if (!fs::is_regular_file(fs::symlink_status(recording, ec))) {
+        unmark_recording(recording);
+        return k;
+    }
+    k.left = recording;
+    const std::string base = "Unfinished recording " + written_stamp(recording);
+    for (int n = 1; n <= 1000; ++n) {
+        const fs::path to =
+            recording.parent_path() / (base + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".wav");
+        if (fs::exists(fs::symlink_status(to, ec))) continue;
+        k.problem = move_without_replacing(recording, to);
+        if (k.problem.empty()) {
+            k.kept = to;
+            unmark_recording(recording);
+            return k;
+        }
+        if (k.problem != reason(EEXIST)) return k;  // the mark stays: the next start tries again
+    }
+    return k;
+}
+
+std::string kept_recording_message(const KeptRecording& k) {
+    if (k.left.empty()) return {};
+    if (!k.kept.empty())
+        return "The program ended during a recorded test last time. That test's recording is kept as \"" +
+               k.kept.string() + "\".";
+    return "The program ended during a recorded test last time. That test's recording \"" + k.left.string() +
+           "\" could not be given a name of its own (" + (k.problem.empty() ? "every name is taken" : k.problem) +
+           "): move it elsewhere before the next recorded test, which records over it.";
 }
 
 }  // namespace testrun

@@ -8,6 +8,9 @@
 
 namespace testrun {
 
+// The temporary recording's name in the program's folder, where every recorded test records.
+inline constexpr const char* kTempRecordingName = "Temp.wav";
+
 // "" when from now has the name to (and from is gone); otherwise why not, with from left
 // as it was and nothing left at to.
 std::string move_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to);
@@ -15,5 +18,26 @@ std::string move_without_replacing(const std::filesystem::path& from, const std:
 // Why the chosen name may not be used for the recording at temp ("" when it may).
 std::string refused_recording_name(const std::filesystem::path& chosen, const std::filesystem::path& temp,
                                    const std::filesystem::path& program_folder);
+
+// A test's recording that never reached its naming (the program was killed, or ended during
+// the test) must not be recorded over by the next test. A mark beside the temporary
+// recording, set at the test's start and taken away once the recording was offered a name,
+// tells the next start that the recording there is such a one.
+std::filesystem::path recording_mark(const std::filesystem::path& recording);
+void mark_recording(const std::filesystem::path& recording);
+void unmark_recording(const std::filesystem::path& recording);
+
+struct KeptRecording {
+    std::filesystem::path left;  // the marked recording found; empty: none
+    std::filesystem::path kept;  // its new name; empty when it could not be moved
+    std::string problem;         // why not
+};
+
+// At start-up: a marked recording is moved beside itself to "Unfinished recording <date and
+// time it was last written>.wav", numbered when that name is taken (no file is ever
+// replaced), and its mark goes. A mark whose recording is gone only goes.
+KeptRecording keep_unfinished_recording(const std::filesystem::path& recording);
+// What the user is told of it; "" when nothing was left.
+std::string kept_recording_message(const KeptRecording& k);
 
 }  // namespace testrun

@@ -15,8 +15,6 @@
 
 namespace testrun {
 
-
-
 namespace fs = std::filesystem;
 using platform::basic::ResumeNext;
 
@@ -77,7 +75,10 @@ void EndTest(mainform::MainForm& main, ToolsWindow& tools, const ReportWriter& w
     rn.step([&] { tools.VelOnlineComp1.CloseOnline(); });
     platform::ui::DoEvents();
     const std::string temp = state().RecFileName;
-    if (!temp.empty()) name_recording(main, temp);
+    if (!temp.empty()) {
+        name_recording(main, temp);
+        unmark_recording(temp);
+    }
     tools.TrayIcon1.FlashEnabled = false;
     rn.step([&] { main.Command7.Value = true; });
     if (write_report) rn.step([&] { write_report(); });

@@ -2,6 +2,7 @@
 
 #include "localisation/fr_ezloc.h"
 #include "platform/basic/number_text.h"
+#include "testrun/recording_name.h"
 #include "testrun/test_run_state.h"
 
 namespace testrun {
@@ -29,8 +30,12 @@ int32_t StartTest(mainform::MainForm& main, ToolsWindow& tools) {
     // StartOnline takes a size and ignores it: the capture's buffers are WaveIn::kBufferSize.
     int32_t size = 8000;
     std::string file = st.RecFileName;
+    // Until the test's end has offered the recording a name, the next start keeps it should
+    // this run never get there.
+    if (!file.empty()) mark_recording(file);
     const int32_t result = platform::basic::clng(tools.VelOnlineComp1.StartOnline(size, file));
     if (result != 0) {
+        if (!file.empty()) unmark_recording(file);
         main.LabelEffect1.Show_Scroll(ez.SFind(148) + std::to_string(result) + ")", 50, 3);
         return result;
     }

@@ -10,10 +10,18 @@
 //   messages  the message editor (Shift + right click on the decision caption)
 //   end:menu  Test Options > Exit              end:exit  the front panel's EXIT button
 //   end:close the main window's close box      end:term  SIGTERM
+//   record    the front panel's Recording toggle   start     the front panel's START TEST
+//   hold-enter  Enter held down on the focused START TEST button: a key press, then the
+//             keyboard's repeats (autoRepeat) every 30 ms for 3 s, each posted to the event
+//             queue as a window system delivers them, then the release; tells how many starts
+//             and stops the button made and how many of them ran inside another press
 //   boxes     only answers message boxes (for a start that has no main window)
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -24,10 +32,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 
+#include "platform/ui/command_button.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/toolbar.h"
@@ -154,6 +165,17 @@ private:
                 }
             }
             return step_failed(step, "no window titled " + main.Caption());
+        } else if (step == "record") {
+            auto* l = control(gui, "Label1", 7);
+            if (!l) return step_failed(step, "no Recording button");
+            press(l);
+        } else if (step == "start") {
+            auto* b = control<ui::CommandButton>(gui, "Command2", 0);
+            if (!b) return step_failed(step, "no START TEST button");
+            b->user_click();
+            wait_ticks_ = 30;
+        } else if (step == "hold-enter") {
+            hold_enter(main);
         } else if (step == "end:term") {
             ::kill(::getpid(), SIGTERM);
         } else if (step != "boxes") {
@@ -191,9 +213,91 @@ private:
         wait_ticks_ = 50;
     }
 
+    // One key event as the window system hands it over: posted, so that it arrives through
+    // the event queue, also inside a handler that pumps messages.
+    class KeyDelivery : public QEvent {
+    public:
+        KeyDelivery(QEvent::Type key_type, bool repeat) : QEvent(kType), key_type(key_type), repeat(repeat) {}
+        static constexpr QEvent::Type kType = QEvent::Type(QEvent::User + 34);
+        QEvent::Type key_type;
+        bool repeat;
+    };
+
+    bool event(QEvent* e) override {
+        if (e->type() != KeyDelivery::kType) return QObject::event(e);
+        const auto* d = static_cast<KeyDelivery*>(e);
+        QWidget* target = QApplication::focusWidget();
+        if (!target) return true;
+        if (d->key_type == QEvent::KeyPress) ++presses_delivered_;
+        QKeyEvent key(d->key_type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), d->repeat);
+        ++key_depth_;
+        QCoreApplication::sendEvent(target, &key);
+        --key_depth_;
+        if (d->key_type == QEvent::KeyRelease) {
+            // Told once whatever the last presses set off is over.
+            QTimer::singleShot(1000, this, [this] {
+                holding_ = false;
+                say("hold-enter: " + std::to_string(presses_delivered_) + " presses, " + std::to_string(starts_) +
+                    " starts, " + std::to_string(stops_) + " stops, " + std::to_string(nested_) + " nested");
+            });
+        }
+        return true;
+    }
+
+    void hold_enter(ui::Form& main) {
+        auto* b = control<ui::CommandButton>(control(&main, "GUI1"), "Command2", 0);
+        auto* action = control<ui::CommandButton>(&main, "Command5");
+        if (!b || !action) return step_failed("hold-enter", "no START TEST button");
+        // The model's caption without its access mark, as the button shows it.
+        auto plain = [](std::string t) {
+            t.erase(std::remove(t.begin(), t.end(), '&'), t.end());
+            return t;
+        };
+        QPushButton* button = nullptr;
+        for (QWidget* w : QApplication::allWidgets()) {
+            auto* p = qobject_cast<QPushButton*>(w);
+            if (p && p->isVisible() && plain(p->text().toStdString()) == plain(b->Caption())) button = p;
+        }
+        if (!button) return step_failed("hold-enter", "no view of START TEST");
+        button->activateWindow();
+        button->setFocus(Qt::OtherFocusReason);
+        // Each caption change of the action button is a start (to the testing caption) or a
+        // stop (back to the idle one); one made while an earlier key press is still being
+        // handled ran nested inside it.
+        const std::string idle = action->Caption();
+        action->Changed.connect([this, action, idle](const char* name) {
+            if (std::strcmp(name, "Caption") != 0 || !holding_) return;
+            const bool start = action->Caption() != idle;
+            (start ? starts_ : stops_) += 1;
+            if (key_depth_ > 1) ++nested_;
+        });
+        holding_ = true;
+        QCoreApplication::postEvent(this, new KeyDelivery(QEvent::KeyPress, false));
+        // The keyboard repeats on its own clock: while the program is busy the repeats wait in
+        // the queue, all of them, as a window system's do.
+        auto* repeat = new QTimer(this);
+        auto presses = std::make_shared<int>(1);
+        auto held = std::make_shared<QElapsedTimer>();
+        held->start();
+        QObject::connect(repeat, &QTimer::timeout, this, [this, repeat, presses, held] {
+            for (; *presses < 100 && *presses <= held->elapsed() / 30; ++*presses)
+                QCoreApplication::postEvent(this, new KeyDelivery(QEvent::KeyPress, true));
+            if (*presses >= 100) {
+                repeat->stop();
+                repeat->deleteLater();
+                QCoreApplication::postEvent(this, new KeyDelivery(QEvent::KeyRelease, false));
+            }
+        });
+        repeat->start(10);
+        wait_ticks_ = 60;
+    }
+
     std::deque<std::string> steps_;
     int wait_ticks_ = 0;
     bool up_ = false;
+    int key_depth_ = 0;
+    bool holding_ = false;
+    int presses_delivered_ = 0, starts_ = 0, stops_ = 0, nested_ = 0;
 };
 
 void start_driver() {

@@ -58,7 +58,7 @@ int32_t RecordWriter::create(const void* owner, const std::string& path, const p
     if (!writer_->ascend()) return fail("Cannot Ascend out of the wave format chunk!");
     // The chunk record still holds the format chunk's size.
     if (!writer_->create_chunk("data", 18)) return fail("Cannot create data chunk!");
-    if (!writer_->flush()) return fail("Unable to write data into file!");
+    if (!writer_->write_sizes_so_far() || !writer_->flush()) return fail("Unable to write data into file!");
     good_end_ = writer_->position();
     return 0;
 }
@@ -68,6 +68,9 @@ int32_t RecordWriter::write_block(const void* owner, const uint8_t* data, uint32
     if (bytes == 0) return 0;
     if (!writer_->write(data, bytes)) return 4;
     good_end_ = writer_->position();
+    // The header follows the block, so the file is whole as it stands should the program
+    // never reach the close.
+    if (!writer_->write_sizes_so_far()) return 4;
     return 0;
 }
 

@@ -1,7 +1,8 @@
 // Writes capture blocks into a RIFF WAVE file: an 18-byte format chunk, then
-// the samples from byte 46. The sizes become real at the close; until then the
-// data size reads 18 and the RIFF size 0. One writer serves the process, so one
-// control records at a time. An open recording is finished at program exit.
+// the samples from byte 46. The size fields follow every block written, so a
+// recording cut short by a killed program plays to its last whole block. One
+// writer serves the process, so one control records at a time. An open recording
+// is finished at program exit.
 #pragma once
 
 #include <cstdint>

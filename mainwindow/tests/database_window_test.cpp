@@ -784,7 +784,7 @@ TEST_F(PrintedReportTest, ASavedTestPrintsNoDateLineAndItsSubjectOnTheGraphPage)
 // through it otherwise. Read through poppler's rendering of the PDF, 10 twips to the pixel.
 TEST_F(PrintedReportTest, TheSubjectLineEndsAboveTheFirstBandsFrame) {
     platform::qt::ensure_application();
-    platform::qt::measure_text_as_drawn();
+    platform::qt::measure_text_as_on_screen(true);
     platform::qt::QtPrintService pdf(platform::qt::QtPrintService::Target::Pdf);
     pdf.set_pdf_folder(dir_.path());
     platform::ui::set_print_service(&pdf);
@@ -796,7 +796,7 @@ TEST_F(PrintedReportTest, TheSubjectLineEndsAboveTheFirstBandsFrame) {
     MainWindow& w = load();
     click(w, "CAS_3");
     w.form.Label10.user_click();
-    platform::ui::set_text_measurer({});
+    platform::qt::measure_text_as_on_screen(false);
     platform::ui::set_print_service(&service_);
     fs::path file;
     for (const auto& e : fs::directory_iterator(dir_.path()))

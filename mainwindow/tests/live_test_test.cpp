@@ -188,6 +188,33 @@ TEST_F(LiveTestTest, AStartStopPressDuringABuffersMessagePumpWaitsForTheBuffer) 
     EXPECT_FALSE(running());
 }
 
+// The start button pressed again while the end pumps messages (a held Enter's repeats) is
+// ignored: no start is tried inside the end, the test ends once, and the panel, the button
+// and the test agree afterwards.
+TEST_F(LiveTestTest, AStartOrStopPressWhileATestEndsIsIgnored) {
+    load();
+    platform::basic::set_now_for_tests({2024, 2, 3, 9, 5, 7});
+    f().GUI1.Command2(0).user_click();
+    ASSERT_TRUE(running());
+    ASSERT_EQ(f().GUI1.PanelState(), display::panelstate::Testing);
+    const std::string started = f().LBL_DateTime.Caption();
+    platform::basic::set_now_for_tests({2024, 2, 3, 9, 6, 0});
+    int presses = 0;
+    for (int i = 0; i < 3; ++i) {
+        loop_.post([&] {
+            ++presses;
+            f().GUI1.Command2(0).user_click();
+        });
+    }
+    f().GUI1.Command2(0).user_click();  // the end, whose pump brings the other presses
+    EXPECT_EQ(presses, 3);
+    EXPECT_EQ(f().LBL_DateTime.Caption(), started) << "a start was tried inside the end";
+    EXPECT_FALSE(running());
+    EXPECT_EQ(f().Command5.Caption(), text(33));
+    EXPECT_EQ(f().GUI1.PanelState(), display::panelstate::Ended);
+    EXPECT_EQ(f().LBL_MSGx(0).Caption(), text(36));
+}
+
 TEST_F(LiveTestTest, AFullDiskIsToldAndALostCaptureEndsTheTest) {
     load();
     command("STARTTEST");

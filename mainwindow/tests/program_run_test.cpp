@@ -3,6 +3,7 @@
 // the front panel from STARTTEST to ENDTEST, and the recording named.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -10,6 +11,8 @@
 #include "mainwindow/tests/program_on_card_fixture.h"
 #include "platform/audio/sim/sim_audio.h"
 #include "platform/ui/fake_common_dialog.h"
+#include "programstate/main_state.h"
+#include "testrun/recording_name.h"
 #include "testrun/test_run_state.h"
 
 namespace mainwindow {
@@ -93,6 +96,27 @@ TEST_F(ProgramRunTest, EndingAtOnceDuringARecordedTestLeavesACompleteRecording) 
     const std::string sox = sox_says(dir_.path() / "Temp.wav");
     ASSERT_FALSE(sox.empty()) << "sox cannot read the recording";
     EXPECT_NEAR(std::stod(sox), 5.0, 0.6);
+
+    // The recording was never offered a name: the next start keeps it from the next recorded
+    // test under a name of its own, and says where in a box and in the debug trace.
+    EXPECT_TRUE(fs::exists(testrun::recording_mark(dir_.path() / "Temp.wav")));
+    window_.reset();
+    testrun::state().reset();
+    boxes_.clear();
+    load(s);
+    EXPECT_FALSE(fs::exists(dir_.path() / "Temp.wav"));
+    EXPECT_FALSE(fs::exists(testrun::recording_mark(dir_.path() / "Temp.wav")));
+    loop_.advance(100);  // the box follows the load that told it
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    const std::string told = boxes_.last().prompt;
+    const size_t at = told.find(dir_.path().string());
+    ASSERT_NE(at, std::string::npos) << told;
+    const fs::path kept = told.substr(at, told.rfind('"') - at);
+    EXPECT_EQ(sox_says(kept), sox) << kept;
+    const auto& trace = programstate::state().Fr_DBG.List1().items();
+    EXPECT_NE(std::find_if(trace.begin(), trace.end(),
+                           [&](const std::string& line) { return line.find(told) != std::string::npos; }),
+              trace.end());
 }
 
 }  // namespace
@@ -120,6 +144,8 @@ TEST_F(ProgramRunTest, ACaptureDeviceThatVanishesEndsTheTestOnceWithAWholeRecord
     EXPECT_NEAR(std::stod(sox), 3.0, 0.6);
     EXPECT_EQ(std::count(messages_.begin(), messages_.end(), "The recording device is no longer there. Recording stopped."),
               1);
+    // Kept under its temporary name by the user's choice: the next recorded test records over it.
+    EXPECT_FALSE(fs::exists(testrun::recording_mark(dir_.path() / "Temp.wav")));
 }
 
 }  // namespace

@@ -53,6 +53,28 @@ bool RiffWriter::ascend() {
     return true;
 }
 
+bool RiffWriter::write_sizes_so_far() {
+    if (!is_open()) return false;
+    const uint64_t end = file_->tell();
+    // Outermost first: should the program end between two of these writes, the RIFF
+    // chunk covers a little more than its data chunk says, which every reader accepts.
+    bool ok = true;
+    for (const uint64_t head : open_chunks_) {
+        const uint64_t size = end - head - 8;
+        if (size > UINT32_MAX) {
+            ok = false;
+            break;
+        }
+        uint8_t field[4];
+        put32(field, static_cast<uint32_t>(size));
+        if (!file_->seek(head + 4) || !file_->write(field, 4)) {
+            ok = false;
+            break;
+        }
+    }
+    return file_->seek(end) && ok;
+}
+
 bool RiffWriter::flush() { return is_open() && file_->flush(); }
 
 uint64_t RiffWriter::position() const { return file_ ? file_->tell() : 0; }

@@ -1,5 +1,7 @@
 // Writes nested RIFF chunks: a chunk is created with a provisional size and
 // gets its real size (and a pad byte after odd contents) when it is ascended.
+// A writer that wants the file readable before then (a recording that may be
+// cut short by a killed program) writes the sizes so far after each write.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,9 @@ public:
     // Closes the innermost chunk: its size field gets the bytes written in it,
     // and a zero byte follows odd contents.
     bool ascend();
+    // Gives every open chunk's size field the bytes written in it so far, leaving the
+    // chunks open: a file that is never ascended out of reads whole up to here.
+    bool write_sizes_so_far();
     bool flush();
 
     // Where the next write goes; restoring drops everything written after it.

@@ -65,11 +65,17 @@ TEST_F(DuoWavTest, OneMinuteRecordingEqualsTheSource) {
     EXPECT_TRUE(ctrl->capturing());
     loop.advance(30000);
     {
-        // Until the close the sizes are provisional.
+        // Half way, as a killed program would leave it: the sizes cover every block so far,
+        // and another reader takes the file as it stands.
         const auto head = slurp(file("Temp.wav"));
-        ASSERT_GE(head.size(), 46u);
-        EXPECT_EQ(le32(head, 4), 0u);
-        EXPECT_EQ(le32(head, 42), 18u);
+        ASSERT_GT(head.size(), 46u + 22000u);
+        EXPECT_EQ(le32(head, 4), head.size() - 8);
+        EXPECT_EQ(le32(head, 42), head.size() - 46);
+        SF_INFO info{};
+        SNDFILE* sf = sf_open(file("Temp.wav").c_str(), SFM_READ, &info);
+        ASSERT_NE(sf, nullptr) << sf_strerror(nullptr);
+        EXPECT_EQ(info.frames, static_cast<sf_count_t>((head.size() - 46) / 4));
+        sf_close(sf);
     }
     loop.advance(30000);
     ctrl->WaveInStop();

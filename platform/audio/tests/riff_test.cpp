@@ -77,6 +77,39 @@ TEST(Riff, WriterSizesAndPadReadBack) {
     EXPECT_FALSE(r.find_chunk("LIST", riff, missing));
 }
 
+// The sizes so far, written while the chunks stay open, are what a reader of the file as it
+// stands needs; writing goes on after them, and the ascent still pads and closes as usual.
+TEST(Riff, SizesSoFarKeepAnOpenFileReadable) {
+    test::TempDir dir;
+    const std::string path = dir.file("open.wav");
+    RiffWriter w(RecordFile::create(path));
+    ASSERT_TRUE(w.create_chunk("RIFF", 0, "WAVE"));
+    ASSERT_TRUE(w.create_chunk("fmt ", 18));
+    const auto fmt = WaveFormat::pcm(8000, 8, 1).to_bytes();
+    ASSERT_TRUE(w.write(fmt.data(), fmt.size()));
+    ASSERT_TRUE(w.ascend());
+    ASSERT_TRUE(w.create_chunk("data", 18));
+    const uint8_t samples[5] = {1, 2, 3, 4, 5};
+    for (uint32_t written = 5; written <= 10; written += 5) {
+        ASSERT_TRUE(w.write(samples, 5));
+        ASSERT_TRUE(w.write_sizes_so_far());
+        const auto b = slurp(path);
+        ASSERT_EQ(b.size(), 46u + written);
+        EXPECT_EQ(le32(b, 4), b.size() - 8);
+        EXPECT_EQ(le32(b, 16), 18u);
+        EXPECT_EQ(le32(b, 42), written);
+        EXPECT_EQ(w.position(), b.size());
+    }
+    ASSERT_TRUE(w.write(samples, 5));
+    ASSERT_TRUE(w.ascend());
+    ASSERT_TRUE(w.ascend());
+    ASSERT_TRUE(w.close());
+    const auto b = slurp(path);
+    ASSERT_EQ(b.size(), 46u + 15 + 1);
+    EXPECT_EQ(le32(b, 4), b.size() - 8);
+    EXPECT_EQ(le32(b, 42), 15u);
+}
+
 TEST(Riff, RestoreDropsWhatFollows) {
     test::TempDir dir;
     const std::string path = dir.file("r.wav");
