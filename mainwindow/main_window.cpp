@@ -388,6 +388,9 @@ void MainWindow::show_next_report() {
     }
     note_on_strip_ = waiting_reports_.front();
     waiting_reports_.pop_front();
+    // An effect cut short (a scroll that another message took over) can leave the strip's text
+    // part way across the band: the note starts from the band's left edge, whole in view.
+    strip.Clear();
     strip.Show_Shoot(note_on_strip_, 45);
     note_takeover_ = strip.Takeovers();
     note_stage_ = NoteStage::Shooting;

@@ -99,6 +99,25 @@ TEST_F(ProgramNotesTest, ANoteStandsOnTheStripIsTracedAndBoxedWhenItAsks) {
     EXPECT_TRUE(boxes_.shown().size() == 1u);
 }
 
+// A scroll that another effect cut short leaves the strip's text part way across the band:
+// a note that shoots in after it still starts at the band's left edge, whole in view.
+TEST_F(ProgramNotesTest, ANoteAfterACutShortScrollShowsAtItsPlace) {
+    MainWindow& w = load();
+    until_strip_idle(w);
+    loop_.advance(MainWindow::kNoteStandsMs + 1000);
+    display::LabelEffect& strip = w.form.LabelEffect1;
+    strip.Show_Scroll("A scrolling message", 50, 3);
+    loop_.advance(1000);
+    ASSERT_GT(strip.Label1.Left(), 0.0f);
+    strip.Show_Disolve("Taken over", 20);
+    until_strip_idle(w);
+    w.tell({"A note."});
+    loop_.advance(1500);
+    EXPECT_EQ(strip_line(w), "A note.");
+    EXPECT_EQ(strip.Label1.Left(), 0.0f);
+    EXPECT_EQ(strip.Label1.Width(), strip.Picture1.client_width());
+}
+
 // The failed save of a test: the strip says it whole, the box and the trace give the file and
 // the reason, the box as the program's other failures are shown.
 TEST_F(ProgramNotesTest, AFailedSaveIsToldWholeOnTheStripAndInABox) {
