@@ -11,16 +11,22 @@ namespace {
 
 using namespace testdb;
 
-class DatabaseViewsTest : public test::MainWindowFixture {};
+class DatabaseViewsTest : public test::MainWindowFixture {
+protected:
+    // A saved test and a recording in the database, and the toolkit to draw them.
+    void prepare_test_and_recording() {
+        TestDatabase db;
+        db[1] = testdb::test::saved_test("Ann", "Case A");
+        db[2] = recording_entry("/home/t/call.wav", "Recordings", "18 Dec 2026, 14:30:05");
+        db.write(dir_.path() / kTestDatabaseFileName);
+        platform::qt::ensure_application();
+    }
+};
 
 // The database panel on screen: the tree with its case and entry nodes and, at its right,
 // the player component.
 TEST_F(DatabaseViewsTest, TheDatabasePanelShowsTheTreeAndThePlayerBesideIt) {
-    TestDatabase db;
-    db[1] = testdb::test::saved_test("Ann", "Case A");
-    db[2] = recording_entry("/home/t/call.wav", "Recordings", "18 Dec 2026, 14:30:05");
-    db.write(dir_.path() / kTestDatabaseFileName);
-    platform::qt::ensure_application();
+    prepare_test_and_recording();
     MainWindow& w = load();
     for (platform::ui::Node* n : w.form.TreeView1.roots()) n->SetExpanded(true);
     mainform::MainForm::show_in_front(w.form.Pic_PNL(4));
@@ -39,11 +45,7 @@ TEST_F(DatabaseViewsTest, TheDatabasePanelShowsTheTreeAndThePlayerBesideIt) {
 // Each kind of node shows a picture of its own: the case folder, the saved test's sheet and
 // the recording's wave, read from the files beside the program, on screen as in the model.
 TEST_F(DatabaseViewsTest, EachKindOfNodeShowsItsOwnPicture) {
-    TestDatabase db;
-    db[1] = testdb::test::saved_test("Ann", "Case A");
-    db[2] = recording_entry("/home/t/call.wav", "Recordings", "18 Dec 2026, 14:30:05");
-    db.write(dir_.path() / kTestDatabaseFileName);
-    platform::qt::ensure_application();
+    prepare_test_and_recording();
     MainWindow& w = load();
     ui::TreeView& tree = w.form.TreeView1;
     ASSERT_EQ(tree.image_list(), &w.form.ImageList1);

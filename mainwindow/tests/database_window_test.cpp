@@ -644,14 +644,19 @@ TEST_F(DatabaseWindowTest, ATestNodeRestoresTheSavedTestAndBringsTheReportToTheF
     EXPECT_EQ(w.form.Text3.Text(), (dir_.path() / "Notes_181226 143100.RTF").string());
 }
 
-TEST_F(DatabaseWindowTest, ATestSavedWithoutGraphsSaysSoAndLeavesTheGraphEmpty) {
-    prepare({{1, saved_test("Ann", "A")}});
-    MainWindow& w = load();
-    click(w, "CAS_1");
+// The shown report ends in the note that the test's graphs were not saved.
+void expect_report_says_graphs_not_saved(MainWindow& w) {
     const std::string report = w.form.RTB1.Text();
     const std::string tail = "\r\n-------------\r\nGraphs Information Not Saved...";
     ASSERT_GE(report.size(), tail.size());
     EXPECT_EQ(report.substr(report.size() - tail.size()), tail);
+}
+
+TEST_F(DatabaseWindowTest, ATestSavedWithoutGraphsSaysSoAndLeavesTheGraphEmpty) {
+    prepare({{1, saved_test("Ann", "A")}});
+    MainWindow& w = load();
+    click(w, "CAS_1");
+    expect_report_says_graphs_not_saved(w);
     EXPECT_EQ(w.form.MultiGraph1.CurSample(), 0);
     EXPECT_EQ(w.form.MultiGraph1.NoGraphs(), 6);
 }
@@ -665,10 +670,7 @@ TEST_F(DatabaseWindowTest, AGraphsFlagOfOneIsNotSavedAndIsWrittenBackAsOne) {
     const std::vector<uint8_t> before = read_whole_file(file());
     MainWindow& w = load();
     click(w, "CAS_1");
-    const std::string report = w.form.RTB1.Text();
-    const std::string tail = "\r\n-------------\r\nGraphs Information Not Saved...";
-    ASSERT_GE(report.size(), tail.size());
-    EXPECT_EQ(report.substr(report.size() - tail.size()), tail);
+    expect_report_says_graphs_not_saved(w);
     EXPECT_EQ(w.form.MultiGraph1.CurSample(), 0);
 
     save(w, "Bob", "B");  // rewrites the whole file

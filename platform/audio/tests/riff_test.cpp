@@ -33,6 +33,16 @@ TEST(WaveFormat, EighteenBytesRoundTrip) {
     EXPECT_EQ(bytes[2], 2);
 }
 
+// Opens a WAVE file's chunks up to its data chunk: 8000 Hz, 8-bit mono.
+void begin_wave_8k_mono(RiffWriter& w) {
+    ASSERT_TRUE(w.create_chunk("RIFF", 0, "WAVE"));
+    ASSERT_TRUE(w.create_chunk("fmt ", 18));
+    const auto fmt = WaveFormat::pcm(8000, 8, 1).to_bytes();
+    ASSERT_TRUE(w.write(fmt.data(), fmt.size()));
+    ASSERT_TRUE(w.ascend());
+    ASSERT_TRUE(w.create_chunk("data", 18));
+}
+
 // Nested chunks get their real sizes on ascent; an odd chunk is padded and
 // the pad counts in the parent only. The reader finds the chunks again.
 TEST(Riff, WriterSizesAndPadReadBack) {
@@ -40,12 +50,7 @@ TEST(Riff, WriterSizesAndPadReadBack) {
     const std::string path = dir.file("odd.wav");
     {
         RiffWriter w(RecordFile::create(path));
-        ASSERT_TRUE(w.create_chunk("RIFF", 0, "WAVE"));
-        ASSERT_TRUE(w.create_chunk("fmt ", 18));
-        const auto fmt = WaveFormat::pcm(8000, 8, 1).to_bytes();
-        ASSERT_TRUE(w.write(fmt.data(), fmt.size()));
-        ASSERT_TRUE(w.ascend());
-        ASSERT_TRUE(w.create_chunk("data", 18));
+        begin_wave_8k_mono(w);
         const uint8_t samples[5] = {1, 2, 3, 4, 5};
         ASSERT_TRUE(w.write(samples, 5));
         ASSERT_TRUE(w.ascend());
@@ -83,12 +88,7 @@ TEST(Riff, SizesSoFarKeepAnOpenFileReadable) {
     test::TempDir dir;
     const std::string path = dir.file("open.wav");
     RiffWriter w(RecordFile::create(path));
-    ASSERT_TRUE(w.create_chunk("RIFF", 0, "WAVE"));
-    ASSERT_TRUE(w.create_chunk("fmt ", 18));
-    const auto fmt = WaveFormat::pcm(8000, 8, 1).to_bytes();
-    ASSERT_TRUE(w.write(fmt.data(), fmt.size()));
-    ASSERT_TRUE(w.ascend());
-    ASSERT_TRUE(w.create_chunk("data", 18));
+    begin_wave_8k_mono(w);
     const uint8_t samples[5] = {1, 2, 3, 4, 5};
     for (uint32_t written = 5; written <= 10; written += 5) {
         ASSERT_TRUE(w.write(samples, 5));
