@@ -23,7 +23,7 @@ std::span<const DesignFont> design_fonts();
 // The family a design family is drawn in; names match without regard to case, and a name
 // the table lacks (or none) is drawn in the family of Arial.
 QString drawn_family(std::string_view design);
-// The font of a spec in its drawn family, bold, italic and underline set; no size.
+// A FontSpec's font in its drawn family, bold, italic and underline set; no size.
 QFont design_qfont(const platform::ui::FontSpec& f);
 // Gives the application's own windows (menus, message boxes, dialogs) the desktop's window
 // font, MS Sans Serif 8.25, drawn in its family; needs the application object.
