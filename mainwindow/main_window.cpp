@@ -247,7 +247,6 @@ void MainWindow::create_tools_window() {
         testrun::ToolsWindowHooks hooks;
         hooks.press_start_stop = [this] { form.Command5.Value = true; };
         hooks.preferred_side_key = [this] { return pref_left_key_; };
-        hooks.report = [this](const std::string& note) { report(note); };
         tools_ = std::make_unique<testrun::ToolsWindow>(form, std::move(online), std::move(hooks));
         tools_->Hide();  // loads it hidden: the online component is set up, the tray icon shows
     });

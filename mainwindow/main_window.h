@@ -158,7 +158,7 @@ public:
     // asks for a box is shown in one once the current handler is done.
     void tell(const programstate::UserNote& note) override;
     // A note whose text the strip shows whole, as it stands.
-    void report(const std::string& text) override { tell({text}); }
+    void report(const std::string& text) { tell({text}); }
     const std::vector<std::string>& reports() const { return reports_; }
     static constexpr int64_t kNoteStandsMs = 8000;
 

@@ -101,10 +101,9 @@ void MixerWindow::put_back_earlier_run() {
 
 void MixerWindow::Form_Load() {
     platform::basic::ResumeNext rn;
-    load_failure_.clear();
     put_back_note_.clear();
+    restore_failure_.clear();
     rn.step([&] { put_back_earlier_run(); });
-    const std::string restored = put_back_note_;
     rn.clear();
     uintmax_t size = 0;
     rn.step([&] { size = definitions_size(); });
@@ -128,8 +127,14 @@ void MixerWindow::Form_Load() {
     // The load's first changes to the card wrote the restore file: without it a crash would
     // leave the card as this run set it.
     if (const std::string problem = platform::mixer::restore_record_problem(); !problem.empty())
-        failure += (failure.empty() ? "" : " ") + platform::mixer::restore_problem_message(problem);
-    load_failure_ = restored.empty() ? failure : failure.empty() ? restored : restored + " " + failure;
+        restore_failure_ = platform::mixer::restore_problem_message(problem);
+}
+
+std::string MixerWindow::load_failure() const {
+    std::string all;
+    for (const std::string* part : {&put_back_note_, &setup_failure_, &restore_failure_})
+        if (!part->empty()) all += (all.empty() ? "" : " ") + *part;
+    return all;
 }
 
 void MixerWindow::Form_Unload(int16_t& cancel) {

@@ -47,7 +47,7 @@ public:
     // What the load has to tell the user, in whole sentences ("" when nothing): a step that
     // failed, an expert mixer whose device did not open, what an earlier run left changed
     // on the card and was put back.
-    const std::string& load_failure() const { return load_failure_; }
+    std::string load_failure() const;
     // Two of its parts: what was done with an earlier run's changes (last_put_back() counts
     // them), and the set-up's failure. The restore file's failure is the third.
     const std::string& put_back_note() const { return put_back_note_; }
@@ -63,9 +63,9 @@ private:
     MMixer& mmixer_;
     SimpleMixerFace& simple_;
     ExpertMixerFace& expert_;
-    std::string load_failure_;
     std::string put_back_note_;
     std::string setup_failure_;
+    std::string restore_failure_;
     platform::mixer::PutBack put_back_;
 };
 

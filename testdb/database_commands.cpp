@@ -218,7 +218,7 @@ void TestDatabaseCommands::Command11_Click() {
     }
     // An empty subject would mark the slot free: listed now, overwritten by the next save.
     if (is_blank(subject)) {
-        w_.report(db_text(dbtext::SubjectMissing));
+        w_.tell({db_text(dbtext::SubjectMissing)});
         return;
     }
     OneSaveAtATime one(saving_, f.Command11);

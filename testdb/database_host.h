@@ -17,8 +17,6 @@ public:
     virtual ~DatabaseHost() = default;
 
     virtual mainform::MainForm& main_form() = 0;
-    // Tells the user a short note on the caption strip (a text that the strip shows whole).
-    virtual void report(const std::string& text) = 0;
     // Tells the user a note of the program's own (programstate/user_note.h).
     virtual void tell(const programstate::UserNote& note) = 0;
     // True from a test's start to its end.

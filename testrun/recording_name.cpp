@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 
 #include "platform/basic/date_time.h"
@@ -114,17 +113,8 @@ namespace {
 // When the recording was last written, local time, "2026-12-19 031405".
 std::string written_stamp(const fs::path& file) {
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return platform::basic::format_date_time(platform::basic::now(), "yyyy-mm-dd HHmmss");
-    std::tm tm{};
-    const std::time_t t = st.st_mtim.tv_sec;
-    ::localtime_r(&t, &tm);
-    platform::basic::DateTime d;
-    d.year = tm.tm_year + 1900;
-    d.month = tm.tm_mon + 1;
-    d.day = tm.tm_mday;
-    d.hour = tm.tm_hour;
-    d.minute = tm.tm_min;
-    d.second = tm.tm_sec;
+    const platform::basic::DateTime d = ::stat(file.c_str(), &st) == 0 ? platform::basic::local_date_time(st.st_mtim.tv_sec)
+                                                                        : platform::basic::now();
     return platform::basic::format_date_time(d, "yyyy-mm-dd HHmmss");
 }
 

@@ -158,9 +158,9 @@ void ToolsWindow::VelOnlineComp1_OnlineError(const std::string& ErrorMSG) {
         return;
     }
     if (code == live::line_error::SilentStart) {
-        if (state().TestRunning && hooks_.report) {
-            hooks_.report(text(kTextSilentStart));
-            hooks_.report(text(kTextStartAgain));
+        if (state().TestRunning) {
+            programstate::tell_user({text(kTextSilentStart)});
+            programstate::tell_user({text(kTextStartAgain)});
         }
     } else if (code == 1001) {
         main_.LabelEffect1.Show_Scroll(text(kTextDiskFull), 50, 3);

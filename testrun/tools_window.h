@@ -25,8 +25,6 @@ struct ToolsWindowHooks {
     std::function<void()> press_start_stop;
     // The preferred-side key of the start-up (0 reversed polarity, 1 normal).
     std::function<int16_t()> preferred_side_key;
-    // Tells the user a note on the caption strip once it is idle (the main window's report).
-    std::function<void(const std::string&)> report;
 };
 
 class ToolsWindow : public platform::ui::Form {

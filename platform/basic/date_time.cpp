@@ -24,13 +24,11 @@ std::function<DateTime()>& test_clock() {
 
 DateTime system_now() {
     auto tp = std::chrono::system_clock::now();
-    std::time_t t = std::chrono::system_clock::to_time_t(tp);
-    std::tm tm{};
-    localtime_r(&t, &tm);
+    DateTime d = local_date_time(std::chrono::system_clock::to_time_t(tp));
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(tp.time_since_epoch()).count() % 1000;
     if (ms < 0) ms += 1000;
-    return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                    static_cast<int>(ms)};
+    d.millisecond = static_cast<int>(ms);
+    return d;
 }
 
 const char* const kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
@@ -51,6 +49,12 @@ std::string two(int v) {
 }
 
 }  // namespace
+
+DateTime local_date_time(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
+}
 
 DateTime now() {
     std::function<DateTime()> clock;

@@ -2,6 +2,7 @@
 // date texts. Tests fix the clock with set_clock_for_tests.
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ struct DateTime {
 
 // The present local date and time (or the test clock's).
 DateTime now();
+// A moment of the system clock (a file's time, say) as local date and time, to the second.
+DateTime local_date_time(std::time_t t);
 // Seconds since midnight with their fraction, as a 32-bit float.
 float timer();
 // Installs a clock for tests; an empty function restores the system clock.

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QTextLayout>
+#include <algorithm>
 
 #include "platform/qt/qt_convert.h"
 
@@ -20,20 +21,8 @@ QTextOption wrapping(Qt::LayoutDirection direction) {
 // Whether the caption, its lines broken between words in the width, fits the size.
 bool fits(const QString& text, const QFont& font, Qt::LayoutDirection direction, const QSize& size) {
     const QFontMetricsF fm(font);
-    const qreal line_height = fm.ascent() + fm.descent();
-    qreal height = 0;
-    for (const QString& paragraph : text.split('\n')) {
-        QTextLayout layout(paragraph, font);
-        layout.setTextOption(wrapping(direction));
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(size.width());
-            if (line.naturalTextWidth() > size.width()) return false;
-            height += line_height;
-        }
-        layout.endLayout();
-    }
-    return height <= size.height() + 0.01;
+    const WrappedLines lines = wrapped_lines(text, font, direction, size.width());
+    return lines.widest <= size.width() && lines.count * (fm.ascent() + fm.descent()) <= size.height() + 0.01;
 }
 
 // A label drawn as desktop labels draw theirs: the text from the edges of the inside of its
@@ -86,6 +75,22 @@ QString caption_text(const std::string& caption) {
     return t;
 }
 }  // namespace
+
+WrappedLines wrapped_lines(const QString& text, const QFont& font, Qt::LayoutDirection direction, qreal width) {
+    WrappedLines lines;
+    for (const QString& paragraph : text.split('\n')) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(wrapping(direction));
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines.widest = std::max(lines.widest, line.naturalTextWidth());
+            ++lines.count;
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
 
 QFont fitted_label_font(const QLabel& label) {
     QFont f = label.font();

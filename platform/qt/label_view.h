@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 
 #include "platform/qt/control_view.h"
 #include "platform/ui/label.h"
@@ -10,6 +11,14 @@
 class QLabel;
 
 namespace platform::qt {
+
+// A caption's lines as a label breaks them between words in a width: the widest line and
+// how many there are.
+struct WrappedLines {
+    qreal widest = 0;
+    int count = 0;
+};
+WrappedLines wrapped_lines(const QString& text, const QFont& font, Qt::LayoutDirection direction, qreal width);
 
 // The font a label draws its caption in: its own, or the largest smaller one in which the
 // wrapped caption fits inside its frame (never below 6 pixels).

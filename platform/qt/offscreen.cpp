@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTextLayout>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -149,26 +148,6 @@ bool on_screen(const QWidget* client, const QWidget* w) {
     return 2 * uncovered > long(w->width()) * w->height();
 }
 
-// Lines broken between words in a given width: the widest line and the number of lines.
-std::pair<qreal, int> wrapped(const QString& text, const QFont& font, qreal width) {
-    qreal widest = 0;
-    int lines = 0;
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    for (const QString& paragraph : text.split('\n')) {
-        QTextLayout layout(paragraph, font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            widest = std::max(widest, line.naturalTextWidth());
-            ++lines;
-        }
-        layout.endLayout();
-    }
-    return {widest, lines};
-}
-
 std::string name_of(const ui::Control& c) {
     return c.in_array() ? c.Name() + "(" + std::to_string(c.Index()) + ")" : c.Name();
 }
@@ -191,8 +170,8 @@ CaptionFit caption_fit(ui::Form& form, const ui::Control& control) {
         const QFont drawn = fitted_label_font(*label);
         fit.drawn_pixels = drawn.pixelSize();
         const QFontMetricsF fm(drawn);
-        const auto [widest, lines] = wrapped(label->text(), drawn, room.width());
-        const QSize size(int(std::ceil(widest)), int(std::ceil(lines * (fm.ascent() + fm.descent()))));
+        const WrappedLines lines = wrapped_lines(label->text(), drawn, label->layoutDirection(), room.width());
+        const QSize size(int(std::ceil(lines.widest)), int(std::ceil(lines.count * (fm.ascent() + fm.descent()))));
         const Qt::Alignment h = label->alignment() & Qt::AlignHorizontal_Mask;
         need = QStyle::alignedRect(w->layoutDirection(), h | Qt::AlignTop, size, room);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {

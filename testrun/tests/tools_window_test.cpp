@@ -18,7 +18,7 @@ protected:
         libs.set_vorn = [this](double v) { vorns_.push_back(v); };
         auto online = std::make_unique<live::VelOnlineCompb>(std::make_unique<live::testing::FakeWaveIn>(), libs);
         return std::make_unique<ToolsWindow>(main_, std::move(online),
-                                             ToolsWindowHooks{{}, [side_key] { return side_key; }, {}});
+                                             ToolsWindowHooks{{}, [side_key] { return side_key; }});
     }
     std::vector<double> vorns_;
 };
