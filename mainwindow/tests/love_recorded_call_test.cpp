@@ -172,9 +172,7 @@ TEST_F(LoveRecordedCallTest, EveryRuleHoldsOnSomeSegmentsAndNotOnOthers) {
     auto source = std::make_shared<platform::audio::sim::WaveFileSource>(QV_RECORDED_CALL, false);
     ASSERT_TRUE(source->ok()) << QV_RECORDED_CALL;
     card_.set_source(source);
-    MainWindowSetup s = setup();
-    s.make_online = nullptr;
-    MainWindow& w = load(s);
+    MainWindow& w = load_program();
     ASSERT_NE(w.FR_Tools(), nullptr);
     text_123 = text(123);
     text_124 = text(124);

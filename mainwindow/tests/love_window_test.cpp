@@ -34,9 +34,7 @@ TEST_F(LoveWindowTest, ALoveTestOnTheDemoCallDrivesThePanel) {
     auto source = std::make_shared<platform::audio::sim::WaveFileSource>((source_dir() / "live" / "fixtures" / "call.wav").string(), false);
     ASSERT_TRUE(source->ok());
     card_.set_source(source);
-    MainWindowSetup s = setup();
-    s.make_online = nullptr;
-    MainWindow& w = load(s);
+    MainWindow& w = load_program();
     ASSERT_NE(w.FR_Tools(), nullptr);
 
     w.GUI1_FScommand("SETMODE", "");

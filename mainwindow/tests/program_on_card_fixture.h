@@ -44,6 +44,14 @@ protected:
         MainWindowFixture::TearDown();
     }
 
+    // The window as the program starts it: its own online component, capturing from the card
+    // through its wave control.
+    MainWindow& load_program() {
+        MainWindowSetup s = setup();
+        s.make_online = nullptr;
+        return load(std::move(s));
+    }
+
     platform::audio::sim::SimAudioSystem card_{loop_};
     platform::ui::FakeCommonDialog dialogs_;
     std::vector<std::string> messages_;  // the capture control's message boxes

@@ -150,13 +150,6 @@ protected:
             });
     }
 
-    // The window as the program starts it: no stand-in online component.
-    MainWindow& load_program() {
-        MainWindowSetup s = setup();
-        s.make_online = nullptr;
-        return load(std::move(s));
-    }
-
     fs::path call_ = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
     SoundServer server_;
     std::unique_ptr<platform::audio::alsa::AlsaAudioSystem> card_on_server_;

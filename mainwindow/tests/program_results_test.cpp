@@ -25,9 +25,7 @@ TEST_F(ProgramResultsTest, ARiskTestOnTheCallRanksTheIssuesClickedDuringIt) {
         (source_dir() / "live" / "fixtures" / "call_long_turns.wav").string(), false);
     ASSERT_TRUE(source->ok());
     card_.set_source(source);
-    MainWindowSetup s = setup();
-    s.make_online = nullptr;
-    MainWindow& w = load(s);
+    MainWindow& w = load_program();
     ASSERT_NE(w.FR_Tools(), nullptr);
     mainform::MainForm& f = w.form;
 

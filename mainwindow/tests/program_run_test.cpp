@@ -41,9 +41,7 @@ TEST_F(ProgramRunTest, TheFaultFindingCallFromStartToEndThroughTheFrontPanel) {
     card_.set_source(source);
     const double seconds = static_cast<double>(source->frame_count()) / source->sample_rate();
 
-    MainWindowSetup s = setup();
-    s.make_online = nullptr;  // the program's own component, capturing through its wave control
-    MainWindow& w = load(s);
+    MainWindow& w = load_program();
     ASSERT_NE(w.FR_Tools(), nullptr) << (w.reports().empty() ? "" : w.reports().front());
 
     // Which side each scored segment came from.
@@ -84,9 +82,7 @@ namespace {
 TEST_F(ProgramRunTest, EndingAtOnceDuringARecordedTestLeavesACompleteRecording) {
     const fs::path call = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
     card_.set_source(std::make_shared<platform::audio::sim::WaveFileSource>(call.string(), true));
-    MainWindowSetup s = setup();
-    s.make_online = nullptr;
-    MainWindow& w = load(s);
+    MainWindow& w = load_program();
     w.GUI1_FScommand("RECMODE", "");
     w.GUI1_FScommand("STARTTEST", "");
     ASSERT_TRUE(testrun::state().TestRunning);
@@ -103,7 +99,7 @@ TEST_F(ProgramRunTest, EndingAtOnceDuringARecordedTestLeavesACompleteRecording) 
     window_.reset();
     testrun::state().reset();
     boxes_.clear();
-    load(s);
+    load_program();
     EXPECT_FALSE(fs::exists(dir_.path() / "Temp.wav"));
     EXPECT_FALSE(fs::exists(testrun::recording_mark(dir_.path() / "Temp.wav")));
     loop_.advance(100);  // the box follows the load that told it
@@ -128,9 +124,7 @@ namespace {
 TEST_F(ProgramRunTest, ACaptureDeviceThatVanishesEndsTheTestOnceWithAWholeRecording) {
     const fs::path call = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
     card_.set_source(std::make_shared<platform::audio::sim::WaveFileSource>(call.string(), true));
-    MainWindowSetup s = setup();
-    s.make_online = nullptr;
-    MainWindow& w = load(s);
+    MainWindow& w = load_program();
     w.GUI1_FScommand("RECMODE", "");
     card_.faults().vanish_in_at_ms = loop_.now_ms() + 3000;
     w.GUI1_FScommand("STARTTEST", "");
@@ -161,9 +155,7 @@ TEST_F(ProgramRunTest, ColourTextsTooLargeForAColourStillShowCountAndDrawEveryDe
     auto source = std::make_shared<platform::audio::sim::WaveFileSource>(call.string(), false);
     ASSERT_TRUE(source->ok()) << call;
     card_.set_source(source);
-    MainWindowSetup s = setup();
-    s.make_online = nullptr;
-    MainWindow& w = load(s);
+    MainWindow& w = load_program();
     ASSERT_NE(w.FR_Tools(), nullptr);
     mainform::MainForm& f = w.form;
 
