@@ -41,12 +41,6 @@ std::string lacking_text(const LackingField& lacking, const std::string& field) 
            std::to_string(platform::records::ansi_code_page_number()) + ")";
 }
 
-// A save refused before anything changed, told in a box as the program's other errors are.
-void refuse(const std::string& text) {
-    platform::ui::MsgBox(text, platform::ui::msgbox::OKOnly | platform::ui::msgbox::Exclamation,
-                         db_text(dbtext::ProgramTitle));
-}
-
 // Turns the save button off for the length of one save, whatever way the save ends.
 class OneSaveAtATime {
 public:
@@ -231,8 +225,11 @@ void TestDatabaseCommands::Command11_Click() {
         return;
     }
     if (const auto lacking = first_field_lacking_code_page(r)) {
-        refuse(db_text(dbtext::TestNotSavedCodePage) + lacking_text(*lacking, field_text(lacking->field)) +
-               db_text(dbtext::TestCodePageAdvice));
+        // Refused before anything changed; the user must act, so a box too.
+        w_.tell({db_text(dbtext::NoteTestCodePage),
+                 db_text(dbtext::TestNotSavedCodePage) + lacking_text(*lacking, field_text(lacking->field)) +
+                     db_text(dbtext::TestCodePageAdvice),
+                 programstate::UserNote::Box::Problem});
         return;
     }
     const int32_t s = db_.first_free_slot();
@@ -287,8 +284,10 @@ void TestDatabaseCommands::AddTowaveDB(const std::string& FFwav) {
     if (const auto lacking = first_field_lacking_code_page(r)) {
         const std::string field =
             lacking->field == "Subject" ? db_text(dbtext::FieldRecordingName) : field_text(lacking->field);
-        refuse(db_text(dbtext::RecordingNotEnteredCodePage) + lacking_text(*lacking, field) +
-               db_text(dbtext::RecordingCodePageAdvice) + FFwav + ".");
+        w_.tell({db_text(dbtext::NoteRecordingCodePage),
+                 db_text(dbtext::RecordingNotEnteredCodePage) + lacking_text(*lacking, field) +
+                     db_text(dbtext::RecordingCodePageAdvice) + FFwav + ".",
+                 programstate::UserNote::Box::Problem});
         return;
     }
     db_[s] = std::move(r);

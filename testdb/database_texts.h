@@ -65,6 +65,8 @@ constexpr int32_t NoteDamaged = 408;
 constexpr int32_t NoteRecordingNotDeleted = 409;
 constexpr int32_t NoteRecordingLeft = 410;
 constexpr int32_t NoteNoOpenWhileTesting = 411;
+constexpr int32_t NoteTestCodePage = 434;
+constexpr int32_t NoteRecordingCodePage = 435;
 }  // namespace dbtext
 
 std::string db_text(int32_t number);

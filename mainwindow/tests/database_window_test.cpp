@@ -255,6 +255,7 @@ TEST_F(DatabaseWindowTest, ATextTheCodePageCannotHoldIsRefusedNamingItsFieldAndN
         fill(w, "Ann", "A");
         c.type();
         w.form.Command11.Value = true;
+        loop_.advance(10);  // the box follows the click that told it
         ASSERT_EQ(boxes_.shown().size(), shown + 1) << c.field;
         EXPECT_NE(boxes_.last().prompt.find(text(dbtext::TestNotSavedCodePage) + c.field + ": \"" + kShin +
                                             "\" (code page 1252)" + text(dbtext::TestCodePageAdvice)),
@@ -270,6 +271,7 @@ TEST_F(DatabaseWindowTest, ATextTheCodePageCannotHoldIsRefusedNamingItsFieldAndN
     CodePageSet hebrew(1255);
     const size_t shown = boxes_.shown().size();
     save(w, kLoveShalom, kLoveShalom);
+    loop_.advance(10);
     EXPECT_EQ(boxes_.shown().size(), shown);
     const std::vector<uint8_t> bytes = read_whole_file(file());
     const std::vector<uint8_t> in_1255 = {'L', 'o', 'v', 'e', ' ', 0xF9, 0xEC, 0xE5, 0xED};
@@ -284,7 +286,10 @@ TEST_F(DatabaseWindowTest, ARecordingWhoseNameTheCodePageCannotHoldIsNotEnteredA
     MainWindow& w = load();
     const std::string wav = "/home/t/" + kLoveShalom + ".wav";
     w.AddTowaveDB(wav);
+    loop_.advance(10);
     ASSERT_EQ(boxes_.shown().size(), 1u);
+    // Said on the strip in a line of its own and kept in the debug trace, as the other notes.
+    EXPECT_EQ(w.reports().back(), boxes_.last().prompt);
     EXPECT_NE(boxes_.last().prompt.find(text(dbtext::RecordingNotEnteredCodePage) + text(dbtext::FieldRecordingName) +
                                         ": \"" + kShin + "\" (code page 1252)"),
               std::string::npos)
