@@ -22,11 +22,11 @@ SysSetRead read_sys_set(const std::filesystem::path& folder) {
         platform::records::RecordReader r(std::move(*bytes), kSysSetFileName);
         programstate::SysSetRecord rec;
         rec.TestMode = r.read_i32();
-        rec.RevPolarity = r.read_i16();
+        rec.RevPolarity = r.read_boolean();
         rec.Reserved1 = r.read_i16();
         rec.ActorSet = r.read_i16();
         for (std::string& s : rec.Reserved2) s = r.read_string();
-        rec.VornOn = r.read_i16();
+        rec.VornOn = r.read_boolean();
         rec.Reserved3 = r.read_string();
         result.record = rec;
         result.outcome = SysSetRead::Outcome::Read;

@@ -1,7 +1,8 @@
 // TVX.INI, the settings record as one binary record: TestMode (32-bit), RevPolarity,
 // a reserved integer, ActorSet, five reserved strings, VornOn and a reserved string. The
 // reserved fields are written 0 and empty whatever was read; a record of empty strings is
-// 24 bytes.
+// 24 bytes. RevPolarity and VornOn are taken as Booleans at read (any stored value other than
+// 0 is -1), so the menus, the line monitor and the next save all see -1 or 0.
 #pragma once
 
 #include <filesystem>

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "mixer/put_back_note.h"
 #include "platform/basic/program_folder.h"
 #include "platform/basic/resume_next.h"
 
@@ -82,18 +83,7 @@ void MixerWindow::put_back_earlier_run() {
     namespace pm = platform::mixer;
     const auto file = platform::basic::program_folder() / pm::kRestoreFileName;
     put_back_ = pm::put_back_from_file(file);
-    std::string note;
-    if (put_back_.restored > 0)
-        note = "The sound card's mixer was left changed by an earlier run; " + std::to_string(put_back_.restored) +
-               " of its settings were put back.";
-    if (put_back_.left_changed > 0)
-        note += (note.empty() ? "" : " ") + std::to_string(put_back_.left_changed) +
-                " mixer settings an earlier run left changed were changed again since and are left as they are.";
-    if (put_back_.other_card > 0)
-        note += (note.empty() ? "" : " ") + std::string("The mixer restore file named another sound card; ") +
-                std::to_string(put_back_.other_card) + " of its entries were skipped.";
-    if (!put_back_.problem.empty()) note += (note.empty() ? "" : " ") + std::string("Mixer restore: ") + put_back_.problem + ".";
-    put_back_note_ = note;
+    put_back_note_ = put_back_note_text(put_back_);
     // From here on every control the program changes is kept, so that shut-down (or the
     // next start, after a crash) can put it back.
     pm::start_restore_record(file);

@@ -70,6 +70,30 @@ TEST_F(MainWindowTest, ReversedPolarityAndVornFromTheSettingsFileCheckTheirMenus
     EXPECT_EQ(w.preferred_side_key(), 0);
 }
 
+TEST_F(MainWindowTest, ASettingsFileFlagOfOneChecksTheMenusAndThePolarityMenuTogglesMinusOneAndZero) {
+    std::vector<uint8_t> b(24, 0);
+    b[4] = 1;   // RevPolarity 1
+    b[20] = 1;  // VornOn 1
+    platform::records::replace_file(dir_.path() / "TVX.INI", b);
+    MainWindow& w = load();
+    EXPECT_EQ(programstate::state().SysSet.RevPolarity, -1);  // what the line monitor reads
+    EXPECT_EQ(programstate::state().SysSet.VornOn, -1);
+    EXPECT_TRUE(w.form.MNU_RevPol.Checked());
+    EXPECT_TRUE(w.form.MNU_VORN.Checked());
+    EXPECT_TRUE(w.form.Label11(7).Enabled());
+    EXPECT_EQ(w.preferred_side_key(), 0);
+    auto stored_polarity = [&] {
+        const std::vector<uint8_t> now = platform::records::read_whole_file(dir_.path() / "TVX.INI");
+        return std::pair<int, int>(now.at(4), now.at(5));
+    };
+    for (const int16_t expected : {int16_t{0}, int16_t{-1}, int16_t{0}}) {
+        w.form.MNU_RevPol.Click();
+        EXPECT_EQ(programstate::state().SysSet.RevPolarity, expected);
+        EXPECT_EQ(w.form.MNU_RevPol.Checked(), expected == -1);
+        EXPECT_EQ(stored_polarity(), expected ? std::pair(0xFF, 0xFF) : std::pair(0, 0));
+    }
+}
+
 TEST_F(MainWindowTest, FailingStepsAreToldAndTheLoadGoesOnWithDefaults) {
     platform::records::replace_file(dir_.path() / "TVX.INI", std::vector<uint8_t>{1, 2, 3});
     mixer_.failing = {"SetLineInVol"};

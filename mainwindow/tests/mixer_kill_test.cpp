@@ -198,7 +198,9 @@ TEST_P(KillAfterEachWrite, TheNextStartAndItsEndLeaveTheCardAsItWas) {
             EXPECT_TRUE(said.empty()) << said.front();
         } else {
             EXPECT_EQ(said, (std::vector<std::string>{"The sound card's mixer was left changed by an earlier run; " +
-                                                      std::to_string(changed) + " of its settings were put back."}));
+                                                      std::to_string(changed) +
+                                                      (changed == 1 ? " of its settings was put back."
+                                                                    : " of its settings were put back.")}));
         }
         EXPECT_EQ(slurp(folder / "trace.txt"), "");
         restored_all += after == original;
@@ -246,8 +248,8 @@ TEST_F(MixerKillTest, AControlChangedFromOutsideBetweenTheRunsIsLeftAndTraced) {
     }
     const std::vector<std::string> said = mixer_reports(folder);
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_NE(said[0].find("1 mixer settings an earlier run left changed were changed again since and are left as "
-                           "they are."),
+    EXPECT_NE(said[0].find("1 mixer setting an earlier run left changed was changed again since and is left as "
+                           "it is."),
               std::string::npos)
         << said[0];
     EXPECT_EQ(slurp(folder / "trace.txt"), "control " + std::to_string(volume->id) + " (" + volume->name +

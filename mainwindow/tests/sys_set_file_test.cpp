@@ -21,6 +21,34 @@ TEST(SysSetFileTest, TheDefaultRecordIs24ZeroBytesAndVornOnSetsBytes20And21) {
     EXPECT_EQ(sys_set_bytes(r), expected);
 }
 
+TEST(SysSetFileTest, AStoredFlagOtherThanZeroReadsAsTrueAndIsWrittenBackAsMinusOne) {
+    platform::audio::test::TempDir dir("qv_tvxini_flags_");
+    struct Case {
+        uint8_t lo, hi;
+        int16_t read;
+    };
+    for (const Case c : {Case{0x00, 0x00, 0}, Case{0xFF, 0xFF, -1}, Case{0x01, 0x00, -1}, Case{0xFE, 0xFF, -1},
+                         Case{0xFF, 0x7F, -1}, Case{0x00, 0x80, -1}}) {
+        SCOPED_TRACE(testing::Message() << "stored " << int(c.hi) << ":" << int(c.lo));
+        Bytes b(24, 0);
+        b[0] = 1;  // TestMode and ActorSet are numbers, not flags: kept as they stand
+        b[8] = 5;
+        b[4] = b[20] = c.lo;
+        b[5] = b[21] = c.hi;
+        platform::records::replace_file(dir.path() / "TVX.INI", b);
+        const SysSetRead r = read_sys_set(dir.path());
+        ASSERT_EQ(r.outcome, SysSetRead::Outcome::Read) << r.problem;
+        EXPECT_EQ(r.record.RevPolarity, c.read);
+        EXPECT_EQ(r.record.VornOn, c.read);
+        EXPECT_EQ(r.record.TestMode, 1);
+        EXPECT_EQ(r.record.ActorSet, 5);
+        const uint8_t flag = c.read ? 0xFF : 0x00;
+        Bytes written = b;
+        written[4] = written[5] = written[20] = written[21] = flag;
+        EXPECT_EQ(sys_set_bytes(r.record), written);
+    }
+}
+
 TEST(SysSetFileTest, ReadsHonourStringLengthsAndTakeOnlyAWholeRecord) {
     platform::audio::test::TempDir dir("qv_tvxini_");
     auto write = [&](const Bytes& b) { platform::records::replace_file(dir.path() / "TVX.INI", b); };
