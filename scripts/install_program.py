@@ -183,6 +183,12 @@ def install(build, folder, program):
             if not code:
                 record[name] = digest(target)
         write_record(folder, record)
+        # The renames themselves last through a power cut only once the folder is on disk.
+        directory = os.open(folder, os.O_RDONLY | os.O_DIRECTORY)
+        try:
+            os.fsync(directory)
+        finally:
+            os.close(directory)
     finally:
         os.close(lock)
 
