@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts TavrixPro.
+# Installs what is missing, builds the program, installs it into the user's program folder
+# (~/TavrixPro, or $TAVRIXPRO_HOME) and starts TavrixPro there.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/install-deps.sh"
-cmake -S "$here" -B "$here/build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=OFF >/dev/null
+# The program and its libraries find each other beside themselves ($ORIGIN), so that the
+# installed copy runs without the build tree.
+cmake -S "$here" -B "$here/build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=OFF \
+  -DCMAKE_BUILD_RPATH_USE_ORIGIN=ON >/dev/null
 # Everything: the program loads its libraries and reads its generated files from its folder.
 cmake --build "$here/build/release"
+# The user's tests, recordings and settings live in the program folder, outside the checkout,
+# so a clean build or a new clone never touches them; only the build's own files are replaced.
+folder="${TAVRIXPRO_HOME:-$HOME/TavrixPro}"
+status=0
+python3 "$here/scripts/install_program.py" "$here/build/release" "$folder" || status=$?
+# 3: a program runs in the folder and keeps it; the start below brings its window forward.
+[ "$status" -eq 0 ] || [ "$status" -eq 3 ] || exit "$status"
 # Started from its own folder, as a desktop starter does, so that its dialogs open there.
-cd "$here/build/release/bin"
+cd "$folder"
 exec ./TavrixPro "$@"
