@@ -325,12 +325,13 @@ Variant VelOnlineCompb::StartOnline(int32_t&, std::string& RecFileName) {
         Lbl_MSGx.Caption = "Status: Started";
         return Variant(result);
     }
-    // A new test starts from an empty table and a cleared Vorn analysis: nothing may read
-    // the last test's baseline as this one's. Both wait for the line monitor to take the
-    // start, so a refused one leaves the running test as it was; no segment can come in
-    // between, since the start delivers no buffer before it returns.
+    // A new test calibrates afresh: the counts go to 0, so the scorer clears each channel's
+    // cells at its first segment. Until then the table still holds the last test's values,
+    // which the profile button judges while this test calibrates. Both resets wait for the
+    // line monitor to take the start, so a refused one leaves the running test as it was;
+    // no segment can come in between, since the start delivers no buffer before it returns.
     rn.step([&] { VornTech1.RESTEVORN(); });
-    table_.clear();
+    table_.reset_counts();
     buf_test_count_ = 0;
     int32_t result = rn.last_error();
     if (!answer.empty()) {

@@ -340,13 +340,34 @@ TEST_F(OnlineTest, SubjectSegmentsCalibrateThenScore) {
     EXPECT_GT(kept.get({0, 6, 0}).as_double(), 0.0);
     EXPECT_EQ(comp->calibration().CalCounts(0), 8);
 
-    // A new test starts with an empty table.
+    // The next test's start zeroes the counts only: until its first segment, a copy still
+    // holds the last test's values.
     comp->CloseOnline();
-    comp->StartOnline(size, none);
+    ASSERT_EQ(platform::basic::clng(comp->StartOnline(size, none)), 0);
+    EXPECT_EQ(comp->calibration().CalCounts(0), 0);
     VariantArray after;
     comp->Get_Cal_vals(after);
+    for (int c = 0; c < 2; ++c)
+        for (int p = 0; p < 7; ++p)
+            for (int r = 0; r < 9; ++r)
+                EXPECT_EQ(after.get({p, r, c}).as_double(), kept.get({p, r, c}).as_double()) << p << " " << r << " " << c;
+    EXPECT_GT(after.get({0, 7, 0}).as_double(), 0.0);
+
+    // Its first segment clears the channel and calibrates from count 0: the same six
+    // segments give the same table as in the first test, baseline and all.
+    const VariantArray first_sixth = at_sixth;
+    deliver(voiced(8000, 120), 0);
+    VariantArray one;
+    comp->Get_Cal_vals(one);
+    EXPECT_EQ(platform::basic::clng(results.back().args[11]), 0);
+    EXPECT_GT(one.get({0, 0, 0}).as_double(), 0.0);
     for (int p = 0; p < 7; ++p)
-        for (int r = 0; r < 9; ++r) EXPECT_EQ(after.get({p, r, 0}).as_double(), 0.0);
+        for (int r = 1; r < 9; ++r) EXPECT_EQ(one.get({p, r, 0}).as_double(), 0.0) << p << " " << r;
+    for (int i = 1; i < 6; ++i) deliver(voiced(8000, 120 + 20 * i), 0);
+    EXPECT_EQ(platform::basic::cint(results.back().args[7]), -2);
+    for (int p = 0; p < 7; ++p)
+        for (int r = 0; r < 9; ++r)
+            EXPECT_EQ(at_sixth.get({p, r, 0}).as_double(), first_sixth.get({p, r, 0}).as_double()) << p << " " << r;
 }
 
 TEST_F(OnlineTest, RefusedStartKeepsTheRunningVornCalibration) {
