@@ -20,6 +20,15 @@ ScanPanel::ScanPanel()
     Check2.Caption = "Scan Spectrum";
     Lbl_D.Caption = ">Results";
     Lbl_D.BackColor = ui::RGB(0, 0, 0);
+    Lbl_D.ForeColor = ui::RGB(255, 255, 255);  // readable on its black
+    // The title across the top; the picture with its two switches under it on the left, the
+    // results beside them.
+    face.Move(0, 0, 4875, 1500);
+    Label1.Move(0, 0, 4875, 240);
+    Picture1.Move(60, 270, 1680, 630);
+    Check1.Move(60, 930, 1680, 255);
+    Check2.Move(60, 1200, 1680, 255);
+    Lbl_D.Move(1800, 270, 3015, 1170);
 }
 
 }  // namespace analysis

@@ -9,9 +9,4 @@ void CalibrationTable::clear_channel(int channel) {
 
 void CalibrationTable::reset_counts() { counts_.fill(0); }
 
-void CalibrationTable::clear() {
-    vals_.fill(0.0f);
-    counts_.fill(0);
-}
-
 }  // namespace live

@@ -22,10 +22,9 @@ public:
 
     // All 63 cells of one channel to 0.
     void clear_channel(int channel);
-    // Both counts to 0 (start of a test).
+    // Both counts to 0 (start of a test); the cells keep the last test's values until each
+    // channel's first segment clears them.
     void reset_counts();
-    // Every cell and count to 0.
-    void clear();
 
     // Index of (param, row, channel) in a flat copy whose first index runs fastest.
     static size_t index(int param, int row, int channel) {

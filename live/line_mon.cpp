@@ -402,6 +402,7 @@ void LineMon::send_segment(const std::vector<int16_t>& store, int32_t n, uint8_t
     if (draw || export8) {
         Picture1.ForeColor = side == 0 ? RGB(0, 255, 0) : RGB(255, 0, 0);
         Picture1.ScaleWidth = static_cast<float>(n);
+        Picture1.ScaleHeight = 256;  // the drawing's values 0..256 fill the picture, 128 across its middle
         trace_line(">>> BufReady Loop PP ->Start ");
         if (draw) {
             for (int32_t i = 1; i <= n; ++i) {

@@ -31,6 +31,8 @@ void SegmentScorer::ScoreSegment8(double spt, double spj, double jq, double avj,
                                   int16_t channel, const Thresholds& t) {
     platform::basic::ResumeNext steps;
     const int ch = channel;
+    // A calibration starts on a clean channel: the start of a test leaves the last test's
+    // values in the table until here, and the baseline's sum below begins with row 6.
     if (table_.CalCounts(ch) == 0) table_.clear_channel(ch);
 
     ScoredSegment r;

@@ -100,6 +100,11 @@ VelOnlineCompb::VelOnlineCompb(std::unique_ptr<WaveIn> capture, Libraries librar
       PIC_W(add<platform::ui::PictureBox>(Face, "PIC_W")),
       CMD_START(button(Face, "CMD_START", "Start Test!")),
       libs_(std::move(libraries)) {
+    // The contained controls' panels lie on the component's, so the developer view that
+    // shows the component shows theirs, and they scale with it.
+    Face.host(LineMon1.Face);
+    Face.host(VornTech1.panel().face);
+    Face.host(ScanBuffer1.panel().face);
     Frame1.Caption = "Analyse";
     Frame2.Caption = "Configuration";
     open.Visible = false;
@@ -134,6 +139,7 @@ VelOnlineCompb::VelOnlineCompb(std::unique_ptr<WaveIn> capture, Libraries librar
         setval.SetTextMatrix(2, c, "4");
         setval.SetTextMatrix(3, c, "32");
     }
+    prefer.Style = 1;  // drawn as a toggle button
     prefer.Caption = checked(prefer) ? "prefer RIGHT" : "Prefer LEFT";
 
     setval.Click.connect([this] {
@@ -169,34 +175,46 @@ VelOnlineCompb::VelOnlineCompb(std::unique_ptr<WaveIn> capture, Libraries librar
 VelOnlineCompb::~VelOnlineCompb() = default;
 
 void VelOnlineCompb::lay_out() {
-    Face.Move(0, 0, 7200, 5400);
-    Title.Move(0, 0, 7200, 300);
+    // Two columns under the title: on the left the line monitor's panel above the Vorn
+    // analysis's, each at its own design size; on the right the component's own controls
+    // above the scan control's panel.
+    constexpr float kLeft = 120, kRight = 5085, kWide = 4875;
+    Face.Move(0, 0, kDesignWidth, kDesignHeight);
+    Title.Move(0, 0, Face.client_width(), 300);
     Title.Alignment = 2;
     Title.FontBold = true;
-    PIC_Scrn.Move(120, 360, 3000, 1500);
-    Frame1.Move(60, 60, 1400, 1380);
-    open.Move(120, 300, 1100, 375);
-    close.Move(120, 780, 1100, 375);
-    Frame2.Move(1520, 60, 1420, 1380);
-    lconfig.Move(80, 300, 1260, 300);
-    setval.Move(3240, 360, 3840, 1260);
-    tconfig.Move(3240, 1680, 1800, 315);
-    Label33.Move(5160, 1700, 1000, 285);
-    bufferSize.Move(6180, 1680, 900, 315);
-    prefer.Move(120, 1980, 1500, 375);
-    init.Move(1740, 1980, 1380, 375);
-    Check3.Move(3240, 2100, 1300, 255);
-    Check1.Move(4620, 2100, 1300, 255);
-    Check2.Move(6000, 2100, 1100, 255);
-    Lbl_MSGx.Move(120, 2460, 6960, 300);
-    Label4.Move(120, 2820, 3600, 480);
-    Label3.Move(3840, 2820, 1500, 240);
-    Label2.Move(5400, 2820, 1680, 240);
+    LineMon1.Face.Move(kLeft, 360, LineMon1.Face.Width(), LineMon1.Face.Height());
+    auto& vorn = VornTech1.panel().face;
+    vorn.Move(kLeft, 4440, vorn.Width(), vorn.Height());
+
+    PIC_Scrn.Move(kRight, 360, 2880, 1200);
+    Frame1.Move(60, 60, 1020, 1080);
+    open.Move(60, 300, 900, 375);
+    close.Move(60, 720, 900, 375);
+    Frame2.Move(1140, 60, 1680, 1080);
+    lconfig.Move(60, 300, 1560, 300);
+    prefer.Move(kRight + 3000, 360, 1875, 375);
+    init.Move(kRight + 3000, 795, 1875, 375);
+    CMD_START.Move(kRight + 3000, 1230, 1875, 375);
+    setval.Move(kRight, 1680, 3840, 1260);
+    tconfig.Move(kRight, 3060, 1800, 315);
+    Label33.Move(kRight + 1920, 3080, 1080, 285);
+    bufferSize.Move(kRight + 3000, 3060, 900, 315);
+    Check3.Move(kRight, 3480, 1300, 255);
+    Check1.Move(kRight + 1380, 3480, 1400, 255);
+    Check2.Move(kRight + 2880, 3480, 1995, 255);
+    Lbl_MSGx.Move(kRight, 3840, kWide, 300);
+    Label4.Move(kRight, 4200, kWide, 480);
+    Label3.Move(kRight, 4740, 1500, 240);
+    Label2.Move(kRight + 1620, 4740, 1800, 240);
     platform::ui::Label* values[] = {&lbspt, &lbspj, &lbjq, &lbavg, &lbsos, &lblj};
-    for (int i = 0; i < 6; ++i) values[i]->Move(120 + 1160.0f * static_cast<float>(i), 3360, 1120, 240);
-    for (int16_t i = 0; i < 4; ++i) Lbl_DMSG[i].Move(120 + 1740.0f * i, 3660, 1680, 240);
-    PIC_W.Move(120, 3960, 5400, 1320);
-    CMD_START.Move(5640, 3960, 1440, 375);
+    for (int i = 0; i < 6; ++i)
+        values[i]->Move(kRight + 1620.0f * static_cast<float>(i % 3), 5040 + 270.0f * static_cast<float>(i / 3), 1560,
+                        240);
+    for (int16_t i = 0; i < 4; ++i) Lbl_DMSG[i].Move(kRight + 1235.0f * i, 5610, 1170, 240);
+    PIC_W.Move(kRight, 5940, kWide, 960);
+    auto& scan = ScanBuffer1.panel().face;
+    scan.Move(kRight, 7020, scan.Width(), scan.Height());
 }
 
 void VelOnlineCompb::raise_online_error(int32_t code, const std::string& text) {
@@ -325,12 +343,13 @@ Variant VelOnlineCompb::StartOnline(int32_t&, std::string& RecFileName) {
         Lbl_MSGx.Caption = "Status: Started";
         return Variant(result);
     }
-    // A new test starts from an empty table and a cleared Vorn analysis: nothing may read
-    // the last test's baseline as this one's. Both wait for the line monitor to take the
-    // start, so a refused one leaves the running test as it was; no segment can come in
-    // between, since the start delivers no buffer before it returns.
+    // A new test calibrates afresh: the counts go to 0, so the scorer clears each channel's
+    // cells at its first segment. Until then the table still holds the last test's values,
+    // which the profile button judges while this test calibrates. Both resets wait for the
+    // line monitor to take the start, so a refused one leaves the running test as it was;
+    // no segment can come in between, since the start delivers no buffer before it returns.
     rn.step([&] { VornTech1.RESTEVORN(); });
-    table_.clear();
+    table_.reset_counts();
     buf_test_count_ = 0;
     int32_t result = rn.last_error();
     if (!answer.empty()) {

@@ -128,8 +128,10 @@ public:
     platform::ui::ControlArray<platform::ui::Label> Lbl_DMSG{Face, "Lbl_DMSG"};
     platform::ui::PictureBox& PIC_W;
     platform::ui::CommandButton& CMD_START;
-    // Scales the panel's controls with the panel, from its design size of 7200 x 5400.
+    // Scales the panel's controls, and those of the panels on it, with the panel from its
+    // design size.
     platform::ui::ReSize& ReSize1() { return *resize_; }
+    static constexpr float kDesignWidth = 10080, kDesignHeight = 8640;
 
     // The calibration table and the tested-buffer count, for the host's tests.
     const CalibrationTable& calibration() const { return table_; }

@@ -68,8 +68,9 @@ void show_profile(mainform::MainForm& form, live::VelOnlineCompb* online) {
         online->Get_Cal_vals(cals);
         b = testrun::baseline_of(cals);
     });
-    // The table is cleared at each start: until this test's calibration ends there is no
-    // baseline to judge, and the verdict stays as it is.
+    // Until this test's calibration ends the table holds the last test's baseline, which is
+    // judged. Before the first calibration of the run it is all zero: there is nothing to
+    // judge, and the verdict stays as it is.
     if (testrun::baseline_empty(b)) {
         rn.step([&] { form.LabelEffect1.Show_Disolve(text(kTextCalibrating), 9); });
     } else {

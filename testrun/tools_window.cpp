@@ -47,9 +47,10 @@ ToolsWindow::ToolsWindow(mainform::MainForm& main, std::unique_ptr<live::VelOnli
     BackColor = platform::ui::RGB(255, 192, 255);
     FillColor = platform::ui::RGB(255, 128, 0);
     // The component's panel fills the window above the button, so the debug view shows
-    // its settings grid, check boxes and status line. It lies within the window's inside,
+    // its settings grid, check boxes and status line, and on it the panels of the line
+    // monitor, the Vorn analysis and the scan control. It lies within the window's inside,
     // its foot where it would be 90 twips higher: above it the title line, beyond it the
-    // right-hand column (the buffer size, "Use method B") would be cut.
+    // right-hand column would be cut.
     host(VelOnlineComp1.Face);
     VelOnlineComp1.Face.Move(0, 0, client_width(), 7635 - 90);
     Command1.Move(1470, 7560, 2085, 405);

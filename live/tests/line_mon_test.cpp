@@ -306,6 +306,36 @@ TEST_F(LineMonTest, DeliversSegmentsAcrossBuffers) {
     EXPECT_EQ(mon->IdleCount(), 0);
 }
 
+// "Draw Waves" draws each delivered segment across the picture, its zero line through the
+// middle; unchecked, the picture is only cleared.
+TEST_F(LineMonTest, DrawWavesDrawsEachSegmentAcrossThePicture) {
+    mon->Check1.Value = 0;
+    mon->set_BGleft(2);
+    mon->set_BGright(5);
+    mon->STARTnoREC();
+    std::vector<std::pair<int16_t, int16_t>> talk;
+    for (int i = 0; i < 3000; ++i) talk.push_back({static_cast<int16_t>(i % 2 ? 12800 : -12800), 0});
+    for (int i = 0; i < 1200; ++i) talk.push_back({0, 0});
+    for (const int16_t draw : {1, 0}) {
+        mon->Check2.Value = draw;
+        segments.clear();
+        wave().fill(stereo(talk));
+        ASSERT_EQ(segments.size(), 1u) << draw;
+        const auto& ops = mon->Picture1.display_list();
+        const auto lines = std::count_if(ops.begin(), ops.end(),
+                                         [](const platform::ui::DrawOp& op) { return op.kind == platform::ui::DrawKind::Line; });
+        if (!draw) {
+            EXPECT_EQ(lines, 0);
+            continue;
+        }
+        EXPECT_EQ(lines, segments[0].n);
+        const platform::ui::PictureBox& pic = mon->Picture1;
+        EXPECT_NEAR(pic.twips_x(static_cast<float>(segments[0].n)), pic.client_width(), 1);
+        EXPECT_NEAR(pic.twips_y(128), pic.client_height() / 2, 1);
+        EXPECT_NEAR(pic.twips_y(128 + 50), pic.client_height() * 178 / 256, 1);  // 12800 / 256
+    }
+}
+
 TEST_F(LineMonTest, DebugTraceLines) {
     programstate::state().DebugLog = -1;
     wave().fill(constant(0, 0));

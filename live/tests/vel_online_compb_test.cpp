@@ -259,6 +259,46 @@ TEST_F(OnlineTest, RiskIntakeTakesItsOwnPeak) {
     for (const auto& r : results) EXPECT_EQ(platform::basic::cint(r.args[6]), 0);
 }
 
+// The panel carries the panels of its line monitor, Vorn analysis and scan control at their
+// own sizes, each whole on it and clear of the others and of the component's own controls.
+TEST_F(OnlineTest, ThePanelCarriesItsControlsPanels) {
+    const platform::ui::VisualControl* panels[] = {&comp->LineMon1.Face, &comp->VornTech1.panel().face,
+                                                   &comp->ScanBuffer1.panel().face};
+    for (const auto* p : panels) EXPECT_EQ(p->Container(), &comp->Face) << p->Name();
+    EXPECT_FLOAT_EQ(comp->LineMon1.Face.Width(), 4800);
+    EXPECT_FLOAT_EQ(comp->LineMon1.Face.Height(), 3960);
+    EXPECT_FLOAT_EQ(comp->VornTech1.panel().face.Width(), 4845);
+    EXPECT_FLOAT_EQ(comp->VornTech1.panel().face.Height(), 3600);
+    EXPECT_EQ(comp->Face.find("Check3", platform::ui::kNoIndex), &comp->Check3);  // its own first
+    EXPECT_EQ(comp->Face.find("TXT_FNAME"), &comp->LineMon1.TXT_FNAME);
+
+    std::vector<const platform::ui::VisualControl*> shown;
+    for (const platform::ui::Control* c : comp->Face.children())
+        if (const auto* v = dynamic_cast<const platform::ui::VisualControl*>(c); v && v->Visible()) shown.push_back(v);
+    ASSERT_GE(shown.size(), 20u);
+    for (const auto* a : shown) {
+        EXPECT_GE(a->Left(), 0) << a->Name();
+        EXPECT_GE(a->Top(), 0) << a->Name();
+        EXPECT_LE(a->Left() + a->Width(), comp->Face.client_width()) << a->Name();
+        EXPECT_LE(a->Top() + a->Height(), comp->Face.client_height()) << a->Name();
+        for (const auto* b : shown) {
+            if (a >= b) continue;
+            const bool apart = a->Left() + a->Width() <= b->Left() || b->Left() + b->Width() <= a->Left() ||
+                               a->Top() + a->Height() <= b->Top() || b->Top() + b->Height() <= a->Top();
+            EXPECT_TRUE(apart) << a->Name() << " over " << b->Name();
+        }
+    }
+}
+
+// "prefer" is a check box drawn as a toggle button; a click flips it and its caption.
+TEST_F(OnlineTest, PreferIsAToggleButton) {
+    EXPECT_EQ(comp->prefer.Style(), 1);
+    EXPECT_EQ(comp->prefer.Caption(), "Prefer LEFT");
+    comp->prefer.user_click();
+    EXPECT_EQ(comp->prefer.Value(), 1);
+    EXPECT_EQ(comp->prefer.Caption(), "prefer RIGHT");
+}
+
 TEST_F(OnlineTest, CalibrationTableCopiesAndStartClearsIt) {
     VariantArray cals(platform::basic::VarType::Integer, {{5, 2}});
     comp->Get_Cal_vals(cals);
@@ -340,13 +380,34 @@ TEST_F(OnlineTest, SubjectSegmentsCalibrateThenScore) {
     EXPECT_GT(kept.get({0, 6, 0}).as_double(), 0.0);
     EXPECT_EQ(comp->calibration().CalCounts(0), 8);
 
-    // A new test starts with an empty table.
+    // The next test's start zeroes the counts only: until its first segment, a copy still
+    // holds the last test's values.
     comp->CloseOnline();
-    comp->StartOnline(size, none);
+    ASSERT_EQ(platform::basic::clng(comp->StartOnline(size, none)), 0);
+    EXPECT_EQ(comp->calibration().CalCounts(0), 0);
     VariantArray after;
     comp->Get_Cal_vals(after);
+    for (int c = 0; c < 2; ++c)
+        for (int p = 0; p < 7; ++p)
+            for (int r = 0; r < 9; ++r)
+                EXPECT_EQ(after.get({p, r, c}).as_double(), kept.get({p, r, c}).as_double()) << p << " " << r << " " << c;
+    EXPECT_GT(after.get({0, 7, 0}).as_double(), 0.0);
+
+    // Its first segment clears the channel and calibrates from count 0: the same six
+    // segments give the same table as in the first test, baseline and all.
+    const VariantArray first_sixth = at_sixth;
+    deliver(voiced(8000, 120), 0);
+    VariantArray one;
+    comp->Get_Cal_vals(one);
+    EXPECT_EQ(platform::basic::clng(results.back().args[11]), 0);
+    EXPECT_GT(one.get({0, 0, 0}).as_double(), 0.0);
     for (int p = 0; p < 7; ++p)
-        for (int r = 0; r < 9; ++r) EXPECT_EQ(after.get({p, r, 0}).as_double(), 0.0);
+        for (int r = 1; r < 9; ++r) EXPECT_EQ(one.get({p, r, 0}).as_double(), 0.0) << p << " " << r;
+    for (int i = 1; i < 6; ++i) deliver(voiced(8000, 120 + 20 * i), 0);
+    EXPECT_EQ(platform::basic::cint(results.back().args[7]), -2);
+    for (int p = 0; p < 7; ++p)
+        for (int r = 0; r < 9; ++r)
+            EXPECT_EQ(at_sixth.get({p, r, 0}).as_double(), first_sixth.get({p, r, 0}).as_double()) << p << " " << r;
 }
 
 TEST_F(OnlineTest, RefusedStartKeepsTheRunningVornCalibration) {

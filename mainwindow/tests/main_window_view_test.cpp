@@ -148,9 +148,67 @@ TEST_F(MainWindowViewTest, EveryCaptionShowsWholeInItsBox) {
     ClosingWindow closing({}, {});
     check(closing, "closing");
     EXPECT_EQ(cut, std::vector<std::string>{});
-    // Only where a box cannot hold its text in its font is the text drawn smaller: the
-    // component's "Use method B" beside its box, in the font the panel scales with itself.
-    EXPECT_EQ(shrunk, std::vector<std::string>{"tools: Check2 \"Use method B\": 13 px in 11"});
+    // Only where a box cannot hold its text in its font is the text drawn smaller: the Vorn
+    // analysis's title, whose design height is its 9-point font's own, once the component's
+    // panel scales it.
+    EXPECT_EQ(shrunk, std::vector<std::string>{"tools: Label1 \"Vorn technology (tm)\": 10 px in 9"});
+}
+
+// The debug gesture during a test shows the tools window with the line monitor's panel on
+// the component's: its level boxes and switches are there, and a click on a switch, where
+// a person sees it, reaches the line monitor. The component's "prefer" is a toggle button,
+// which a click anywhere on its face flips.
+TEST_F(MainWindowViewTest, TheLineMonitorsPanelOnTheToolsWindowTakesClicks) {
+    platform::qt::ensure_application();
+    MainWindow& w = load();
+    window_->GUI1_FScommand("STARTTEST", "");
+    int16_t right = 2, shift = 1;
+    float x = 10, y = 10;
+    w.form.PIC_WAVE.MouseDown(right, shift, x, y);
+    ASSERT_NE(w.FR_Tools(), nullptr);
+    testrun::ToolsWindow& tools = *w.FR_Tools();
+    ASSERT_TRUE(tools.Visible());
+    live::VelOnlineCompb& online = tools.VelOnlineComp1;
+    live::LineMon& mon = online.LineMon1;
+    ASSERT_FALSE(platform::qt::grab_form(tools).empty());  // shown and painted
+    ASSERT_EQ(mon.Label1.Caption(), "Status: TEST (Not Recording)");
+
+    // Where a control stands on the window, in twips: its place in each container up to the
+    // window, each container's border taken as even on both sides.
+    const auto at = [&](const ui::VisualControl& c, float fx, float fy) {
+        float left = c.Left() + c.Width() * fx, top = c.Top() + c.Height() * fy;
+        for (const ui::Control* in = c.Container(); in && in != &tools; in = in->Container()) {
+            const auto& v = dynamic_cast<const ui::VisualControl&>(*in);
+            left += v.Left() + (v.Width() - v.client_width()) / 2;
+            top += v.Top() + (v.Height() - v.client_height()) / 2;
+        }
+        return std::pair{left, top};
+    };
+    // The level boxes and the four switches show within the window's inside, above its button.
+    const ui::VisualControl* shown[] = {&mon.Text1[0], &mon.Text1[3], &mon.Check1, &mon.Check4};
+    for (const ui::VisualControl* c : shown) {
+        const auto [l, t] = at(*c, 1, 1);
+        EXPECT_LT(l, tools.client_width()) << c->Name();
+        EXPECT_LT(t, tools.Command1.Top()) << c->Name();
+    }
+    const auto click = [&](const ui::VisualControl& c, float fx) {
+        const auto [l, t] = at(c, fx, 0.5f);
+        return platform::qt::click_form(tools, l, t);
+    };
+    auto& rev = programstate::state().SysSet.RevPolarity;
+    const int16_t before = rev;
+    ASSERT_TRUE(click(mon.Check3, 0.05f));  // "Prefer Right!": the polarity switch
+    EXPECT_EQ(mon.Check3.Value(), 1);
+    EXPECT_EQ(rev, before == -1 ? 0 : -1);
+    ASSERT_TRUE(click(mon.Check2, 0.05f));  // "Draw Waves"
+    EXPECT_EQ(mon.Check2.Value(), 1);
+    ASSERT_TRUE(click(mon.Check1, 0.05f));  // "Auto-Detect BG & Offset", checked at design
+    EXPECT_EQ(mon.Check1.Value(), 0);
+
+    const int16_t prefer = online.prefer.Value();
+    ASSERT_TRUE(click(online.prefer, 0.9f));  // far from where a plain box would be
+    EXPECT_EQ(online.prefer.Value(), prefer ? 0 : 1);
+    EXPECT_EQ(online.prefer.Caption(), prefer ? "Prefer LEFT" : "prefer RIGHT");
 }
 
 }  // namespace

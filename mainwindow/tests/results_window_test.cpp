@@ -2,6 +2,10 @@
 // end-of-test report with the ranked issues, and issue lists longer than a hundred rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "mainwindow/profile_report.h"
 #include "mainwindow/tests/main_window_fixture.h"
 #include "platform/ui/fake_common_dialog.h"
@@ -39,6 +43,23 @@ protected:
                            Variant(int16_t{0}), Variant(code), Variant(lie), Variant(lie), Variant(lie), Variant(lie),
                            &data_, 451, 7};
         window_->FR_Tools()->display().SegmentDetected8(s);
+    }
+    // A voiced segment of the subject, as the line monitor hands it to the online component:
+    // three harmonics of f0 under a slow swell, with a little noise.
+    static void subject_talk(live::VelOnlineCompb& online, double f0) {
+        constexpr int32_t kSamples = 8000;
+        std::vector<uint8_t> seg(kSamples + 1, 0);
+        std::mt19937 rng(static_cast<uint32_t>(f0));
+        std::normal_distribution<double> noise(0, 0.05);
+        for (int32_t i = 1; i <= kSamples; ++i) {
+            const double t = i / 11025.0, w = 2 * M_PI * f0 * t;
+            const double env = 0.6 + 0.4 * std::sin(2 * M_PI * 3 * t);
+            const double v = env * (std::sin(w) + 0.5 * std::sin(2 * w) + 0.3 * std::sin(3 * w)) / 1.8 + noise(rng);
+            seg[static_cast<size_t>(i)] = static_cast<uint8_t>(std::clamp<long>(std::lround(128 + 127 * v), 1, 255));
+        }
+        int32_t n = kSamples, peak = 1000;
+        platform::basic::Variant side(uint8_t{0});
+        online.LineMon1.BufferReady8(n, seg, side, peak);
     }
     void issues(int rows) {
         f().Grid_IssuesTest.Rows = rows + 2;  // heading, the issues, the empty row
@@ -80,6 +101,34 @@ TEST_F(ResultsWindowTest, TheProfileButtonBeforeTheCalibrationEndedJudgesNothing
     EXPECT_EQ(testrun::state().CalVerdict, "");
     EXPECT_EQ(f().RTB1.Text(), text(55) + kCrLf);
     EXPECT_FALSE(f().Timer1.Enabled());
+}
+
+// The next test's start leaves the last test's table as it was: pressed before the new
+// test's first segment, the button judges the last test's final baseline. That segment
+// clears the baseline for the new calibration, and from then on there is nothing to judge.
+TEST_F(ResultsWindowTest, TheProfileButtonWhileTheNextTestCalibratesJudgesTheLastBaseline) {
+    load();
+    live::VelOnlineCompb& online = window_->FR_Tools()->VelOnlineComp1;
+    command("STARTTEST");
+    ASSERT_TRUE(testrun::state().TestRunning);
+    for (int i = 0; i < 6; ++i) subject_talk(online, 120 + 20 * i);
+    const std::string at_calibration = testrun::state().CalVerdictAtCal;
+    ASSERT_FALSE(at_calibration.empty());
+    command("ENDTEST");
+    ASSERT_FALSE(testrun::state().TestRunning);
+
+    command("STARTTEST");
+    ASSERT_TRUE(testrun::state().TestRunning);
+    testrun::state().CalVerdict.clear();
+    f().Command7.Value = true;
+    EXPECT_EQ(dissolved(), text(46) + at_calibration);
+    EXPECT_EQ(testrun::state().CalVerdict, at_calibration);
+
+    subject_talk(online, 120);  // the first calibration segment of this test
+    testrun::state().CalVerdict = "kept";
+    f().Command7.Value = true;
+    EXPECT_EQ(dissolved(), text(145));
+    EXPECT_EQ(testrun::state().CalVerdict, "kept");
 }
 
 TEST_F(ResultsWindowTest, InterimAndFinalProfiles) {

@@ -50,22 +50,38 @@ TEST_F(ToolsWindowTest, TheToolsWindowHoldsTheComponentsPanelAboveItsButton) {
     EXPECT_EQ(t->BackColor(), ui::RGB(255, 192, 255));
 }
 
-// The window sizes the panel beyond its design size, and the panel's controls scale with it:
-// each stands where it stands on a panel of design size, times the panel's growth.
+// The window sizes the panel to its inside, and the panel's controls scale with it, the
+// line monitor's, Vorn analysis's and scan control's panels on it and their controls too:
+// each stands where it stands on a panel of design size, times the panel's scale.
 TEST_F(ToolsWindowTest, TheComponentsPanelScalesItsControlsToTheWindow) {
     auto t = tools(1);
     const live::VelOnlineCompb& c = t->VelOnlineComp1;
     auto design = tools(1);
     live::VelOnlineCompb& d = design->VelOnlineComp1;
-    d.Face.Move(0, 0, 7200, 5400);
+    d.Face.Move(0, 0, live::VelOnlineCompb::kDesignWidth, live::VelOnlineCompb::kDesignHeight);
     const float sx = c.Face.client_width() / d.Face.client_width();
     const float sy = c.Face.client_height() / d.Face.client_height();
-    ASSERT_GT(sx, 1.2f);
-    ASSERT_GT(sy, 1.4f);
+    // Smaller than its design, about alike both ways, so its fonts stay in proportion.
+    ASSERT_GT(sx, 0.85f);
+    ASSERT_LT(sx, 0.9f);
+    ASSERT_NEAR(sx, sy, 0.02f);
     const std::pair<const ui::VisualControl*, const ui::VisualControl*> controls[] = {
-        {&c.setval, &d.setval}, {&c.Lbl_MSGx, &d.Lbl_MSGx},     {&c.PIC_W, &d.PIC_W},
-        {&c.Frame2, &d.Frame2}, {&c.lconfig, &d.lconfig},       {&c.Lbl_DMSG[3], &d.Lbl_DMSG[3]},
-        {&c.Title, &d.Title},   {&c.CMD_START, &d.CMD_START}};
+        {&c.setval, &d.setval},
+        {&c.Lbl_MSGx, &d.Lbl_MSGx},
+        {&c.PIC_W, &d.PIC_W},
+        {&c.Frame2, &d.Frame2},
+        {&c.lconfig, &d.lconfig},
+        {&c.Lbl_DMSG[3], &d.Lbl_DMSG[3]},
+        {&c.Title, &d.Title},
+        {&c.CMD_START, &d.CMD_START},
+        {&c.LineMon1.Face, &d.LineMon1.Face},
+        {&c.LineMon1.Text1[3], &d.LineMon1.Text1[3]},
+        {&c.LineMon1.Check4, &d.LineMon1.Check4},
+        {&c.LineMon1.Label6, &d.LineMon1.Label6},
+        {&c.VornTech1.panel().face, &d.VornTech1.panel().face},
+        {&c.VornTech1.panel().Label2[3], &d.VornTech1.panel().Label2[3]},
+        {&c.ScanBuffer1.panel().face, &d.ScanBuffer1.panel().face},
+        {&c.ScanBuffer1.panel().Lbl_D, &d.ScanBuffer1.panel().Lbl_D}};
     for (const auto& [scaled, at_design] : controls) {
         const ui::VisualControl::Place p = scaled->place_twips(), q = at_design->place_twips();
         EXPECT_NEAR(p.left, q.left * sx, 1) << scaled->Name();
@@ -73,8 +89,10 @@ TEST_F(ToolsWindowTest, TheComponentsPanelScalesItsControlsToTheWindow) {
         EXPECT_NEAR(p.width, q.width * sx, 1) << scaled->Name();
         EXPECT_NEAR(p.height, q.height * sy, 1) << scaled->Name();
     }
-    // The wave picture ends above the window's button.
-    EXPECT_LT(c.Face.Top() + c.PIC_W.Top() + c.PIC_W.Height(), t->Command1.Top());
+    // The lowest panels end above the window's button.
+    for (const ui::VisualControl* low : {static_cast<const ui::VisualControl*>(&c.VornTech1.panel().face),
+                                         static_cast<const ui::VisualControl*>(&c.ScanBuffer1.panel().face)})
+        EXPECT_LT(c.Face.Top() + low->Top() + low->Height(), t->Command1.Top()) << low->Name();
 }
 
 }  // namespace
