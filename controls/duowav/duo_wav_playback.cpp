@@ -399,12 +399,16 @@ void CDuoWavCtrl::OnWomDone(WaveHeader& h) {
             nOutBuffer = std::max(0, nOutBuffer);
             playing_ = false;
         }
-        auto slot = std::find(free_slots_.begin(), free_slots_.end(), nullptr);
-        if (slot == free_slots_.end()) {
-            show_message("Error in OnWom_Done - unexpectedly out of buffers.");
-            return;
+        // A file play's block never left its entry: it comes back to it, not to a second one
+        // (the list would then hold it twice and have no room for the host's own blocks).
+        if (std::find(free_slots_.begin(), free_slots_.end(), &h) == free_slots_.end()) {
+            auto slot = std::find(free_slots_.begin(), free_slots_.end(), nullptr);
+            if (slot == free_slots_.end()) {
+                show_message("Error in OnWom_Done - unexpectedly out of buffers.");
+                return;
+            }
+            *slot = &h;
         }
-        *slot = &h;
         out_device_->unprepare(h);
         start_byte_ = 0;
         const int32_t id = static_cast<int32_t>(h.user);

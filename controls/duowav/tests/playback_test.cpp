@@ -270,6 +270,9 @@ TEST_F(Playback, HostBlockDuringAFilePlayLeavesQueuedBlocksAlone) {
     std::vector<uint8_t> expected(9000, 140);
     expected.insert(expected.end(), 500, 7);
     EXPECT_EQ(played(), expected);
+    // The file's block that came back after the host's was queued keeps its one entry in
+    // the free list: the host's block then finds room when it returns.
+    EXPECT_EQ(messages, std::vector<std::string>{});
     ctrl->WaveOutClose();
 
     // The same from inside the event of a returned file block: the host's bytes
@@ -283,6 +286,7 @@ TEST_F(Playback, HostBlockDuringAFilePlayLeavesQueuedBlocksAlone) {
     loop.advance(2000);
     EXPECT_TRUE(queued);
     EXPECT_EQ(std::count(played().begin(), played().end(), 7), 500);
+    EXPECT_EQ(messages, std::vector<std::string>{});
 }
 
 // A card whose blocks play only when the test says so. Like a card's own thread, finishing
@@ -357,6 +361,7 @@ TEST_F(Playback, HostBlockWaitsForAReturnOnItsWay) {
     for (int i = 0; i < 100 && hand_back.device->finish_head(); ++i) loop.run_pending();
     loop.run_pending();
     EXPECT_TRUE(asked);
+    EXPECT_EQ(messages, std::vector<std::string>{});
     // What was queued played once each: the file's first 15 blocks (the file play ended
     // with the host's block), then the host's bytes.
     std::vector<uint8_t> expected(file.begin(), file.begin() + 15 * kSize);
