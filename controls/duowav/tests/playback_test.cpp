@@ -1,4 +1,8 @@
+#include <chrono>
+#include <thread>
+
 #include "duo_wav_fixture.h"
+#include "platform/audio/alsa/alsa_audio.h"
 
 namespace controls::duowav::test {
 namespace {
@@ -371,6 +375,38 @@ TEST_F(Playback, HostBlockWaitsForAReturnOnItsWay) {
     EXPECT_EQ(hand_back.device->played, expected);
     EXPECT_FALSE(ctrl->playing());
     ctrl->WaveOutClose();
+}
+
+// The host's blocks and a file play's on a card whose blocks go back from a thread of its own
+// (ALSA's "null" device, which takes sound as fast as it is given): the host queues a block
+// from every returned block's event while file blocks are still out and the card's thread
+// finishes others. Every block finds a free entry when it comes back. (A run for
+// ThreadSanitizer too: the card's thread and the loop share the blocks' flags.)
+TEST_F(Playback, HostBlocksWhileTheCardsThreadReturnsFileBlocks) {
+    constexpr int kSize = 500;
+    use_file(WaveFormat::pcm(11025, 8, 1), std::vector<uint8_t>(40 * kSize, 140));
+    ctrl->set_WaveOutBufferSize(kSize);
+    platform::audio::alsa::AlsaAudioSystem alsa(loop, "null", "null");
+    struct Installed {
+        explicit Installed(platform::audio::AudioSystem* s) { platform::audio::set_audio_system(s); }
+        ~Installed() { platform::audio::set_audio_system(nullptr); }
+    } installed(&alsa);
+    const Variant host(platform::basic::VariantArray::bytes(std::vector<uint8_t>(kSize, 7)));
+    int queued = 0, refused = 0;
+    auto conn = ctrl->WaveOutEndOfBuffer.connect_scoped([&](int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
+        if (queued + refused < 30) (ctrl->WaveOutPlayBuffer(host, kSize) == 0 ? queued : refused) += 1;
+    });
+    ASSERT_EQ(ctrl->WaveOutPlayFile(), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ctrl->playing() && std::chrono::steady_clock::now() < deadline) {
+        loop.run_pending();
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(ctrl->playing());
+    EXPECT_EQ(queued, 30);
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    ctrl->WaveOutClose();
+    EXPECT_FALSE(ctrl->playback_device_open());
 }
 
 TEST_F(Playback, RateResamplesBlocks) {
