@@ -149,6 +149,9 @@ private:
     struct Block {
         std::vector<uint8_t> data;
         platform::audio::WaveHeader header;
+        // Playback: given to the device and its return not yet handled here. The device's
+        // own flags cannot say so: its thread clears them before the return reaches the loop.
+        bool out = false;
     };
     static constexpr int kBlocks = 8;
 
@@ -185,6 +188,10 @@ private:
     void on_wom_done(platform::audio::WaveHeader& header) override { OnWomDone(header); }
     void finish_file_play();
     void release_out_blocks();
+    // Gives a prepared playback block to the device and marks it out.
+    platform::audio::WaveResult write_out_block(platform::audio::WaveHeader& header);
+    // The playback block of a header the device returned; nullptr for none of ours.
+    Block* out_block(const platform::audio::WaveHeader& header);
     void ShowMMSysError(int32_t code) const;
     // Reads a Byte/Integer/Long variant; false after the type message.
     bool variant_value(const Variant& v, bool& given, int32_t& value) const;

@@ -97,6 +97,19 @@ void CDuoWavCtrl::release_out_blocks() {
     free_slots_.fill(nullptr);
 }
 
+CDuoWavCtrl::Block* CDuoWavCtrl::out_block(const WaveHeader& h) {
+    for (auto& b : out_blocks_)
+        if (b && &b->header == &h) return b.get();
+    return nullptr;
+}
+
+audio::WaveResult CDuoWavCtrl::write_out_block(WaveHeader& h) {
+    const audio::WaveResult r = out_device_->write(h);
+    if (r == wr::Ok)
+        if (Block* b = out_block(h)) b->out = true;
+    return r;
+}
+
 int32_t CDuoWavCtrl::CTWAVEOutOpen(const std::string& file_name, int32_t start_byte) {
     if (out_open_) {
         show_message("Attempt to call open while open.");
@@ -267,7 +280,7 @@ int32_t CDuoWavCtrl::CTWAVEOutStart() {
             CTWAVEOutReadFileClose();
             return 1;
         }
-        d = out_device_->write(h);
+        d = write_out_block(h);
         if (d != wr::Ok) {
             show_message("Error calling waveOutWrite in CTWAVEOutStart.");
             show_message(out_device_->error_text(d));
@@ -309,6 +322,7 @@ int32_t CDuoWavCtrl::CTWAVEOutClose() {
     out_device_->reset();
     for (WaveHeader* h : out_device_->take_returned()) {
         --nOutBuffer;
+        if (Block* b = out_block(*h)) b->out = false;
         out_device_->unprepare(*h);
     }
     const audio::WaveResult r = out_device_->close();
@@ -377,18 +391,24 @@ void CDuoWavCtrl::finish_file_play() {
 
 void CDuoWavCtrl::OnWomDone(WaveHeader& h) {
     const uint64_t generation = out_generation_;
+    Block* const block = out_block(h);
+    if (block) block->out = false;
     if (!bWaveOutPlayFromFile) {
         --nOutBuffer;
         if (nOutBuffer <= 0) {
             nOutBuffer = std::max(0, nOutBuffer);
             playing_ = false;
         }
-        auto slot = std::find(free_slots_.begin(), free_slots_.end(), nullptr);
-        if (slot == free_slots_.end()) {
-            show_message("Error in OnWom_Done - unexpectedly out of buffers.");
-            return;
+        // A file play's block never left its entry: it comes back to it, not to a second one
+        // (the list would then hold it twice and have no room for the host's own blocks).
+        if (std::find(free_slots_.begin(), free_slots_.end(), &h) == free_slots_.end()) {
+            auto slot = std::find(free_slots_.begin(), free_slots_.end(), nullptr);
+            if (slot == free_slots_.end()) {
+                show_message("Error in OnWom_Done - unexpectedly out of buffers.");
+                return;
+            }
+            *slot = &h;
         }
-        *slot = &h;
         out_device_->unprepare(h);
         start_byte_ = 0;
         const int32_t id = static_cast<int32_t>(h.user);
@@ -428,7 +448,7 @@ void CDuoWavCtrl::OnWomDone(WaveHeader& h) {
     platform::ui::run_guarded("DuoWav.WaveOutEndOfBuffer",
                               [&] { WaveOutEndOfBuffer(remaining, byte, total, ms, total_ms, id); });
     if (generation != out_generation_) return;  // closed from the handler: the block is gone
-    if (h.flags & audio::whdr::InQueue) return;  // the host queued its own bytes in it from the handler
+    if (block && block->out) return;  // the host queued its own bytes in it from the handler
     if (end_of_data_ || !playing_) {
         if (nOutBuffer > 0) return;
         finish_file_play();
@@ -463,7 +483,7 @@ void CDuoWavCtrl::OnWomDone(WaveHeader& h) {
         leave();
         return;
     }
-    d = out_device_->write(h);
+    d = write_out_block(h);
     if (d != wr::Ok) {
         show_message("Cannot write to wave out device! Closing file.");
         ShowMMSysError(d);
@@ -593,10 +613,12 @@ int32_t CDuoWavCtrl::WaveOutPlayBuffer(const Variant& Buffer, int32_t BytesToPla
     out_format_.samples_per_sec = static_cast<uint32_t>(WaveOutSamplesPerSecond_);
     const int32_t f = std::max(1, WaveOutChannels_ * WaveOutBitsPerSample_ / 8);
     bytes -= bytes % f;
-    // A file play leaves its blocks in the list while the device holds them:
-    // such a block must not be rewritten under the device.
-    auto slot = std::find_if(free_slots_.begin(), free_slots_.end(),
-                             [](WaveHeader* s) { return s != nullptr && !(s->flags & audio::whdr::InQueue); });
+    // A file play leaves its blocks in the list while they are out: such a block must not be
+    // rewritten under the device, nor while its return is on its way to the loop.
+    auto slot = std::find_if(free_slots_.begin(), free_slots_.end(), [this](WaveHeader* s) {
+        const Block* b = s ? out_block(*s) : nullptr;
+        return b != nullptr && !b->out;
+    });
     if (slot == free_slots_.end()) {
         show_message("Error: Unexpectedly out of wave out buffers.");
         return -1;
@@ -622,7 +644,7 @@ int32_t CDuoWavCtrl::WaveOutPlayBuffer(const Variant& Buffer, int32_t BytesToPla
         return -1;
     }
     h.user = static_cast<intptr_t>(bytes_queued_);
-    d = out_device_->write(h);
+    d = write_out_block(h);
     if (d != wr::Ok) {
         out_device_->unprepare(h);
         show_message("Error calling waveOutWrite in WaveOutPlayBuffer.");

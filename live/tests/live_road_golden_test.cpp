@@ -108,6 +108,9 @@ protected:
 };
 
 TEST_F(LiveRoadGoldenTest, BothCallsGiveTheCommittedListing) {
+    // A segment that is not scanned lists the status the last scan left, whichever test of
+    // this process made it: the listing starts from none.
+    analysis::shared().reset();
     for (const char* file : {"call.wav", "call_long_turns.wav"}) list_call(file);
     const std::string listing = out.str();
     const std::string text = listing + "digest " + digest(listing) + "\n";

@@ -180,19 +180,17 @@ protected:
     std::vector<std::string> errors, messages;
 };
 
-// The two recorded calls: the short kind one, and one with tester questions of 4 s and
-// more, subject answers longer than the length cut, a noise floor and a louder tester.
+// The two recorded calls: the short kind one (the program's demo call), and one with tester
+// questions of 4 s and more, subject answers longer than the length cut and a louder tester.
+// Both carry a line's noise floor on both channels all the time.
 struct Call {
     const char* file;
     int min_scored;  // scored decisions after calibration
     int min_tester;  // tester segments
-    // The host hears of a channel without swing in the first buffer (the kind call's tester
-    // line is exact zeros until the tester speaks).
-    bool silent_start;
 };
 const Call kCalls[] = {
-    {"call.wav", 1, 3, true},
-    {"call_long_turns.wav", 11, 10, false},
+    {"call.wav", 1, 3},
+    {"call_long_turns.wav", 11, 10},
 };
 const std::string kSilentStart = "1007 Line silent at start!";
 
@@ -221,7 +219,7 @@ TEST_P(LiveRoadCallTest, CalibratesAndScores) {
         }
     }
     check_closed();
-    EXPECT_EQ(errors, GetParam().silent_start ? std::vector<std::string>{kSilentStart} : std::vector<std::string>{});
+    EXPECT_EQ(errors, std::vector<std::string>{});
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(window.caption, "");  // no polarity switch
 }
@@ -252,7 +250,6 @@ TEST_P(LiveRoadCallTest, ReversedWiringWithReversedPolarity) {
 TEST_P(LiveRoadCallTest, FullDiskEndsTheRecordingButNotTheTest) {
     card.set_disk_free(100000);
     run_call(call());
-    std::erase(errors, kSilentStart);
     EXPECT_EQ(errors, std::vector<std::string>{"1001 Harddisk is full!"});
     check_sequence(GetParam().min_scored, GetParam().min_tester);  // analysis went on after the disk filled up
     check_closed();
@@ -376,5 +373,25 @@ TEST_F(LiveRoadTest, ATestStartedOnASilentLineSaysSo) {
     check_sequence(11, 10);
 }
 
+
+// On a machine without a sound card the program plays its demo call in a loop, and a test
+// starts wherever the loop stands. The call is a line with its noise floor at every half
+// second of it, so no start there is told to start again.
+TEST_F(LiveRoadTest, ATestStartedAnywhereOnTheDemoCallFindsALiveLine) {
+    const fs::path call = source_dir() / "live/fixtures/call.wav";
+    const size_t length = WaveFileSource(call.string(), false).frame_count();
+    ASSERT_GT(length, 0u);
+    int starts = 0;
+    for (size_t at = 0; at < length; at += 11025 / 2, ++starts) {
+        auto looped = std::make_shared<WaveFileSource>(call.string(), true);
+        std::vector<int16_t> before(2 * at);
+        looped->render(before.data(), at);
+        comp.reset();
+        errors.clear();
+        run_source(looped, 11025);
+        EXPECT_EQ(errors, std::vector<std::string>{}) << "a test started " << at / 11025.0 << " s into the call";
+    }
+    EXPECT_GE(starts, 30);
+}
 }  // namespace
 }  // namespace live

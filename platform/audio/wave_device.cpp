@@ -16,17 +16,6 @@ bool format_supported(const WaveFormat& f) {
            f.samples_per_sec <= 192000;
 }
 
-WaveResult prepare_header(WaveHeader& h) {
-    if (h.data == nullptr || h.buffer_length == 0) return wr::InvalidParam;
-    h.flags = (h.flags | whdr::Prepared) & ~whdr::Done;
-    return wr::Ok;
-}
-
-WaveResult unprepare_header(WaveHeader& h) {
-    if (h.flags & whdr::InQueue) return wr::StillPlaying;
-    h.flags &= ~whdr::Prepared;
-    return wr::Ok;
-}
 }  // namespace
 
 // ---- both directions ----
@@ -47,13 +36,26 @@ WaveResult WaveDevice::open_device(const WaveFormat& format, BufferQueue::Delive
     return wr::Ok;
 }
 
+// A block's flags are also written by the device thread (a played or filled block leaves
+// the queue there), so every look at them here is taken under the queue's lock.
+WaveResult WaveDevice::prepare_header(WaveHeader& h) {
+    if (h.data == nullptr || h.buffer_length == 0) return wr::InvalidParam;
+    std::lock_guard lock(queue_->mutex());
+    h.flags = (h.flags | whdr::Prepared) & ~whdr::Done;
+    return wr::Ok;
+}
+
 WaveResult WaveDevice::unprepare(WaveHeader& h) {
     if (!open_) return wr::InvalidHandle;
-    return unprepare_header(h);
+    std::lock_guard lock(queue_->mutex());
+    if (h.flags & whdr::InQueue) return wr::StillPlaying;
+    h.flags &= ~whdr::Prepared;
+    return wr::Ok;
 }
 
 WaveResult WaveDevice::admit(const WaveHeader& h) const {
     if (!open_) return wr::InvalidHandle;
+    std::lock_guard lock(queue_->mutex());
     if (!(h.flags & whdr::Prepared)) return wr::Unprepared;
     if (h.flags & whdr::InQueue) return wr::StillPlaying;
     return wr::Ok;

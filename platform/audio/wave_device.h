@@ -65,6 +65,8 @@ protected:
 
     // Checks the format, lets the backend open and names who receives returned blocks.
     WaveResult open_device(const WaveFormat& format, BufferQueue::Deliver deliver, BufferQueue::Lost lost = nullptr);
+    // Marks a block prepared; its data and length must be set.
+    WaveResult prepare_header(WaveHeader& header);
     // Whether a block may join the queue: the device is open, the block prepared and not queued.
     WaveResult admit(const WaveHeader& header) const;
     // Queues an admitted block; `before` runs on it under the lock, just before it joins.

@@ -1,4 +1,8 @@
+#include <chrono>
+#include <thread>
+
 #include "duo_wav_fixture.h"
+#include "platform/audio/alsa/alsa_audio.h"
 
 namespace controls::duowav::test {
 namespace {
@@ -270,6 +274,9 @@ TEST_F(Playback, HostBlockDuringAFilePlayLeavesQueuedBlocksAlone) {
     std::vector<uint8_t> expected(9000, 140);
     expected.insert(expected.end(), 500, 7);
     EXPECT_EQ(played(), expected);
+    // The file's block that came back after the host's was queued keeps its one entry in
+    // the free list: the host's block then finds room when it returns.
+    EXPECT_EQ(messages, std::vector<std::string>{});
     ctrl->WaveOutClose();
 
     // The same from inside the event of a returned file block: the host's bytes
@@ -283,6 +290,123 @@ TEST_F(Playback, HostBlockDuringAFilePlayLeavesQueuedBlocksAlone) {
     loop.advance(2000);
     EXPECT_TRUE(queued);
     EXPECT_EQ(std::count(played().begin(), played().end(), 7), 500);
+    EXPECT_EQ(messages, std::vector<std::string>{});
+}
+
+// A card whose blocks play only when the test says so. Like a card's own thread, finishing
+// a block takes it out of the queue at once and posts its return, which reaches the control
+// only when the loop next runs.
+class HandBackDevice : public platform::audio::WaveOutDevice {
+public:
+    explicit HandBackDevice(platform::ui::EventLoop& loop) : WaveOutDevice(loop) {}
+    bool finish_head() {
+        std::lock_guard lock(queue().mutex());
+        platform::audio::WaveHeader* h = queue().head_locked();
+        if (!h) return false;
+        played.insert(played.end(), h->data, h->data + h->buffer_length);
+        queue().complete_head_locked();
+        return true;
+    }
+    std::vector<uint8_t> played;
+
+protected:
+    using WaveResult = platform::audio::WaveResult;
+    WaveResult do_open(const WaveFormat&) override { return platform::audio::wr::Ok; }
+    void do_close() override {}
+    void do_pause(bool) override {}
+    void do_reset() override {}
+    void do_position(platform::audio::WaveTime& t) override {
+        t.unit = platform::audio::WaveTime::Unit::Bytes;
+        t.value = static_cast<uint32_t>(played.size());
+    }
+};
+
+class HandBackCard : public platform::audio::AudioSystem {
+public:
+    explicit HandBackCard(platform::ui::EventLoop& loop) : loop_(loop) {}
+    std::string name() const override { return "hand-back"; }
+    std::unique_ptr<platform::audio::WaveInDevice> make_wave_in() override { return nullptr; }
+    std::unique_ptr<platform::audio::WaveOutDevice> make_wave_out() override {
+        auto d = std::make_unique<HandBackDevice>(loop_);
+        device = d.get();
+        return d;
+    }
+    HandBackDevice* device = nullptr;
+
+private:
+    platform::ui::EventLoop& loop_;
+};
+
+// The card has played a block and taken it out of its queue, but its return has not reached
+// the control yet, when the host queues a block of its own: that block must not go into the
+// one whose return is on its way, or the late return would reach the control twice.
+TEST_F(Playback, HostBlockWaitsForAReturnOnItsWay) {
+    constexpr int kFileBlocks = 20, kSize = 1000;
+    std::vector<uint8_t> file;
+    for (int b = 0; b < kFileBlocks; ++b) file.insert(file.end(), kSize, static_cast<uint8_t>(b + 1));
+    use_file(WaveFormat::pcm(11025, 8, 1), file);
+    ctrl->set_WaveOutBufferSize(kSize);
+    HandBackCard hand_back(loop);
+    struct Installed {
+        explicit Installed(platform::audio::AudioSystem* s) { platform::audio::set_audio_system(s); }
+        ~Installed() { platform::audio::set_audio_system(nullptr); }
+    } installed(&hand_back);
+    const Variant host(platform::basic::VariantArray::bytes(std::vector<uint8_t>(500, 0xEE)));
+    bool asked = false;
+    auto conn = ctrl->WaveOutEndOfBuffer.connect_scoped([&](int32_t, int32_t, int32_t, int32_t, int32_t, int32_t id) {
+        // The eighth block is back and the first slot's block (the file's ninth) has just
+        // played: every earlier slot is out again, the first one on its way back.
+        if (id != 7 * kSize || asked) return;
+        asked = true;
+        ASSERT_TRUE(hand_back.device->finish_head());
+        EXPECT_EQ(ctrl->WaveOutPlayBuffer(host, 500), 0);
+    });
+    ASSERT_EQ(ctrl->WaveOutPlayFile(), 0);
+    for (int i = 0; i < 100 && hand_back.device->finish_head(); ++i) loop.run_pending();
+    loop.run_pending();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    // What was queued played once each: the file's first 15 blocks (the file play ended
+    // with the host's block), then the host's bytes.
+    std::vector<uint8_t> expected(file.begin(), file.begin() + 15 * kSize);
+    expected.insert(expected.end(), 500, 0xEE);
+    EXPECT_EQ(std::count(hand_back.device->played.begin(), hand_back.device->played.end(), 0xEE), 500);
+    EXPECT_EQ(hand_back.device->played.size(), expected.size());
+    EXPECT_EQ(hand_back.device->played, expected);
+    EXPECT_FALSE(ctrl->playing());
+    ctrl->WaveOutClose();
+}
+
+// The host's blocks and a file play's on a card whose blocks go back from a thread of its own
+// (ALSA's "null" device, which takes sound as fast as it is given): the host queues a block
+// from every returned block's event while file blocks are still out and the card's thread
+// finishes others. Every block finds a free entry when it comes back. (A run for
+// ThreadSanitizer too: the card's thread and the loop share the blocks' flags.)
+TEST_F(Playback, HostBlocksWhileTheCardsThreadReturnsFileBlocks) {
+    constexpr int kSize = 500;
+    use_file(WaveFormat::pcm(11025, 8, 1), std::vector<uint8_t>(40 * kSize, 140));
+    ctrl->set_WaveOutBufferSize(kSize);
+    platform::audio::alsa::AlsaAudioSystem alsa(loop, "null", "null");
+    struct Installed {
+        explicit Installed(platform::audio::AudioSystem* s) { platform::audio::set_audio_system(s); }
+        ~Installed() { platform::audio::set_audio_system(nullptr); }
+    } installed(&alsa);
+    const Variant host(platform::basic::VariantArray::bytes(std::vector<uint8_t>(kSize, 7)));
+    int queued = 0, refused = 0;
+    auto conn = ctrl->WaveOutEndOfBuffer.connect_scoped([&](int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
+        if (queued + refused < 30) (ctrl->WaveOutPlayBuffer(host, kSize) == 0 ? queued : refused) += 1;
+    });
+    ASSERT_EQ(ctrl->WaveOutPlayFile(), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ctrl->playing() && std::chrono::steady_clock::now() < deadline) {
+        loop.run_pending();
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(ctrl->playing());
+    EXPECT_EQ(queued, 30);
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    ctrl->WaveOutClose();
+    EXPECT_FALSE(ctrl->playback_device_open());
 }
 
 TEST_F(Playback, RateResamplesBlocks) {

@@ -65,6 +65,32 @@ TEST(AlsaSmoke, NullDeviceCapturesAndPlays) {
     ASSERT_EQ(out->close(), wr::Ok);
 }
 
+// The device's thread takes a played block out of its queue before the loop hears of it; a
+// block asked after from the loop's thread in the meantime is answered from the queue's own
+// state, under its lock (ThreadSanitizer reports a race on the block's flags otherwise).
+TEST(AlsaSmoke, APlayedBlockLeavesTheQueueBeforeItsNotice) {
+    ui::FakeEventLoop loop;
+    alsa::AlsaAudioSystem card(loop, "null", "null");
+    Counter c;
+    std::vector<uint8_t> mem(2200);
+    WaveHeader h;
+    h.data = mem.data(), h.buffer_length = 2200;
+    auto out = card.make_wave_out();
+    ASSERT_EQ(out->open(WaveFormat::pcm(11025, 16, 2), &c), wr::Ok);
+    ASSERT_EQ(out->prepare(h), wr::Ok);
+    ASSERT_EQ(out->write(h), wr::Ok);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    WaveResult r = wr::StillPlaying;
+    while (r == wr::StillPlaying && std::chrono::steady_clock::now() < deadline) {
+        r = out->unprepare(h);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(r, wr::Ok);
+    EXPECT_EQ(c.out, 0);  // not yet told
+    ASSERT_TRUE(pump_until(loop, [&] { return c.out == 1; }));
+    EXPECT_EQ(out->close(), wr::Ok);
+}
+
 TEST(AlsaSmoke, MissingDeviceIsRefused) {
     ui::FakeEventLoop loop;
     alsa::AlsaAudioSystem card(loop, "no_such_pcm_device", "no_such_pcm_device");
