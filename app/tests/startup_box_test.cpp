@@ -64,6 +64,17 @@ TEST(StartUpBox, AfterAKilledRecordedTestTheKeptRecordingsBoxStandsAboveTheMainW
 
     const ScopedEnv platform("QT_QPA_PLATFORM", "xcb");
     const ScopedEnv display("DISPLAY", x.display());
+#ifdef __SANITIZE_ADDRESS__
+    // The toolkit's keyboard library copies each X atom name with strndup and its exact
+    // length (names are not terminated in the server's reply); strict string checks measure
+    // such a copy with strlen and stop the program for it. Every other check stays on.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const ScopedEnv asan_options("ASAN_OPTIONS",
+                                 std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "strict_string_checks=0");
+    // The software OpenGL driver the toolkit loads on X keeps its option strings past its
+    // unloading, where no suppression can name it; the boxes and the menu need no OpenGL.
+    const ScopedEnv no_gl("QT_XCB_GL_INTEGRATION", "none");
+#endif
     ProgramRun next(folder.path(), "x-user");
     ASSERT_TRUE(next.wait_for("driver: main window up")) << next.said();
     ASSERT_TRUE(next.wait_for("driver: box up")) << next.said();
