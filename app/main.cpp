@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "TavrixPro: a second start cannot bring this window forward (%s).\n",
                          forward->problem().c_str());
     }
-    if (const std::string note = platform::basic::program_folder_note(install, folder); !note.empty())
-        setup.startup_notes.push_back({mainwindow::notetext::FolderReadOnly, note, {}});
+    if (mainwindow::StartupNote note = mainwindow::program_folder_startup_note(install, folder); !note.text.empty())
+        setup.startup_notes.push_back(std::move(note));
     const programstate::ProgramSettingsLoad settings = programstate::load_program_settings(folder);
     for (const std::string& p : settings.problems)
         setup.startup_notes.push_back({mainwindow::notetext::ProgramSettingsFaults, p, {}});

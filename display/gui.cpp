@@ -363,6 +363,7 @@ void GUI::enter_state(int32_t state) {
     const Look& look = kLooks[state];
     panel_state_ = state;
     Timer1.Enabled = state == panelstate::Testing;
+    draw_dot();
     Command2(0).Caption = localisation::ez2_mod().LocTable[kStartText[state]].ShownText;
     Shape1(3).FillColor = look.ring1;
     if (look.rings_hidden)
@@ -463,7 +464,18 @@ void GUI::end_hover() {
 
 void GUI::Set_FL_Recording(const Variant& NewFL) {
     recording_flag_ = NewFL;
-    Shape2.FillColor = is_value(NewFL, 1) ? kDotRed : kBlack;
+    draw_dot();
+}
+
+void GUI::set_recording_written(bool written) {
+    recording_written_ = written;
+    draw_dot();
+}
+
+void GUI::draw_dot() {
+    // A dot frozen in its blink phase would show the opposite of what the next test does.
+    const bool red = panel_state_ == panelstate::Testing ? recording_written_ : is_value(recording_flag_, 1);
+    Shape2.FillColor = red ? kDotRed : kBlack;
 }
 
 void GUI::Set_FL_HighSOS(const Variant& NewFL) {
@@ -489,7 +501,7 @@ void GUI::ring_step() {
 }
 
 void GUI::tick() {
-    if (is_value(recording_flag_, 1)) Shape2.FillColor = Shape2.FillColor() == kBlack ? kDotRed : kBlack;
+    if (recording_written_) Shape2.FillColor = Shape2.FillColor() == kBlack ? kDotRed : kBlack;
     ring_step();
 }
 

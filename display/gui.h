@@ -54,6 +54,13 @@ public:
     void Set_FL_GENSTRESS(const Variant& NewFL);
     void Set_FL_HighSOS(const Variant& NewFL);
 
+    // Whether the running test's recording is being written: the test run says so when a
+    // test starts and when its recording stops (a full disk, a lost capture, the end). The
+    // dot blinks during a test only while it is; outside a test it shows RecordingFlag, so
+    // that it always tells what the next test will do.
+    void set_recording_written(bool written);
+    bool recording_written() const { return recording_written_; }
+
     // Raised synchronously by the start button, the label buttons and the exit button.
     platform::ui::Event<std::string&, std::string&> FScommand;
 
@@ -104,11 +111,13 @@ private:
     void end_hover();
     void ring_step();
     void tick();
+    void draw_dot();
 
     int32_t panel_state_ = panelstate::Ready;
     Variant recording_flag_;
     Variant gen_stress_step_;
     Variant high_sos_flag_;
+    bool recording_written_ = false;
     // Counts the states the host has set through Gotoframe, so that a state set from inside
     // the start command's handler is not overwritten by the panel's own step afterwards.
     uint64_t host_states_ = 0;

@@ -44,12 +44,19 @@ std::string caption_with_build(const std::string& caption, const ProgramVersion&
            std::to_string(v.revision) + ")";
 }
 
+StartupNote program_folder_startup_note(const std::filesystem::path& exe_folder, const std::filesystem::path& folder) {
+    const std::string note = platform::basic::program_folder_note(exe_folder, folder);
+    if (note.empty()) return {};
+    return {notetext::FolderReadOnly, note, {}, programstate::UserNote::Box::Information};
+}
+
 MainWindow::MainWindow(MainWindowSetup setup)
     : setup_(std::move(setup)), report_timer_(form.add<ui::Timer>("ReportTimer")) {
     report_timer_.Interval = 250;
     report_timer_.Enabled = false;
     report_timer_.Tick.connect([this] { show_next_report(); });
     form.Load.connect([this] { Form_Load(); });
+    form.Activate.connect([this] { Form_Activate(); });
     wire_controls();
     database_ = std::make_unique<testdb::TestDatabaseCommands>(*this);
     issue_lists_ = std::make_unique<IssueListEditor>(form);
@@ -136,7 +143,7 @@ void MainWindow::Form_Load() {
     form.Caption = caption_with_build(form.Caption(), setup_.version);
     for (const StartupNote& note : setup_.startup_notes)
         tell({note.strip_text == 0 ? note.text : text_of(note.strip_text),
-              note.detail.empty() ? note.text : note.text + " " + note.detail});
+              note.detail.empty() ? note.text : note.text + " " + note.detail, note.box});
     keep_unfinished_recording();
     // The tools window found no folder to work in: leave, through the unload.
     if (tools_ && tools_->startup_check_failed()) ui::event_loop().post([this] { form.unload(); });
@@ -332,9 +339,33 @@ void MainWindow::tell(const programstate::UserNote& note) {
     if (!note.strip.empty()) waiting_reports_.push_back(note.strip);
     show_next_report();
     if (note.box == programstate::UserNote::Box::None) return;
-    // After the handler that told it: the box does not run the loop inside a save or a print.
     const int32_t icon = note.box == programstate::UserNote::Box::Problem ? ui::msgbox::Critical : ui::msgbox::Information;
-    ui::event_loop().post([text = note.full(), icon, title = text_of(2)] { ui::MsgBox(text, ui::msgbox::OKOnly | icon, title); });
+    // Before the window is up (its load runs hidden behind the splash), a box would come up
+    // over the splash, and the window, shown after it, would cover it: a modal box nobody
+    // sees, and a window that takes no clicks.
+    if (!shown_ && setup_.boxes_wait_for_window) {
+        held_boxes_.emplace_back(note.full(), icon);
+        return;
+    }
+    show_box(note.full(), icon);
+}
+
+void MainWindow::show_box(const std::string& text, int32_t icon) {
+    // After the handler that told it: the box does not run the loop inside a save or a print.
+    std::weak_ptr<int> alive = alive_;
+    ui::event_loop().post([this, alive, text, icon, title = text_of(2)] {
+        if (alive.lock())
+            ui::MsgBox(form, text, ui::msgbox::OKOnly | icon, title);
+        else
+            ui::MsgBox(text, ui::msgbox::OKOnly | icon, title);
+    });
+}
+
+void MainWindow::Form_Activate() {
+    if (shown_) return;
+    shown_ = true;
+    for (const auto& [text, icon] : held_boxes_) show_box(text, icon);
+    held_boxes_.clear();
 }
 
 void MainWindow::tell_note(int32_t strip_text, const std::string& text, programstate::UserNote::Box box) {

@@ -47,7 +47,14 @@ struct StartupNote {
     int32_t strip_text = 0;
     std::string text;
     std::string detail;
+    // A note that names a place or asks the user to act is shown in a box too.
+    programstate::UserNote::Box box = programstate::UserNote::Box::None;
 };
+
+// The note of a program folder that cannot be written (folder is where the files went
+// instead), in a box as it names where the user's files are; none (empty text) when the
+// program works beside itself.
+StartupNote program_folder_startup_note(const std::filesystem::path& exe_folder, const std::filesystem::path& folder);
 
 struct MainWindowSetup {
     std::filesystem::path install_folder;  // where the picture files lie
@@ -60,6 +67,10 @@ struct MainWindowSetup {
     std::function<std::unique_ptr<live::VelOnlineCompb>()> make_online;
     // Whether the desktop has a tray to bring a hidden window back from.
     std::function<bool()> tray_available;
+    // A box asked for before the window first shows (the load's notes, behind the splash)
+    // waits until it shows, and then stands over it; tests whose window is never shown say
+    // false, and their boxes come at once.
+    bool boxes_wait_for_window = true;
 };
 
 class MainWindow : public programstate::MainWindowControls, public testdb::DatabaseHost {
@@ -155,7 +166,8 @@ public:
     // Tells the user a note of the program's own: its line shoots onto the caption strip when
     // the strip is idle (else as soon as it is) and stands there for kNoteStandsMs; its whole
     // text goes to the debug trace and the error stream and is kept in reports(); a note that
-    // asks for a box is shown in one once the current handler is done.
+    // asks for a box is shown in one over this window once the current handler is done, or
+    // once the window first shows when it has not yet.
     void tell(const programstate::UserNote& note) override;
     // A note whose text the strip shows whole, as it stands.
     void report(const std::string& text) { tell({text}); }
@@ -186,6 +198,9 @@ private:
     void keep_unfinished_recording();
     void select_line_input();
     void show_next_report();
+    void show_box(const std::string& text, int32_t icon);
+    // The window shows for the first time: the boxes kept for it come up over it.
+    void Form_Activate();
     // Tells a note whose strip line is the text table's text number strip_text.
     void tell_note(int32_t strip_text, const std::string& text,
                    programstate::UserNote::Box box = programstate::UserNote::Box::None);
@@ -209,6 +224,9 @@ private:
     std::string note_on_strip_;
     uint64_t note_takeover_ = 0;
     int64_t note_since_ms_ = 0;
+    bool shown_ = false;  // the window has shown at least once
+    std::vector<std::pair<std::string, int32_t>> held_boxes_;  // text and icon, asked before it showed
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);     // for the boxes posted over it
     bool tells_mixer_restore_problems_ = false;  // the mixer restore record tells this window
     ui::Timer& report_timer_;  // shows waiting reports once the strip is idle
     std::unique_ptr<testdb::TestDatabaseCommands> database_;

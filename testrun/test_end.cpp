@@ -73,6 +73,7 @@ void EndTest(mainform::MainForm& main, ToolsWindow& tools, const ReportWriter& w
     ResumeNext rn;
     rn.step([&] { tools.initialise_online(6); });  // 6 at the end, 3 at the start
     rn.step([&] { tools.VelOnlineComp1.CloseOnline(); });
+    main.GUI1.set_recording_written(false);
     platform::ui::DoEvents();
     const std::string temp = state().RecFileName;
     if (!temp.empty()) {

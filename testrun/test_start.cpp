@@ -35,10 +35,13 @@ int32_t StartTest(mainform::MainForm& main, ToolsWindow& tools) {
     if (!file.empty()) mark_recording(file);
     const int32_t result = platform::basic::clng(tools.VelOnlineComp1.StartOnline(size, file));
     if (result != 0) {
+        main.GUI1.set_recording_written(false);
         if (!file.empty()) unmark_recording(file);
         main.LabelEffect1.Show_Scroll(ez.SFind(148) + std::to_string(result) + ")", 50, 3);
         return result;
     }
+    // A start with a file name has opened the recording, or it failed above.
+    main.GUI1.set_recording_written(!file.empty());
     tools.TrayIcon1.FlashEnabled = true;
     return 0;
 }

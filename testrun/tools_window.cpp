@@ -164,9 +164,12 @@ void ToolsWindow::VelOnlineComp1_OnlineError(const std::string& ErrorMSG) {
             programstate::tell_user({text(kTextStartAgain)});
         }
     } else if (code == 1001) {
+        // The test goes on without its recording: the dot stops blinking.
+        main_.GUI1.set_recording_written(false);
         main_.LabelEffect1.Show_Scroll(text(kTextDiskFull), 50, 3);
         programstate::log_note({text(kTextDiskFull)});
     } else if (code == 1005 && state().TestRunning) {
+        main_.GUI1.set_recording_written(false);
         main_.LabelEffect1.Show_Scroll(text(kTextCaptureLost), 50, 3);
         programstate::log_note({text(kTextCaptureLost)});
         std::weak_ptr<int> alive = alive_;

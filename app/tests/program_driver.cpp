@@ -16,12 +16,18 @@
 //             queue as a window system delivers them, then the release; tells how many starts
 //             and stops the button made and how many of them ran inside another press
 //   boxes     only answers message boxes (for a start that has no main window)
+//   x-user    answers nothing and presses nothing: a user on the X server does (the test,
+//             through the server). Tells what that user needs to find: "box up" with the
+//             box's text, the middle of its default button on the screen and the X windows
+//             of the box and of the main window; "box gone"; "menu at X,Y", the first title
+//             of the main window's menu bar once no box is up; "menu open" once a menu drops down
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -80,6 +86,7 @@ public:
         while (at <= script.size()) {
             const size_t comma = script.find(',', at);
             const std::string step = script.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+            if (step == "x-user") x_user_ = true;
             if (!step.empty()) steps_.push_back(step);
             if (comma == std::string::npos) break;
             at = comma + 1;
@@ -91,6 +98,7 @@ public:
 
 private:
     void tick() {
+        if (x_user_) return watch_for_x_user();
         if (answer_box()) return;
         ui::Form* main = form_named("FR_K4Vmain");
         ui::Form* splash = form_named("Form2");
@@ -108,6 +116,63 @@ private:
         const std::string step = steps_.front();
         steps_.pop_front();
         run(step, *main);
+    }
+
+    static std::string hex(WId id) {
+        char b[32];
+        std::snprintf(b, sizeof b, "0x%llx", static_cast<unsigned long long>(id));
+        return b;
+    }
+    static std::string at(QPoint p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); }
+
+    // The main window's top-level widget, found by its title.
+    static QWidget* main_widget(const ui::Form& main) {
+        const QString title = QString::fromStdString(main.Caption());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == title) return w;
+        return nullptr;
+    }
+
+    // Tells, once each, what a user on the X server finds in turn.
+    void watch_for_x_user() {
+        ui::Form* main = form_named("FR_K4Vmain");
+        ui::Form* splash = form_named("Form2");
+        const bool main_up = main && main->Visible() && !(splash && splash->Visible());
+        QWidget* main_window = main_up ? main_widget(*main) : nullptr;
+        if (main_window && !up_) {
+            up_ = true;
+            say("main window up: window " + hex(main_window->winId()));
+        }
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->isVisible()) {
+            if (box_up_) return;
+            box_up_ = true;
+            QAbstractButton* b = box->defaultButton();
+            if (!b && !box->buttons().isEmpty()) b = box->buttons().first();
+            const QPoint button = b ? b->mapToGlobal(b->rect().center()) : QPoint(-1, -1);
+            say("box up: " + box->text().toStdString() + " | button at " + at(button) + " | box window " +
+                hex(box->window()->winId()) + " | parent window " +
+                (box->parentWidget() ? hex(box->parentWidget()->window()->winId()) : std::string("none")));
+            return;
+        }
+        if (box_up_ && !box_gone_) {
+            box_gone_ = true;
+            say("box gone");
+        }
+        if (!main_window || !box_gone_) return;
+        auto* bar = main_window->findChild<QMenuBar*>();
+        if (!menu_told_ && bar) {
+            for (QAction* a : bar->actions()) {
+                if (!a->isVisible() || !a->menu()) continue;
+                menu_told_ = true;
+                say("menu at " + at(bar->mapToGlobal(bar->actionGeometry(a).center())));
+                break;
+            }
+        }
+        if (menu_told_ && !menu_open_ && QApplication::activePopupWidget()) {
+            menu_open_ = true;
+            say("menu open");
+        }
     }
 
     // Answers the message box in front, if any.
@@ -295,6 +360,8 @@ private:
     std::deque<std::string> steps_;
     int wait_ticks_ = 0;
     bool up_ = false;
+    bool x_user_ = false;
+    bool box_up_ = false, box_gone_ = false, menu_told_ = false, menu_open_ = false;
     int key_depth_ = 0;
     bool holding_ = false;
     int presses_delivered_ = 0, starts_ = 0, stops_ = 0, nested_ = 0;

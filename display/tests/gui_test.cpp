@@ -190,25 +190,19 @@ TEST_F(GuiTest, HiddenButtonsStayHiddenUntilAFrameBelowFour) {
     EXPECT_EQ(panel.PanelState(), 0);
 }
 
-TEST_F(GuiTest, RingsAndTheRecordingDotFollowTheTimerOnlyWhileTesting) {
+TEST_F(GuiTest, RingsFollowTheTimerOnlyWhileTesting) {
     panel.Set_FL_GENSTRESS(Variant(int16_t{1}));
     EXPECT_EQ(rings(), (std::vector<bool>{true, false, false}));
-    panel.Set_FL_Recording(Variant(int16_t{1}));
-    EXPECT_EQ(panel.Shape2.FillColor(), RGB(233, 0, 0));
     loop.advance(3000);  // not testing: nothing moves
     EXPECT_EQ(rings(), (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(panel.Shape2.FillColor(), RGB(233, 0, 0));
 
     start();
     loop.advance(1000);
     EXPECT_EQ(rings(), (std::vector<bool>{true, true, false}));
-    EXPECT_EQ(panel.Shape2.FillColor(), RGB(0, 0, 0));
     loop.advance(1000);
     EXPECT_EQ(rings(), (std::vector<bool>{true, true, true}));
-    EXPECT_EQ(panel.Shape2.FillColor(), RGB(233, 0, 0));
     loop.advance(1000);
     EXPECT_EQ(rings(), (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(panel.Shape2.FillColor(), RGB(0, 0, 0));
 
     panel.Set_FL_GENSTRESS(Variant(int16_t{4}));
     loop.advance(2000);
@@ -216,15 +210,79 @@ TEST_F(GuiTest, RingsAndTheRecordingDotFollowTheTimerOnlyWhileTesting) {
     panel.Set_FL_GENSTRESS(Variant(int16_t{0}));
     EXPECT_EQ(rings(), (std::vector<bool>{false, false, false}));
 
-    start();  // ended: the dot keeps the phase it had
-    const auto dot = panel.Shape2.FillColor();
-    loop.advance(3000);
-    EXPECT_EQ(panel.Shape2.FillColor(), dot);
-
     panel.Set_FL_HighSOS(Variant(int16_t{1}));
     EXPECT_TRUE(panel.Shape1(6).Visible() && panel.Shape1(7).Visible() && panel.Shape1(8).Visible());
     panel.Set_FL_HighSOS(Variant(int16_t{0}));
     EXPECT_FALSE(panel.Shape1(8).Visible());
+}
+
+// The dot tells what the next test will do outside a test, and blinks during one only while
+// its recording is written: never frozen dark in its blink phase while recording is armed.
+TEST_F(GuiTest, TheRecordingDotTellsTheTruth) {
+    constexpr auto kRed = RGB(233, 0, 0), kDark = RGB(0, 0, 0);
+    auto dot = [&] { return panel.Shape2.FillColor(); };
+    // The host's start: the test run says whether the test's recording is written.
+    bool writes = true;
+    on_command = [&](const std::string& c) {
+        if (c == "STARTTEST") panel.set_recording_written(writes);
+        if (c == "ENDTEST") panel.set_recording_written(false);
+    };
+    panel.Set_FL_Recording(Variant(int16_t{1}));
+    EXPECT_EQ(dot(), kRed);
+    loop.advance(3000);  // not testing: steady
+    EXPECT_EQ(dot(), kRed);
+
+    start();
+    EXPECT_EQ(dot(), kRed);
+    std::vector<platform::ui::Colour> phases;
+    for (int i = 0; i < 4; ++i) {
+        loop.advance(1000);
+        phases.push_back(dot());
+    }
+    EXPECT_EQ(phases, (std::vector<platform::ui::Colour>{kDark, kRed, kDark, kRed}));
+    start();  // ended
+    start();  // ready
+    // Ended in either blink phase: the dot shows the armed flag, whatever phase it was in.
+    for (int ticks : {1, 2}) {
+        SCOPED_TRACE(ticks);
+        start();
+        loop.advance(1000 * ticks);
+        start();
+        EXPECT_EQ(panel.PanelState(), 2);
+        EXPECT_EQ(dot(), kRed);
+        loop.advance(3000);
+        EXPECT_EQ(dot(), kRed);
+        start();
+    }
+
+    // The recording stops during the test (a full disk): dark and steady, red again after it.
+    start();
+    loop.advance(1000);
+    panel.set_recording_written(false);
+    EXPECT_EQ(dot(), kDark);
+    loop.advance(3000);
+    EXPECT_EQ(dot(), kDark);
+    start();
+    EXPECT_EQ(dot(), kRed);
+    start();
+
+    // Armed, yet the test's start recorded nothing: no blink.
+    writes = false;
+    start();
+    EXPECT_EQ(dot(), kDark);
+    loop.advance(2000);
+    EXPECT_EQ(dot(), kDark);
+    start();
+    EXPECT_EQ(dot(), kRed);
+    start();
+
+    // Switched off: dark outside a test, also where it was red when the panel left testing.
+    panel.Set_FL_Recording(Variant(int16_t{0}));
+    EXPECT_EQ(dot(), kDark);
+    start();
+    loop.advance(1000);
+    start();
+    EXPECT_EQ(dot(), kDark);
 }
 
 TEST_F(GuiTest, HoverHighlightsOneButtonAtATime) {

@@ -294,6 +294,50 @@ TEST_F(LiveTestTest, TheRecordingIsNamedWithoutReplacingAnyFile) {
     EXPECT_TRUE(fs::exists(temp_wav()));
 }
 
+// The recording dot says what the next test will do once a test is over, and blinks during
+// a test only while its recording is written: a full disk stops the blink.
+TEST_F(LiveTestTest, TheRecordingDotFollowsTheRecordingNotItsBlinkPhase) {
+    load();
+    constexpr auto kRed = platform::ui::RGB(233, 0, 0), kDark = platform::ui::RGB(0, 0, 0);
+    display::GUI& panel = f().GUI1;
+    auto press_start = [&] { panel.Command2(0).user_click(); };
+    command("RECMODE");
+    ASSERT_EQ(panel.Shape2.FillColor(), kRed);
+    for (int ticks : {1, 2}) {
+        SCOPED_TRACE(ticks);
+        press_start();
+        ASSERT_TRUE(running());
+        EXPECT_TRUE(panel.recording_written());
+        loop_.advance(1000 * ticks);
+        press_start();
+        ASSERT_FALSE(running());
+        EXPECT_EQ(panel.PanelState(), display::panelstate::Ended);
+        EXPECT_EQ(panel.Shape2.FillColor(), kRed);
+        EXPECT_EQ(testrun::state().RecFileName, temp_wav());
+        press_start();  // ready
+    }
+
+    press_start();
+    wave_->WaveInAbortedDiskFull();
+    loop_.run_pending();
+    ASSERT_TRUE(running());
+    EXPECT_EQ(panel.Shape2.FillColor(), kDark);
+    loop_.advance(3000);
+    EXPECT_EQ(panel.Shape2.FillColor(), kDark);
+    press_start();
+    EXPECT_EQ(panel.Shape2.FillColor(), kRed);  // the next test records again
+
+    press_start();  // ready
+    command("RECMODE");
+    EXPECT_EQ(panel.Shape2.FillColor(), kDark);
+    press_start();
+    EXPECT_FALSE(panel.recording_written());
+    loop_.advance(2000);
+    EXPECT_EQ(panel.Shape2.FillColor(), kDark);
+    press_start();
+    EXPECT_EQ(panel.Shape2.FillColor(), kDark);
+}
+
 TEST_F(LiveTestTest, ADamagedColourFileKeepsTheTableInUse) {
     load();
     testrun::MessageTable good = testrun::state().MsgTable;

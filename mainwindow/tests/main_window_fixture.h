@@ -61,6 +61,7 @@ protected:
         s.install_folder = bin_dir();
         s.version = {1, 0, 0};
         s.end_process = [this] { ++ended_; };
+        s.boxes_wait_for_window = false;  // the window is loaded hidden and stands for one that shows
         s.make_online = [this] {
             live::VelOnlineCompb::Libraries libs;
             auto init = [this](int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g, int32_t h) {

@@ -9,6 +9,7 @@
 #include "platform/mixer/mixer_restore.h"
 #include "platform/mixer/sim/sim_mixer.h"
 #include "platform/records/file_replace.h"
+#include "testrun/recording_name.h"
 
 namespace mainwindow {
 namespace {
@@ -129,6 +130,37 @@ TEST_F(MainWindowTest, AFailedSaveIsToldKeepsTheSettingAndRaises) {
     // The strip shows it as soon as the start-up dissolves are over.
     loop_.advance(20000);
     EXPECT_EQ(w.form.LabelEffect1.CurAction(), "");
+}
+
+// The load runs hidden behind the splash: a box it asks for (a recording an earlier run left
+// unfinished) waits until the window shows and then stands over it, not over the splash
+// where the window would cover it. Once the window is up, a box comes at once.
+TEST_F(MainWindowTest, StartUpBoxesComeOnceTheWindowShowsAndStandOverIt) {
+    const std::filesystem::path temp = dir_.path() / testrun::kTempRecordingName;
+    std::ofstream(temp) << "RIFF left by a killed run";
+    testrun::mark_recording(temp);
+    MainWindowSetup s = setup();
+    s.boxes_wait_for_window = true;  // as the program starts
+    MainWindow& w = load(std::move(s));
+    loop_.advance(5000);
+    EXPECT_TRUE(boxes_.shown().empty());
+    EXPECT_TRUE(has_report(w, "kept"));
+
+    w.form.Show();
+    loop_.run_pending();
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_NE(boxes_.last().prompt.find("kept"), std::string::npos) << boxes_.last().prompt;
+    EXPECT_EQ(boxes_.last().owner, &w.form);
+    EXPECT_FALSE(std::filesystem::exists(temp));
+
+    w.form.Hide();
+    w.form.Show();
+    loop_.run_pending();
+    EXPECT_EQ(boxes_.shown().size(), 1u);  // each box once
+    w.tell({"Short line.", "A note that names /some/file.", programstate::UserNote::Box::Information});
+    loop_.run_pending();
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_EQ(boxes_.last().owner, &w.form);
 }
 
 // A mixer restore file that stops being written while the program runs is told on the strip.

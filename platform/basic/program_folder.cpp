@@ -75,12 +75,10 @@ std::filesystem::path choose_program_folder(const std::filesystem::path& exe_fol
 
 std::string program_folder_note(const std::filesystem::path& exe_folder, const std::filesystem::path& folder) {
     if (folder == exe_folder) return {};
-    // Short enough for the main window's one-line caption strip: the home folder as "~".
-    std::string shown = folder.string();
-    const char* home = std::getenv("HOME");
-    const std::string prefix = home && *home ? std::filesystem::path(home).lexically_normal().string() : "";
-    if (!prefix.empty() && prefix != "/" && shown.rfind(prefix + "/", 0) == 0) shown = "~" + shown.substr(prefix.size());
-    return "Read-only program folder: files are kept in " + shown + ".";
+    // Both folders whole: the user must find the files, and know that what lies beside the
+    // program (an earlier database, its recordings) is not what the program shows.
+    return "The program's folder " + exe_folder.string() + " cannot be written, so its settings, tests and "
+           "recordings are kept in " + folder.string() + "; the files in " + exe_folder.string() + " are not used.";
 }
 
 void set_program_folder(const std::filesystem::path& folder) {

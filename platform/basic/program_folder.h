@@ -15,8 +15,8 @@ std::filesystem::path program_folder();
 // The choice program_folder makes for an executable in exe_folder: that folder when it is
 // writable, else the user's data folder for the program (created).
 std::filesystem::path choose_program_folder(const std::filesystem::path& exe_folder);
-// The one line that tells the user the program's files are not beside it (its folder cannot
-// be written) but in folder; empty when folder is exe_folder.
+// What tells the user that the program's files are not beside it (its folder cannot be
+// written) but in folder, naming both; empty when folder is exe_folder.
 std::string program_folder_note(const std::filesystem::path& exe_folder, const std::filesystem::path& folder);
 // Overrides the program's folder (tests); an empty path restores the default choice.
 void set_program_folder(const std::filesystem::path& folder);

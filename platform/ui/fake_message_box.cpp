@@ -11,7 +11,18 @@ FakeMessageBox::~FakeMessageBox() {
 }
 
 int16_t FakeMessageBox::show(const std::string& prompt, int32_t buttons, const std::string& title) {
-    shown_.push_back(Shown{prompt, buttons, title});
+    return answer_box(Shown{prompt, buttons, title});
+}
+
+int16_t FakeMessageBox::show_over(const Form& owner, const std::string& prompt, int32_t buttons,
+                                  const std::string& title) {
+    return answer_box(Shown{prompt, buttons, title, &owner});
+}
+
+int16_t FakeMessageBox::answer_box(Shown box) {
+    const std::string prompt = box.prompt;
+    const int32_t buttons = box.buttons;
+    shown_.push_back(std::move(box));
     if (hook_) hook_(shown_.back());
     if (answers_.empty()) return default_answer(buttons);
     const int16_t a = answers_.front();

@@ -17,12 +17,15 @@ public:
         std::string prompt;
         int32_t buttons;
         std::string title;
+        const Form* owner = nullptr;  // the parent window it was shown over, if one was named
     };
 
     FakeMessageBox();  // installs itself
     ~FakeMessageBox() override;
 
     int16_t show(const std::string& prompt, int32_t buttons, const std::string& title) override;
+    int16_t show_over(const Form& owner, const std::string& prompt, int32_t buttons,
+                      const std::string& title) override;
 
     // The next boxes answer these, in order (an answer the box does not offer is refused).
     void answer(int16_t a) { answers_.push_back(a); }
@@ -34,6 +37,8 @@ public:
     void clear() { shown_.clear(); }
 
 private:
+    int16_t answer_box(Shown box);
+
     std::deque<int16_t> answers_;
     std::vector<Shown> shown_;
     std::function<void(const Shown&)> hook_;

@@ -53,12 +53,23 @@ int16_t default_answer(int32_t buttons) {
     return answer_of_button(buttons, n);
 }
 
-int16_t MsgBox(const std::string& prompt, int32_t buttons, const std::string& title) {
+namespace {
+int16_t show_box(const Form* owner, const std::string& prompt, int32_t buttons, const std::string& title) {
     const std::string& shown_title = title.empty() ? application_title() : title;
     button_count(buttons);  // refuses an unknown set of buttons before anything shows
-    if (MessageBoxService* s = service.load()) return s->show(prompt, buttons, shown_title);
+    if (MessageBoxService* s = service.load())
+        return owner ? s->show_over(*owner, prompt, buttons, shown_title) : s->show(prompt, buttons, shown_title);
     std::fprintf(stderr, "%s: %s\n", shown_title.c_str(), prompt.c_str());
     return default_answer(buttons);
+}
+}  // namespace
+
+int16_t MsgBox(const std::string& prompt, int32_t buttons, const std::string& title) {
+    return show_box(nullptr, prompt, buttons, title);
+}
+
+int16_t MsgBox(const Form& owner, const std::string& prompt, int32_t buttons, const std::string& title) {
+    return show_box(&owner, prompt, buttons, title);
 }
 
 }  // namespace platform::ui

@@ -7,6 +7,8 @@
 
 namespace platform::ui {
 
+class Form;
+
 namespace msgbox {
 // Buttons.
 constexpr int32_t OKOnly = 0;
@@ -38,6 +40,13 @@ public:
     virtual ~MessageBoxService() = default;
     // Shows the box and returns the answer (msgbox::OK ...).
     virtual int16_t show(const std::string& prompt, int32_t buttons, const std::string& title) = 0;
+    // The same, standing over owner (its parent window) rather than over whichever window
+    // is active.
+    virtual int16_t show_over(const Form& owner, const std::string& prompt, int32_t buttons,
+                              const std::string& title) {
+        (void)owner;
+        return show(prompt, buttons, title);
+    }
 };
 
 void set_message_box_service(MessageBoxService* service);
@@ -56,5 +65,8 @@ int16_t default_answer(int32_t buttons);
 // Shows a box through the installed service. With none installed (a program without a
 // screen), the prompt goes to stderr and the default button's answer comes back.
 int16_t MsgBox(const std::string& prompt, int32_t buttons = msgbox::OKOnly, const std::string& title = {});
+// A box with owner as its parent window.
+int16_t MsgBox(const Form& owner, const std::string& prompt, int32_t buttons = msgbox::OKOnly,
+               const std::string& title = {});
 
 }  // namespace platform::ui

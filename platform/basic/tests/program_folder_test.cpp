@@ -57,20 +57,12 @@ TEST(ProgramFolder, FallsBackToTheUserDataFolder) {
     std::filesystem::remove_all(tmp);
 }
 
-// The note names where the files went, short enough for one line: the home folder as "~".
+// The note names both folders whole: where the files are, and which ones are not used.
 TEST(ProgramFolder, NoteNamesTheFolderTheFilesGoTo) {
-    const char* old_home = std::getenv("HOME");
-    const std::string saved = old_home ? old_home : "";
-    ::setenv("HOME", "/home/ann", 1);
     EXPECT_EQ(program_folder_note("/opt/tp", "/opt/tp"), "");
     EXPECT_EQ(program_folder_note("/opt/tp", "/home/ann/.local/share/TavrixPro"),
-              "Read-only program folder: files are kept in ~/.local/share/TavrixPro.");
-    EXPECT_EQ(program_folder_note("/opt/tp", "/home/anne/data/TavrixPro"),
-              "Read-only program folder: files are kept in /home/anne/data/TavrixPro.");
-    EXPECT_EQ(program_folder_note("/opt/tp", "/srv/data/TavrixPro"),
-              "Read-only program folder: files are kept in /srv/data/TavrixPro.");
-    if (old_home) ::setenv("HOME", saved.c_str(), 1);
-    else ::unsetenv("HOME");
+              "The program's folder /opt/tp cannot be written, so its settings, tests and recordings are kept in "
+              "/home/ann/.local/share/TavrixPro; the files in /opt/tp are not used.");
 }
 
 }  // namespace

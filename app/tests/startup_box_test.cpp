@@ -1,0 +1,113 @@
+// A start-up box on a real X server without a window manager: after a recorded test was
+// killed, the next start's box about the kept recording stands above the main window, so a
+// user sees it and clicks its button, and then the window's menu opens to a click. Every
+// click goes through the X server, where it lands on whatever window is on top.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <regex>
+
+#include "app/tests/program_process.h"
+#include "app/tests/x_server.h"
+
+namespace app::test {
+namespace {
+
+// The environment a run of the program takes over, set for the runs made in its life.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Waits until the recording holds more than its header and one capture buffer.
+bool recording_grows(const fs::path& file) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+        std::error_code ec;
+        if (fs::file_size(file, ec) > 46 + 2 * 22000 && !ec) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+std::smatch find(const std::string& said, const std::string& pattern) {
+    std::smatch m;
+    std::regex_search(said, m, std::regex(pattern));
+    return m;
+}
+
+TEST(StartUpBox, AfterAKilledRecordedTestTheKeptRecordingsBoxStandsAboveTheMainWindow) {
+    XServer x;
+    if (!x.running()) GTEST_SKIP() << x.why_not();
+    ProgramFolder folder;
+    {
+        ProgramRun run(folder.path(), "record,start");
+        ASSERT_TRUE(run.wait_for("driver: step start")) << run.said();
+        ASSERT_TRUE(recording_grows(folder.path() / "Temp.wav")) << run.said();
+        run.signal(SIGKILL);
+        ASSERT_EQ(run.wait(), 128 + SIGKILL);
+    }
+
+    const ScopedEnv platform("QT_QPA_PLATFORM", "xcb");
+    const ScopedEnv display("DISPLAY", x.display());
+#ifdef __SANITIZE_ADDRESS__
+    // The toolkit's keyboard library copies each X atom name with strndup and its exact
+    // length (names are not terminated in the server's reply); strict string checks measure
+    // such a copy with strlen and stop the program for it. Every other check stays on.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const ScopedEnv asan_options("ASAN_OPTIONS",
+                                 std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "strict_string_checks=0");
+    // The software OpenGL driver the toolkit loads on X keeps its option strings past its
+    // unloading, where no suppression can name it; the boxes and the menu need no OpenGL.
+    const ScopedEnv no_gl("QT_XCB_GL_INTEGRATION", "none");
+#endif
+    ProgramRun next(folder.path(), "x-user");
+    ASSERT_TRUE(next.wait_for("driver: main window up")) << next.said();
+    ASSERT_TRUE(next.wait_for("driver: box up")) << next.said();
+    std::string said = next.said();
+    const std::smatch main = find(said, R"(driver: main window up: window (0x[0-9a-f]+))");
+    const std::smatch box =
+        find(said, R"(driver: box up: ([^|]*) \| button at (-?\d+),(-?\d+) \| box window (0x[0-9a-f]+) \| parent window (\S+))");
+    ASSERT_FALSE(main.empty() || box.empty()) << said;
+    EXPECT_NE(box[1].str().find("That test's recording is kept as"), std::string::npos) << said;
+    EXPECT_EQ(box[5].str(), main[1].str()) << "the box's parent is the main window";
+
+    // Mapped, and above the main window in the server's stacking order.
+    const std::vector<std::string> order = x.stacking();
+    const auto at = [&](const std::string& id) { return std::find(order.begin(), order.end(), id) - order.begin(); };
+    ASSERT_LT(at(main[1]), std::ssize(order)) << x.run({"xwininfo", "-root", "-tree"}).first;
+    ASSERT_LT(at(box[4]), std::ssize(order)) << x.run({"xwininfo", "-root", "-tree"}).first;
+    EXPECT_LT(at(box[4]), at(main[1])) << x.run({"xwininfo", "-root", "-tree"}).first;
+
+    // A click on its button, where a user sees it, closes it.
+    ASSERT_TRUE(x.run({"xdotool", "mousemove", box[2].str(), box[3].str(), "click", "1"}).second);
+    ASSERT_TRUE(next.wait_for("driver: box gone")) << next.said();
+    ASSERT_TRUE(next.wait_for("driver: menu at")) << next.said();
+    said = next.said();
+    const std::smatch menu = find(said, R"(driver: menu at (-?\d+),(-?\d+))");
+    ASSERT_FALSE(menu.empty()) << said;
+    ASSERT_TRUE(x.run({"xdotool", "mousemove", menu[1].str(), menu[2].str(), "click", "1"}).second);
+    EXPECT_TRUE(next.wait_for("driver: menu open")) << next.said();
+    x.run({"xdotool", "key", "Escape"});
+
+    next.signal(SIGTERM);
+    EXPECT_EQ(next.wait(), 0) << next.said();
+    EXPECT_FALSE(fs::exists(folder.path() / "Temp.wav"));
+}
+
+}  // namespace
+}  // namespace app::test
