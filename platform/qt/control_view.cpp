@@ -1,13 +1,13 @@
 #include "platform/qt/control_view.h"
 
 #include <QKeyEvent>
-#include <algorithm>
-#include <utility>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QWindow>
+#include <algorithm>
+#include <utility>
 
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/view_factory.h"

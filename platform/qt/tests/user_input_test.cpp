@@ -337,6 +337,25 @@ TEST(UserInput, WhatTheHandlersOfAGestureChangeOnTheSameControlIsDrawn) {
     }
 }
 
+// The echo of the user's own expansion builds nothing anew: the items stay, and with them
+// where the user has scrolled the tree.
+TEST(UserInput, AnExpansionThatTheHandlersLeaveAloneKeepsTheItems) {
+    Bench b;
+    auto& tree = b.form.add<ui::TreeView>("TreeView1");
+    tree.Move(0, 0, 4500, 3000);
+    tree.Add({}, ui::tvw::Last, "TAG_A", "A");
+    tree.Add("TAG_A", ui::tvw::Child, "CAS_1", "Ann");
+    b.show();
+    auto* q = b.widget_of<QTreeWidget>(tree);
+    ASSERT_NE(q, nullptr);
+    constexpr int kMark = Qt::UserRole + 100;  // a mark that only the items the user saw carry
+    q->topLevelItem(0)->setData(0, kMark, true);
+    q->topLevelItem(0)->setExpanded(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tree.Item("TAG_A").Expanded());
+    EXPECT_TRUE(q->topLevelItem(0)->data(0, kMark).toBool());
+}
+
 struct DoubleClickCase {
     const char* kind;
     // Adds the control and shows the form; gives the widget that takes the mouse and where.
