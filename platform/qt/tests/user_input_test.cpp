@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -335,6 +337,40 @@ TEST(UserInput, WhatTheHandlersOfAGestureChangeOnTheSameControlIsDrawn) {
         Bench b;
         c.run(b);
     }
+}
+
+// The echo of what the user types writes nothing back: the caret stays where the typing
+// puts it, the box can still undo the typing, and the document shown is the one typed in.
+TEST(UserInput, TypingKeepsTheCaretAndTheUndoSteps) {
+    Bench b;
+    auto& text = b.form.add<ui::TextBox>("Text1");
+    text.MultiLine = true;
+    text.Move(0, 0, 3000, 1500);
+    text.Text = "";
+    auto& rich = b.form.add<ui::RichTextBox>("RTB1");
+    rich.Move(0, 1500, 6000, 1500);
+    auto& combo = b.form.add<ui::ComboBox>("Combo1");
+    combo.Move(0, 3000, 3000, 315);
+    combo.Text = "";
+    b.show();
+    auto* q_text = b.widget_of<QPlainTextEdit>(text);
+    auto* q_rich = b.widget_of<QTextEdit>(rich);
+    auto* q_combo = b.widget_of<QComboBox>(combo);
+    ASSERT_TRUE(q_text && q_rich && q_combo && q_combo->lineEdit());
+    QTest::keyClicks(q_text, "abc");
+    EXPECT_EQ(text.Text(), "abc");
+    EXPECT_TRUE(q_text->document()->isUndoAvailable());
+    // A mark on the paragraph shown: a document filled anew would not carry it.
+    q_rich->document()->firstBlock().setUserState(7);
+    QTest::keyClicks(q_rich, "abc");
+    EXPECT_EQ(rich.Text(), "abc");
+    EXPECT_EQ(rich.SelStart(), 3);
+    EXPECT_EQ(q_rich->document()->firstBlock().userState(), 7);
+    QTest::keyClicks(q_combo->lineEdit(), "abc");
+    q_combo->lineEdit()->setCursorPosition(1);
+    QTest::keyClicks(q_combo->lineEdit(), "x");
+    EXPECT_EQ(combo.Text(), "axbc");
+    EXPECT_EQ(q_combo->lineEdit()->cursorPosition(), 2);
 }
 
 // The echo of the user's own expansion builds nothing anew: the items stay, and with them
