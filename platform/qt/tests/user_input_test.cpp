@@ -81,13 +81,15 @@ struct Bench {
 
 // A folder of the test's own with a few files in it, gone at the end.
 struct Folder {
-    Folder() {
+    explicit Folder(const std::string& name)
+        : path(std::filesystem::temp_directory_path() / ("qt_user_input_" + name + "_" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(path);
-        for (const char* name : {"a.isl", "b.isl", "c.txt"}) std::ofstream(path / name) << "x";
+        for (const char* file : {"a.isl", "b.isl", "c.txt"}) std::ofstream(path / file) << "x";
     }
     ~Folder() { std::filesystem::remove_all(path); }
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("qt_user_input_" + std::to_string(::getpid()));
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    const std::filesystem::path path;
 };
 
 // A person's double-click: press, release, the second press that the system reports as a
@@ -292,7 +294,7 @@ const std::vector<HandlerCase>& handler_cases() {
          }},
         {"file list: Click narrows the pattern",
          [](Bench& b) {
-             const Folder folder;
+             const Folder folder("click");
              auto& files = b.form.add<ui::FileListBox>("File1");
              files.Move(0, 0, 3000, 1500);
              files.Path = folder.path.string();
@@ -473,7 +475,7 @@ const std::vector<DoubleClickCase>& double_click_cases() {
          }},
         {"file list",
          [](Bench& b, ui::VisualControl*& c) {
-             static const Folder folder;
+             static const Folder folder("dblclick");
              auto& f = b.form.add<ui::FileListBox>("File1");
              f.Move(0, 0, 3000, 1500);
              f.Path = folder.path.string();
