@@ -6,6 +6,7 @@
 #include "mainwindow/sys_set_file.h"
 #include "mainwindow/tests/main_window_fixture.h"
 #include "platform/qt/offscreen.h"
+#include "platform/records/file_replace.h"
 #include "testrun/tools_window.h"
 
 namespace mainwindow {
@@ -89,6 +90,29 @@ TEST_F(MainWindowViewTest, TheLoveMoviesSpotsChooseTheActor) {
 
 // The closing window's text, two lines of it, inside its label: the foot of "Thank you!"
 // clear of the label's lower edge.
+// A person's double-click on a list in the Issues panel asks once whether the list on
+// screen may go.
+TEST_F(MainWindowViewTest, ADoubleClickOnAnIssueListAsksOnceBeforeItOpens) {
+    platform::qt::ensure_application();
+    MainWindow& w = load();
+    platform::records::replace_file(dir_.path() / "plan.ISL", std::vector<uint8_t>{0x04, 0, 0, 0, 0x01, 0, 0x05, 0, 0, 0, 0, 0, 0, 0,
+                                                                                 0, 0, 0x01, 0, 'A', 0x01, 0, 'B', 0, 0, 0, 0});
+    mainform::MainForm& f = w.form;
+    mainform::MainForm::show_in_front(f.Pic_Disp(2));
+    f.File1.Refresh();
+    ASSERT_EQ(f.File1.ListCount(), 1);
+    f.Grid_IssuesTest.Rows = 3;
+    f.Grid_IssuesTest.SetTextMatrix(1, 0, "kept");
+    EXPECT_FALSE(platform::qt::grab_form(f).empty());
+    boxes_.answer(platform::ui::msgbox::No);
+    const ui::PictureBox& panel = f.Pic_Disp(2);
+    ASSERT_TRUE(platform::qt::double_click_form(f, panel.Left() + f.File1.Left() + f.File1.Width() / 2,
+                                                panel.Top() + f.File1.Top() + 150));
+    EXPECT_EQ(f.File1.FileName(), "plan.ISL");
+    EXPECT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(f.Grid_IssuesTest.TextMatrix(1, 0), "kept");
+}
+
 TEST_F(MainWindowViewTest, TheClosingWindowShowsItsWholeText) {
     platform::qt::ensure_application();
     localisation::FR_EZLOC();  // the default table

@@ -6,6 +6,7 @@
 
 #include "libs/qmixer/qmixer_binding.h"
 #include "mixer/mixer_window.h"
+#include "mixer/n_control.h"
 #include "mixer/tests/mixer_fixture.h"
 #include "platform/component/shared_library.h"
 #include "platform/qt/offscreen.h"
@@ -112,6 +113,34 @@ TEST_F(MixerViews, TheSimpleMixerShowsItsThreePagesAndTheMarks) {
     EXPECT_EQ(m.Check3.Value(), 0);
     EXPECT_EQ(white_on_face(grab("mixer_simple_override_up.png")), 0);
     EXPECT_EQ(shrunk_, (std::set<std::string>{}));
+}
+
+TEST_F(MixerViews, ADoubleClickOnAnItemOfAMixerListSwitchesItOnceOnTheCard) {
+    SimMixerCard& card = install(SimVariant::MixerNotMux);
+    const auto list = uint32_t(card.control_id(1, -1, pm::control::Mixer));
+    platform::ui::Form form{"FR_Strip"};
+    form.Move(0, 0, nControl::kWidth + 600, 2400);
+    nControl& strip = form.add<nControl>("nControl1");
+    strip.Move(0, 600);
+    pm::MixerHandle h = 0;
+    ASSERT_EQ(pm::mixer_open(h, 0), pm::mr::Ok);
+    int32_t handle = int32_t(h), id = int32_t(list);
+    std::string p0, p1 = "1", p2, p3;
+    ASSERT_TRUE(strip.OpenControl(handle, id, p0, p1, p2, p3).is_empty());
+    ASSERT_TRUE(strip.Grid1.Visible());
+    ASSERT_EQ(card.values(list)[1], 0);
+    EXPECT_FALSE(platform::qt::grab_form(form).empty());
+
+    // The middle of item 1's value cell, in the form's inside.
+    const float x = strip.Left() + strip.Grid1.Left() + strip.Grid1.ColWidth(0) + strip.Grid1.ColWidth(1) / 2;
+    const float y = strip.Top() + strip.Grid1.Top() + platform::ui::FlexGrid::kRowHeight * 1.5f;
+    ASSERT_TRUE(platform::qt::double_click_form(form, x, y));
+    EXPECT_EQ(card.values(list)[1], 1);
+    EXPECT_EQ(strip.Grid1.TextMatrix(1, 1), "1");
+    ASSERT_TRUE(platform::qt::double_click_form(form, x, y));
+    EXPECT_EQ(card.values(list)[1], 0);
+    EXPECT_EQ(strip.Grid1.TextMatrix(1, 1), "0");
+    strip.ConSTOP();
 }
 
 }  // namespace

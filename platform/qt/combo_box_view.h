@@ -20,6 +20,7 @@ protected:
 
 private:
     void apply_items();
+    void apply_choice();
     platform::ui::ComboBox& combo_;
     QComboBox* q_;
 };

@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QWindow>
+#include <algorithm>
+#include <utility>
 
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/view_factory.h"
@@ -16,7 +18,13 @@ namespace ui = platform::ui;
 
 ControlView::ControlView(ui::VisualControl& model, QWidget* widget) : QObject(widget), model_(model), widget_(widget) {
     connections_.push_back(model.Changed.connect_scoped([this](const char* name) {
-        if (!applying_ && widget_) changed(name);
+        if (!widget_) return;
+        if (report_ && std::find(report_->echoed.begin(), report_->echoed.end(), name) != report_->echoed.end()) {
+            if (std::find(report_->held.begin(), report_->held.end(), name) == report_->held.end())
+                report_->held.emplace_back(name);
+            return;
+        }
+        changed(name);
     }));
     connections_.push_back(model.ChildAdded.connect_scoped([this](ui::Control& c) {
         add_child_view(c);
@@ -49,6 +57,27 @@ void ControlView::detach() {
     model_gone_ = true;
     connections_.clear();
     for (auto& [model, view] : children_) view->detach();
+}
+
+bool ControlView::report(std::initializer_list<const char*> echoed, const std::function<void()>& call) {
+    if (model_gone_ || !widget_) return false;
+    // A handler may unload the form, and a dialog's own event loop may then take this view.
+    QPointer<ControlView> alive(this);
+    Report r{{echoed.begin(), echoed.end()}, {}};
+    Report* const outer = std::exchange(report_, &r);
+    struct Restore {
+        QPointer<ControlView>& alive;
+        Report* outer;
+        ~Restore() {
+            if (alive) alive->report_ = outer;
+        }
+    } restore{alive, outer};
+    call();
+    if (!alive) return false;
+    report_ = outer;
+    for (const std::string& name : r.held)
+        if (!model_gone_ && widget_) changed(name);
+    return !model_gone_ && widget_;
 }
 
 void ControlView::watch_input(QWidget* w) {
@@ -155,13 +184,17 @@ bool ControlView::eventFilter(QObject* watched, QEvent* event) {
         const float x = to_twips(mp.x()), y = to_twips(mp.y());
         const int16_t sh = shift_state(me->modifiers());
         if (event->type() == QEvent::MouseButtonPress) {
+            after_dbl_click_ = false;
             model_.user_mouse_down(mouse_button(me->button()), sh, x, y);
         } else if (event->type() == QEvent::MouseButtonRelease) {
+            const bool ends_dbl_click = std::exchange(after_dbl_click_, false);
             model_.user_mouse_up(mouse_button(me->button()), sh, x, y);
-            if (!own_click() && me->button() == Qt::LeftButton && widget_ && widget_->rect().contains(p.toPoint()))
+            if (!own_click() && !ends_dbl_click && me->button() == Qt::LeftButton && widget_ &&
+                widget_->rect().contains(p.toPoint()))
                 model_.user_click();
         } else if (event->type() == QEvent::MouseButtonDblClick) {
-            model_.user_dbl_click();
+            after_dbl_click_ = true;
+            if (!own_dbl_click()) model_.user_dbl_click();
         } else {
             model_.user_mouse_move(mouse_buttons(me->buttons()), sh, x, y);
         }

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,6 +49,8 @@ protected:
     virtual void apply() {}
     // True when the widget raises Click itself (buttons, check boxes).
     virtual bool own_click() const { return false; }
+    // True when the widget raises DblClick itself, for the item or cell under the mouse.
+    virtual bool own_dbl_click() const { return false; }
     // False for Qt's own input widgets, which need the mouse themselves; a plain surface
     // keeps its mouse events so that its container does not see them again.
     virtual bool consumes_mouse() const { return true; }
@@ -62,7 +66,27 @@ protected:
     void restack();
     void add_child_view(platform::ui::Control& child);
 
-    bool applying_ = false;  // the view itself is writing to the model
+    // Hands what the user just did in the widget to the model: `call` runs one of the
+    // model's user_* members. The model's notices of the `echoed` properties are the echo of
+    // the value the widget itself reported; they are drawn once the call is over, where
+    // drawing a value the widget already shows changes nothing, so that a handler's change of
+    // the same property is drawn too. Every other change is drawn as it comes. False when the
+    // view or its model is gone after the call.
+    bool report(std::initializer_list<const char*> echoed, const std::function<void()>& call);
+
+    // While the view writes to its widget, the widget's signals are not the user's.
+    class Writing {
+    public:
+        explicit Writing(ControlView& v) : view_(v), was_(v.applying_) { v.applying_ = true; }
+        ~Writing() { view_.applying_ = was_; }
+        Writing(const Writing&) = delete;
+        Writing& operator=(const Writing&) = delete;
+
+    private:
+        ControlView& view_;
+        bool was_;
+    };
+    bool applying_ = false;  // the view itself is writing to the widget
     bool model_gone() const { return model_gone_; }
 
 private:
@@ -72,6 +96,14 @@ private:
     std::map<const platform::ui::Control*, ControlView*> children_;
     ControlView* parent_view_ = nullptr;
     bool model_gone_ = false;
+    // The report under way: the properties it echoes and those of them the model changed.
+    struct Report {
+        std::vector<std::string> echoed;
+        std::vector<std::string> held;
+    };
+    Report* report_ = nullptr;
+    // The release that ends a double-click raises MouseUp, not a second Click.
+    bool after_dbl_click_ = false;
 };
 
 }  // namespace platform::qt

@@ -13,31 +13,33 @@ FileListBoxView::FileListBoxView(ui::FileListBox& model, QWidget* parent)
     q_->setSelectionMode(QAbstractItemView::SingleSelection);
     watch_input(q_->viewport());
     QObject::connect(q_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (model_gone() || applying_ || row < 0) return;
-        applying_ = true;
-        files_.user_select(row);
-        applying_ = false;
+        if (applying_ || row < 0) return;
+        report({"ListIndex"}, [&] { files_.user_select(row); });
     });
     QObject::connect(q_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        if (model_gone() || !item) return;
-        applying_ = true;
-        files_.user_dbl_click_item(q_->row(item));
-        applying_ = false;
+        if (!item) return;
+        const int row = q_->row(item);
+        report({"ListIndex"}, [&] { files_.user_dbl_click_item(row); });
     });
 }
 
 void FileListBoxView::apply() {
-    const bool was = applying_;
-    applying_ = true;
+    const Writing writing(*this);
     set_field_colour(*q_, files_.BackColor());
     q_->clear();
     for (int32_t i = 0; i < files_.ListCount(); ++i) q_->addItem(qstr(files_.List(i)));
     q_->setCurrentRow(files_.ListIndex());
-    applying_ = was;
+}
+
+void FileListBoxView::apply_selection() {
+    const Writing writing(*this);
+    if (q_->currentRow() != files_.ListIndex()) q_->setCurrentRow(files_.ListIndex());
 }
 
 void FileListBoxView::changed(const std::string& name) {
-    if (name == "List" || name == "ListIndex" || name == "Path" || name == "Pattern") {
+    if (name == "ListIndex") {
+        apply_selection();
+    } else if (name == "List" || name == "Path" || name == "Pattern") {
         apply();
     } else {
         ControlView::changed(name);

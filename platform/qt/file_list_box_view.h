@@ -16,10 +16,12 @@ public:
 protected:
     bool consumes_mouse() const override { return false; }
     bool own_click() const override { return true; }
+    bool own_dbl_click() const override { return true; }
     void changed(const std::string& name) override;
     void apply() override;
 
 private:
+    void apply_selection();
     platform::ui::FileListBox& files_;
     QListWidget* q_;
 };

@@ -18,16 +18,10 @@ FlexGridView::FlexGridView(ui::FlexGrid& model, QWidget* parent)
     q_->verticalHeader()->setDefaultSectionSize(to_px(ui::FlexGrid::kRowHeight));
     watch_input(q_->viewport());
     QObject::connect(q_, &QTableWidget::cellClicked, this, [this](int r, int c) {
-        if (model_gone()) return;
-        applying_ = true;
-        grid_.user_click_cell(r, c);
-        applying_ = false;
+        report({"Row", "Col"}, [&] { grid_.user_click_cell(r, c); });
     });
     QObject::connect(q_, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
-        if (model_gone()) return;
-        applying_ = true;
-        grid_.user_dbl_click_cell(r, c);
-        applying_ = false;
+        report({"Row", "Col"}, [&] { grid_.user_dbl_click_cell(r, c); });
     });
 }
 
@@ -56,7 +50,8 @@ void FlexGridView::apply_cells() {
 }
 
 void FlexGridView::apply_current() {
-    if (grid_.Rows() > 0 && grid_.Cols() > 0) q_->setCurrentCell(grid_.Row(), grid_.Col());
+    if (grid_.Rows() <= 0 || grid_.Cols() <= 0) return;
+    if (q_->currentRow() != grid_.Row() || q_->currentColumn() != grid_.Col()) q_->setCurrentCell(grid_.Row(), grid_.Col());
 }
 
 void FlexGridView::apply() {

@@ -17,6 +17,7 @@ public:
 protected:
     bool consumes_mouse() const override { return false; }
     bool own_click() const override { return true; }
+    bool own_dbl_click() const override { return true; }
     void changed(const std::string& name) override;
     void apply() override;
 

@@ -213,10 +213,12 @@ QSize FormView::window_size_for_model() const {
 }
 
 void FormView::apply_geometry() {
-    applying_ = true;
-    widget()->move(to_px(form_.Left()), to_px(form_.Top()));
-    widget()->resize(window_size_for_model());
-    applying_ = false;
+    const Writing writing(*this);
+    // A window that is where the model wants it is left alone, so the echo of the user's own
+    // move or resize does not reach the window manager in the middle of the drag.
+    const QPoint place(to_px(form_.Left()), to_px(form_.Top()));
+    if (widget()->pos() != place) widget()->move(place);
+    if (widget()->size() != window_size_for_model()) widget()->resize(window_size_for_model());
 }
 
 void FormView::apply_flags() {
@@ -278,21 +280,21 @@ void FormView::user_resized(QSize window) {
     if (applying_ || model_gone()) return;
     const QSize c(window.width(), window.height() - (menu_bar_ && menu_bar_->isVisible() ? kMenuBarPx : 0));
     if (window == window_size_for_model()) return;  // the size the model asked for
-    applying_ = true;
     const float chrome_w = form_.Width() - form_.client_width();
     const float chrome_h = form_.Height() - form_.client_height();
-    form_.Width = to_twips(c.width()) + chrome_w;
-    form_.Height = to_twips(c.height()) + chrome_h;
-    applying_ = false;
+    report({"Width", "Height"}, [&] {
+        form_.Width = to_twips(c.width()) + chrome_w;
+        form_.Height = to_twips(c.height()) + chrome_h;
+    });
 }
 
 void FormView::user_moved(QPoint pos) {
     if (applying_ || model_gone()) return;
     if (pos == QPoint(to_px(form_.Left()), to_px(form_.Top()))) return;
-    applying_ = true;
-    form_.Left = to_twips(pos.x());
-    form_.Top = to_twips(pos.y());
-    applying_ = false;
+    report({"Left", "Top"}, [&] {
+        form_.Left = to_twips(pos.x());
+        form_.Top = to_twips(pos.y());
+    });
 }
 
 bool FormView::user_dialog_key(const QKeyEvent& e) {

@@ -9,37 +9,27 @@ namespace ui = platform::ui;
 HScrollBarView::HScrollBarView(ui::HScrollBar& model, QWidget* parent)
     : ControlView(model, new QScrollBar(Qt::Horizontal, parent)), bar_(model), q_(static_cast<QScrollBar*>(widget())) {
     QObject::connect(q_, &QScrollBar::sliderMoved, this, [this](int v) {
-        if (model_gone() || applying_) return;
-        applying_ = true;
-        bar_.user_drag(int16_t(v));
-        applying_ = false;
+        if (applying_) return;
+        report({"Value"}, [&] { bar_.user_drag(int16_t(v)); });
     });
     QObject::connect(q_, &QScrollBar::sliderReleased, this, [this] {
-        if (model_gone()) return;
-        applying_ = true;
-        bar_.user_release(int16_t(q_->sliderPosition()));
-        applying_ = false;
-        apply();
+        // The knob goes back to the model's value, wherever the user let it go.
+        if (report({"Value"}, [&] { bar_.user_release(int16_t(q_->sliderPosition())); })) apply();
     });
     QObject::connect(q_, &QScrollBar::actionTriggered, this, [this](int action) {
-        if (model_gone() || applying_ || action == QAbstractSlider::SliderMove) return;
-        applying_ = true;
-        bar_.user_step(int16_t(q_->sliderPosition()));
-        applying_ = false;
-        apply();  // the handlers may have moved the ends or the position
+        if (applying_ || action == QAbstractSlider::SliderMove) return;
+        report({"Value"}, [&] { bar_.user_step(int16_t(q_->sliderPosition())); });
     });
 }
 
 void HScrollBarView::apply() {
-    const bool was = applying_;
-    applying_ = true;
+    const Writing writing(*this);
     q_->setRange(bar_.low(), bar_.high());
     q_->setInvertedAppearance(bar_.Max() < bar_.Min());
     q_->setInvertedControls(false);
     q_->setSingleStep(bar_.SmallChange());
     q_->setPageStep(bar_.LargeChange());
     q_->setValue(bar_.Value());
-    applying_ = was;
 }
 
 void HScrollBarView::changed(const std::string& name) {

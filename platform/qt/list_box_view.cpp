@@ -11,28 +11,24 @@ ListBoxView::ListBoxView(platform::ui::ListBox& model, QWidget* parent)
     q_->setSelectionMode(QAbstractItemView::SingleSelection);
     watch_input(q_->viewport());
     QObject::connect(q_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (model_gone() || applying_) return;
-        applying_ = true;
-        list_.user_select(row);
-        applying_ = false;
+        if (applying_) return;
+        report({"ListIndex"}, [&] { list_.user_select(row); });
     });
     QObject::connect(q_, &QListWidget::itemDoubleClicked, this, [this] {
-        if (!model_gone()) list_.user_dbl_click();
+        report({}, [&] { list_.user_dbl_click(); });
     });
 }
 
 void ListBoxView::apply_items() {
-    applying_ = true;
+    const Writing writing(*this);
     q_->clear();
     for (const auto& item : list_.items()) q_->addItem(qstr(item));
     q_->setCurrentRow(list_.ListIndex());
-    applying_ = false;
 }
 
 void ListBoxView::apply_selection() {
-    applying_ = true;
-    q_->setCurrentRow(list_.ListIndex());
-    applying_ = false;
+    const Writing writing(*this);
+    if (q_->currentRow() != list_.ListIndex()) q_->setCurrentRow(list_.ListIndex());
 }
 
 void ListBoxView::apply() {

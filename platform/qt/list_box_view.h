@@ -17,6 +17,7 @@ protected:
     void changed(const std::string& name) override;
     void apply() override;
     bool own_click() const override { return true; }
+    bool own_dbl_click() const override { return true; }
 
 private:
     void apply_items();

@@ -97,7 +97,11 @@ GrabbedImage grab_form(ui::Form& form) {
     return GrabbedImage(img.width(), img.height(), std::move(px));
 }
 
-bool click_form(ui::Form& form, float x_twips, float y_twips) {
+namespace {
+
+// Presses and lets go of the left button at a point of the form's inside, as often as asked:
+// the second press of two comes as the double-click that the system makes of it.
+bool press_form(ui::Form& form, float x_twips, float y_twips, int presses) {
     ensure_application();
     QWidget* client = FormView::attach(form).client();
     const QPoint at(int(std::floor(x_twips / ui::kTwipsPerPixel)), int(std::floor(y_twips / ui::kTwipsPerPixel)));
@@ -105,13 +109,22 @@ bool click_form(ui::Form& form, float x_twips, float y_twips) {
     if (!target) target = client;
     const QPointF local = target->mapFrom(client, QPointF(at));
     const QPointF global = target->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &release);
+    for (int i = 0; i < presses; ++i) {
+        const QEvent::Type down = i == 1 ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress;
+        QMouseEvent press(down, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &release);
+    }
     process_window_events();
     return client->rect().contains(at);
 }
+
+}  // namespace
+
+bool click_form(ui::Form& form, float x_twips, float y_twips) { return press_form(form, x_twips, y_twips, 1); }
+
+bool double_click_form(ui::Form& form, float x_twips, float y_twips) { return press_form(form, x_twips, y_twips, 2); }
 
 namespace {
 

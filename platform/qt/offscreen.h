@@ -56,6 +56,9 @@ GrabbedImage grab_form(platform::ui::Form& form);
 // its top left, delivered to the widget under it as a person's click would be. The form
 // must have been shown. False when the point lies outside the form's inside.
 bool click_form(platform::ui::Form& form, float x_twips, float y_twips);
+// A double-click there as a person's comes: press, release, the second press that the
+// system reports as a double-click, release. As click_form otherwise.
+bool double_click_form(platform::ui::Form& form, float x_twips, float y_twips);
 
 // How the caption of a label, button, check box or option button lies in its view on a
 // shown form, in pixels of the control: the room in which the view draws it (the inside of

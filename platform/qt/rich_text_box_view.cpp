@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "platform/qt/qt_convert.h"
 
@@ -39,6 +40,13 @@ ui::CharFormat from_char_format(const QTextCharFormat& cf) {
     f.underline = font.underline();
     f.colour = cf.foreground().style() == Qt::NoBrush ? 0 : from_qcolor(cf.foreground().color());
     return f;
+}
+
+bool same(const ui::RichDocument& a, const ui::RichDocument& b) {
+    return a.last_align == b.last_align &&
+           std::equal(a.chars.begin(), a.chars.end(), b.chars.begin(), b.chars.end(), [](const ui::RichChar& x, const ui::RichChar& y) {
+               return x.ch == y.ch && x.format == y.format && x.align == y.align;
+           });
 }
 
 Qt::Alignment qt_align(int16_t a) {
@@ -122,19 +130,13 @@ RichTextBoxView::RichTextBoxView(ui::RichTextBox& model, QWidget* parent)
         const QTextCursor c = q_->textCursor();
         const ui::RichDocument doc = read(*q_->document());
         const int32_t a = to_model(doc, c.selectionStart()), b = to_model(doc, c.selectionEnd());
-        applying_ = true;
-        box_.user_edit(doc, a, b - a);
-        applying_ = false;
+        report({"Text", "SelStart", "SelLength"}, [&] { box_.user_edit(doc, a, b - a); });
     });
     QObject::connect(q_, &QTextEdit::cursorPositionChanged, this, [this] {
         if (model_gone() || applying_) return;
-        const QTextCursor c = q_->textCursor();
-        const auto& doc = box_.document();
-        const int32_t a = to_model(doc, c.selectionStart()), b = to_model(doc, c.selectionEnd());
-        if (a == box_.SelStart() && b - a == box_.SelLength()) return;
-        applying_ = true;
-        box_.user_select(a, b - a);
-        applying_ = false;
+        const auto [a, length] = shown_selection();
+        if (a == box_.SelStart() && length == box_.SelLength()) return;
+        report({"SelStart", "SelLength"}, [&] { box_.user_select(a, length); });
     });
 }
 
@@ -167,25 +169,37 @@ int32_t RichTextBoxView::to_model(const ui::RichDocument& doc, int qpos) {
     return std::min<int32_t>(m, int32_t(chars.size()));
 }
 
+std::pair<int32_t, int32_t> RichTextBoxView::shown_selection() const {
+    const QTextCursor c = q_->textCursor();
+    const auto& doc = box_.document();
+    const int32_t a = to_model(doc, c.selectionStart()), b = to_model(doc, c.selectionEnd());
+    return {a, b - a};
+}
+
 void RichTextBoxView::apply_text() {
-    applying_ = true;
-    fill(*q_->document(), box_.document());
-    applying_ = false;
+    // Filling the document again would lose the caret and the undo steps of the user's typing.
+    if (!same(read(*q_->document()), box_.document())) {
+        const Writing writing(*this);
+        fill(*q_->document(), box_.document());
+    }
     apply_selection();
 }
 
-void RichTextBoxView::apply_selection() { apply_selection(q_->hasFocus()); }
+void RichTextBoxView::apply_selection() {
+    const bool focused = q_->hasFocus();
+    if (focused && shown_selection() == std::pair(box_.SelStart(), box_.SelLength())) return;
+    apply_selection(focused);
+}
 
 void RichTextBoxView::apply_selection(bool focused) {
     // Without the focus the box shows no selection, as desktop rich-text boxes hide theirs;
     // the model keeps it, and it shows again when the box gets the focus.
-    applying_ = true;
+    const Writing writing(*this);
     QTextCursor c(q_->document());
     const int end = to_qt(box_.SelStart() + box_.SelLength());
     if (focused) c.setPosition(to_qt(box_.SelStart()));
     c.setPosition(end, focused ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     q_->setTextCursor(c);
-    applying_ = false;
 }
 
 bool RichTextBoxView::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,8 @@
 // model's CR LF. The selection shows only while the box has the focus.
 #pragma once
 
+#include <utility>
+
 #include "platform/qt/control_view.h"
 #include "platform/ui/rich_text_box.h"
 
@@ -31,6 +33,8 @@ private:
     void apply_text();
     void apply_selection();
     void apply_selection(bool focused);
+    // The widget's selection in the model's positions: start and length.
+    std::pair<int32_t, int32_t> shown_selection() const;
     int to_qt(int32_t model_pos) const;
     static int32_t to_model(const platform::ui::RichDocument& doc, int qt_pos);
     platform::ui::RichTextBox& box_;

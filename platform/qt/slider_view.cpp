@@ -10,28 +10,20 @@ SliderView::SliderView(ui::Slider& model, QWidget* parent)
     : ControlView(model, new QSlider(parent)), slider_(model), q_(static_cast<QSlider*>(widget())) {
     q_->setTickPosition(QSlider::TicksBelow);
     QObject::connect(q_, &QSlider::sliderMoved, this, [this](int v) {
-        if (model_gone() || applying_) return;
-        applying_ = true;
-        slider_.user_scroll(v);
-        applying_ = false;
+        if (applying_) return;
+        report({"Value"}, [&] { slider_.user_scroll(v); });
     });
     QObject::connect(q_, &QSlider::sliderReleased, this, [this] {
-        if (model_gone()) return;
-        applying_ = true;
-        slider_.user_end_scroll();
-        applying_ = false;
+        report({}, [&] { slider_.user_end_scroll(); });
     });
     QObject::connect(q_, &QSlider::actionTriggered, this, [this](int action) {
-        if (model_gone() || applying_ || action == QAbstractSlider::SliderMove) return;
-        applying_ = true;
-        slider_.user_step(q_->sliderPosition());
-        applying_ = false;
+        if (applying_ || action == QAbstractSlider::SliderMove) return;
+        report({"Value"}, [&] { slider_.user_step(q_->sliderPosition()); });
     });
 }
 
 void SliderView::apply() {
-    const bool was = applying_;
-    applying_ = true;
+    const Writing writing(*this);
     const bool vertical = slider_.Orientation() == ui::sldorientation::Vertical;
     q_->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
     // The system's vertical slider has Min at the top; Qt's at the bottom.
@@ -42,7 +34,6 @@ void SliderView::apply() {
     q_->setPageStep(slider_.LargeChange());
     q_->setTickInterval(slider_.TickFrequency());
     q_->setValue(slider_.Value());
-    applying_ = was;
 }
 
 void SliderView::changed(const std::string& name) {

@@ -14,10 +14,8 @@ TabStripView::TabStripView(ui::TabStrip& model, QWidget* parent)
     static_cast<QFrame*>(widget())->setFrameShape(QFrame::StyledPanel);
     bar_->setExpanding(false);
     QObject::connect(bar_, &QTabBar::currentChanged, this, [this](int i) {
-        if (model_gone() || applying_ || i < 0) return;
-        applying_ = true;
-        strip_.user_select(i + 1);
-        applying_ = false;
+        if (applying_ || i < 0) return;
+        report({"SelectedItem"}, [&] { strip_.user_select(i + 1); });
     });
 }
 
@@ -27,23 +25,31 @@ void TabStripView::apply_geometry() {
 }
 
 void TabStripView::rebuild() {
-    const bool was = applying_;
-    applying_ = true;
-    while (bar_->count() > 0) bar_->removeTab(0);
-    for (const auto& t : strip_.tabs()) {
-        const int i = bar_->addTab(with_access_mark(t->Caption));
-        bar_->setTabToolTip(i, qstr(t->ToolTipText));
+    {
+        const Writing writing(*this);
+        while (bar_->count() > 0) bar_->removeTab(0);
+        for (const auto& t : strip_.tabs()) {
+            const int i = bar_->addTab(with_access_mark(t->Caption));
+            bar_->setTabToolTip(i, qstr(t->ToolTipText));
+        }
     }
-    if (strip_.SelectedItem()) bar_->setCurrentIndex(strip_.SelectedItem()->Index - 1);
-    applying_ = was;
+    apply_selection();
     apply_geometry();
+}
+
+void TabStripView::apply_selection() {
+    const Writing writing(*this);
+    const int chosen = strip_.SelectedItem() ? strip_.SelectedItem()->Index - 1 : -1;
+    if (chosen >= 0 && bar_->currentIndex() != chosen) bar_->setCurrentIndex(chosen);
 }
 
 void TabStripView::apply() { rebuild(); }
 
 void TabStripView::changed(const std::string& name) {
-    if (name == "Tabs" || name == "SelectedItem") {
+    if (name == "Tabs") {
         rebuild();
+    } else if (name == "SelectedItem") {
+        apply_selection();
     } else {
         ControlView::changed(name);
         if (name.rfind("Font", 0) == 0) bar_->setFont(widget()->font());

@@ -23,6 +23,7 @@ protected:
 
 private:
     void rebuild();
+    void apply_selection();
     platform::ui::TabStrip& strip_;
     QTabBar* bar_;
 };

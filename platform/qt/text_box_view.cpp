@@ -29,18 +29,13 @@ TextBoxView::TextBoxView(platform::ui::TextBox& model, QWidget* parent) : Contro
     multi_ = qobject_cast<QPlainTextEdit*>(widget());
     if (line_) {
         QObject::connect(line_, &QLineEdit::textEdited, this, [this](const QString& t) {
-            if (model_gone()) return;
-            applying_ = true;
-            box_.user_edit(to_model(t, false));
-            applying_ = false;
-            if (!model_gone() && qstr(box_.Text()) != line_->text()) apply_text();  // refused or changed by a handler
+            // A text the model refused changes nothing there and raises no notice.
+            if (report({"Text"}, [&] { box_.user_edit(to_model(t, false)); })) apply_text();
         });
     } else {
         QObject::connect(multi_, &QPlainTextEdit::textChanged, this, [this] {
-            if (model_gone() || applying_) return;
-            applying_ = true;
-            box_.user_edit(to_model(multi_->toPlainText(), true));
-            applying_ = false;
+            if (applying_) return;
+            report({"Text"}, [&] { box_.user_edit(to_model(multi_->toPlainText(), true)); });
         });
         watch_input(multi_->viewport());
     }
@@ -48,10 +43,9 @@ TextBoxView::TextBoxView(platform::ui::TextBox& model, QWidget* parent) : Contro
 
 void TextBoxView::apply_text() {
     const QString t = to_widget(box_.Text());
-    applying_ = true;
+    const Writing writing(*this);
     if (line_ && line_->text() != t) line_->setText(t);
     if (multi_ && multi_->toPlainText() != t) multi_->setPlainText(t);
-    applying_ = false;
 }
 
 void TextBoxView::apply_selection() {

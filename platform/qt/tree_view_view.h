@@ -23,11 +23,14 @@ protected:
 
 private:
     void rebuild();
-    void schedule_rebuild();
+    // `whole` builds the items anew even where they show the nodes already (new pictures).
+    void schedule_rebuild(bool whole = false);
     void add_items(QTreeWidgetItem* parent, const std::vector<platform::ui::Node*>& nodes);
     platform::ui::TreeView& tree_;
     QTreeWidget* q_;
     bool rebuild_pending_ = false;
+    bool rebuild_whole_ = false;
+    const platform::ui::Node* built_selection_ = nullptr;  // the selected node the items were built with
 };
 
 }  // namespace platform::qt
