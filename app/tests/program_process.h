@@ -37,6 +37,8 @@ namespace app::test {
 
 namespace fs = std::filesystem;
 
+inline constexpr const char* kExecutable = "TavrixPro";
+
 inline fs::path bin_dir() { return fs::path(std::getenv("QV_BIN_DIR")); }
 inline fs::path source_dir() { return fs::path(std::getenv("QV_SOURCE_DIR")); }
 inline fs::path driver_library() { return fs::read_symlink("/proc/self/exe").parent_path() / "libqv_program_driver.so"; }
@@ -64,10 +66,11 @@ public:
     ProgramFolder() {
         for (const fs::directory_entry& e : fs::directory_iterator(bin_dir())) {
             const fs::path to = path() / e.path().filename();
-            if (e.path().filename() == "TavrixPro") {
+            if (e.path().filename() == kExecutable) {
                 // A file of the folder's own (its folder is the program's), linked where it can be.
                 std::error_code ec;
                 fs::create_hard_link(e.path(), to, ec);
+                shared_executable_ = !ec;
                 if (ec) fs::copy_file(e.path(), to);
             } else
                 fs::create_symlink(e.path(), to);
@@ -84,16 +87,22 @@ public:
     }
     const fs::path& path() const { return dir_.path(); }
 
-    // Every entry of the folder with its size, change and modification times (to the
-    // nanosecond) and, for a small file, its contents: any write shows.
+    // Every entry of the folder with its inode, owner, mode, size, change and modification
+    // times (to the nanosecond) and, for a small file, its contents: any write shows. A
+    // hard-linked executable shares its inode with the build's and with every other test's
+    // folder, whose links come and go with those tests and move its change time; its other
+    // fields still show a write, a change of mode or owner, or a file put in its place.
     std::map<std::string, std::string> snapshot() const {
         std::map<std::string, std::string> files;
         for (const fs::directory_entry& e : fs::directory_iterator(path())) {
             struct stat st {};
             ::lstat(e.path().c_str(), &st);
+            const bool shared = shared_executable_ && e.path().filename() == kExecutable;
             std::ostringstream s;
-            s << st.st_mode << ' ' << st.st_size << ' ' << st.st_mtim.tv_sec << '.' << st.st_mtim.tv_nsec << ' '
-              << st.st_ctim.tv_sec << '.' << st.st_ctim.tv_nsec << ':';
+            s << st.st_ino << ' ' << st.st_uid << ':' << st.st_gid << ' ' << st.st_mode << ' ' << st.st_size << ' '
+              << st.st_mtim.tv_sec << '.' << st.st_mtim.tv_nsec << ' ';
+            if (!shared) s << st.st_ctim.tv_sec << '.' << st.st_ctim.tv_nsec;
+            s << ':';
             if (S_ISREG(st.st_mode) && st.st_size < (1 << 20)) s << slurp(e.path());
             files[e.path().filename().string()] = s.str();
         }
@@ -102,7 +111,20 @@ public:
 
 private:
     platform::audio::test::TempDir dir_{"qv_program_"};
+    bool shared_executable_ = false;
 };
+
+// The names of the entries that two snapshots of a folder do not have alike: what a failed
+// check prints, in place of the folder's whole contents.
+inline std::vector<std::string> changed_entries(const std::map<std::string, std::string>& before,
+                                                const std::map<std::string, std::string>& after) {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : before)
+        if (const auto it = after.find(name); it == after.end() || it->second != entry) names.push_back(name);
+    for (const auto& [name, entry] : after)
+        if (!before.count(name)) names.push_back(name);
+    return names;
+}
 
 // One run of the program in a folder.
 class ProgramRun {
@@ -110,7 +132,7 @@ public:
     ProgramRun(const fs::path& folder, const std::string& drive) : log_(folder.parent_path() / (folder.filename().string() + "_" + std::to_string(++count()) + ".log")) {
         std::string preload = driver_library().string();
         if (const std::string asan = sanitizer_runtime(); !asan.empty()) preload = asan + ":" + preload;
-        const std::string program = (folder / "TavrixPro").string();
+        const std::string program = (folder / kExecutable).string();
         pid_ = ::fork();
         if (pid_ == 0) {
             const int fd = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
