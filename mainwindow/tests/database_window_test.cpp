@@ -809,7 +809,7 @@ TEST_F(PrintedReportTest, TheSubjectLineEndsAboveTheFirstBandsFrame) {
     for (const auto& e : fs::directory_iterator(dir_.path()))
         if (e.path().extension() == ".pdf") file = e.path();
     ASSERT_FALSE(file.empty());
-    const fs::path png = fs::temp_directory_path() / "qv_printed_graph_page";
+    const fs::path png = dir_.path() / "printed_graph_page";
     ASSERT_EQ(std::system(("pdftoppm -f 2 -l 2 -r 144 -gray -singlefile '" + file.string() + "' '" + png.string() + "'").c_str()),
               0);
     std::ifstream in(png.string() + ".pgm", std::ios::binary);
