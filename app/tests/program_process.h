@@ -1,6 +1,6 @@
 // A real TavrixPro for the whole-program tests: its own program folder in a temporary
 // folder (the executable itself, hard-linked or copied, beside links to everything else the build put beside
-// it, the simulated card, a loopback web address and one recording in the database), and
+// it, the simulated card, a loopback web address of its own and one recording in the database), and
 // runs of it as child processes, driven by the test driver library (see program_driver.cpp)
 // through QV_DRIVE, their error stream kept in a file.
 #pragma once
@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "mainwindow/tests/local_http_server.h"
 #include "platform/audio/tests/temp_dir.h"
 #include "programstate/program_settings.h"
 #include "testdb/test_database.h"
@@ -77,7 +78,7 @@ public:
         }
         programstate::ProgramSettings s;
         s.sound_card = programstate::SoundCardChoice::Sim;
-        s.web_site_address = "http://127.0.0.1:9/";
+        s.web_site_address = web_site_address();
         std::ofstream(path() / programstate::kProgramSettingsFileName) << programstate::program_settings_text(s);
         const fs::path recording = path() / "Recording one.wav";
         fs::copy_file(source_dir() / "player" / "fixtures" / "own_16bit_stereo.wav", recording);
@@ -86,6 +87,8 @@ public:
         db.write(path() / testdb::kTestDatabaseFileName);
     }
     const fs::path& path() const { return dir_.path(); }
+    // The web window's site: a loopback port of the folder's own that refuses connections.
+    std::string web_site_address() const { return "http://127.0.0.1:" + std::to_string(web_port_.port()) + "/"; }
 
     // Every entry of the folder with its inode, owner, mode, size, change and modification
     // times (to the nanosecond) and, for a small file, its contents: any write shows. A
@@ -112,6 +115,7 @@ public:
 private:
     platform::audio::test::TempDir dir_{"qv_program_"};
     bool shared_executable_ = false;
+    mainwindow::test::RefusingPort web_port_;
 };
 
 // The names of the entries that two snapshots of a folder do not have alike: what a failed
