@@ -36,14 +36,14 @@ void await_next_stamp(const fs::path& p) {
 TEST(ProgramFolderSnapshot, ANeighboursFolderComingAndGoingChangesNothingInIt) {
     ProgramFolder folder;
     const fs::path program = folder.path() / kExecutable;
+    if (fs::hard_link_count(program) < 2) GTEST_SKIP() << "the executable is a copy of the folder's own here";
     const auto before = folder.snapshot();
     const timespec then = change_time(program);
     await_next_stamp(program);
     std::optional<ProgramFolder> neighbour(std::in_place);
     await_next_stamp(program);
     neighbour.reset();
-    // Only worth anything where the neighbour's link moved the shared change time.
-    ASSERT_TRUE(later(change_time(program), then)) << "the executable is not shared with the neighbour";
+    ASSERT_TRUE(later(change_time(program), then)) << "the neighbour's link did not move the shared change time";
     EXPECT_EQ(changed_entries(before, folder.snapshot()), std::vector<std::string>{});
 }
 
