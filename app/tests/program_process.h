@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -159,6 +160,12 @@ public:
             ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        if (pid_ < 0) {
+            // Nothing started: ended at once, so that no wait or signal reaches another process.
+            const int error = errno;
+            std::ofstream(log_) << "fork failed: " << std::strerror(error) << "\n";
+            status_ = 127;
+        }
     }
     ~ProgramRun() {
         if (pid_ > 0 && status_ < 0) {
@@ -186,7 +193,10 @@ public:
         }
         return false;
     }
-    void signal(int sig) { ::kill(pid_, sig); }
+    // Only while it runs (or has ended unreaped): a reaped program's number may be another's by now.
+    void signal(int sig) {
+        if (pid_ > 0 && status_ < 0) ::kill(pid_, sig);
+    }
     std::string said() const { return slurp(log_); }
 
 private:
