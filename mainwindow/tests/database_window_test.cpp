@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 
@@ -337,6 +339,7 @@ TEST_F(DatabaseWindowTest, TwoSavesOnAFullDiskAndOneAfterFreeingStoreTheTestOnce
     MainWindow& w = load();
     constexpr int kNotPermitted = 77;
     const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0) << std::strerror(errno);
     if (pid == 0) {
         const int code = [&] {
             if (::unshare(CLONE_NEWNS) != 0) return kNotPermitted;
