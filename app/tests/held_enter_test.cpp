@@ -19,7 +19,7 @@ TEST(HeldEnter, RepeatsNeverStartOrStopATestInsideAStartOrStop) {
     programstate::ProgramSettings s;
     s.sound_card = programstate::SoundCardChoice::Alsa;
     s.capture_device = "pulse";
-    s.web_site_address = "http://127.0.0.1:9/";
+    s.web_site_address = folder.web_site_address();
     std::ofstream(folder.path() / programstate::kProgramSettingsFileName) << programstate::program_settings_text(s);
 
     ProgramRun run(folder.path(), "hold-enter,end:term");

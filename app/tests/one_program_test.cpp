@@ -19,7 +19,7 @@ TEST(ProgramLock, HeldByOneAtATimeAndFreeOnceItsHolderHasGone) {
         const auto before = folder.snapshot();
         const ProgramLock second(folder.path());
         EXPECT_EQ(second.outcome(), ProgramLock::Outcome::Running);
-        EXPECT_EQ(folder.snapshot(), before);  // the second try changed nothing
+        EXPECT_EQ(changed_entries(before, folder.snapshot()), std::vector<std::string>{});  // the second try changed nothing
     }
     const ProgramLock again(folder.path());
     EXPECT_EQ(again.outcome(), ProgramLock::Outcome::Held);
@@ -61,7 +61,7 @@ TEST_F(TwoPrograms, ASecondStartSaysSoBringsTheFirstForwardAndChangesNothing) {
     EXPECT_NE(second.said().find("TavrixPro: " + already_running_message(folder_.path(), true)), std::string::npos)
         << second.said();
     EXPECT_NE(second.said().find("driver: box: TavrixPro is already running"), std::string::npos) << second.said();
-    EXPECT_EQ(folder_.snapshot(), before);
+    EXPECT_EQ(changed_entries(before, folder_.snapshot()), std::vector<std::string>{});
 
     first.signal(SIGTERM);
     EXPECT_EQ(first.wait(), 0) << first.said();

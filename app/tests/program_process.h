@@ -1,6 +1,6 @@
 // A real TavrixPro for the whole-program tests: its own program folder in a temporary
 // folder (the executable itself, hard-linked or copied, beside links to everything else the build put beside
-// it, the simulated card, a loopback web address and one recording in the database), and
+// it, the simulated card, a loopback web address of its own and one recording in the database), and
 // runs of it as child processes, driven by the test driver library (see program_driver.cpp)
 // through QV_DRIVE, their error stream kept in a file.
 #pragma once
@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "mainwindow/tests/local_http_server.h"
 #include "platform/audio/tests/temp_dir.h"
 #include "programstate/program_settings.h"
 #include "testdb/test_database.h"
@@ -36,6 +38,8 @@
 namespace app::test {
 
 namespace fs = std::filesystem;
+
+inline constexpr const char* kExecutable = "TavrixPro";
 
 inline fs::path bin_dir() { return fs::path(std::getenv("QV_BIN_DIR")); }
 inline fs::path source_dir() { return fs::path(std::getenv("QV_SOURCE_DIR")); }
@@ -64,17 +68,18 @@ public:
     ProgramFolder() {
         for (const fs::directory_entry& e : fs::directory_iterator(bin_dir())) {
             const fs::path to = path() / e.path().filename();
-            if (e.path().filename() == "TavrixPro") {
+            if (e.path().filename() == kExecutable) {
                 // A file of the folder's own (its folder is the program's), linked where it can be.
                 std::error_code ec;
                 fs::create_hard_link(e.path(), to, ec);
+                shared_executable_ = !ec;
                 if (ec) fs::copy_file(e.path(), to);
             } else
                 fs::create_symlink(e.path(), to);
         }
         programstate::ProgramSettings s;
         s.sound_card = programstate::SoundCardChoice::Sim;
-        s.web_site_address = "http://127.0.0.1:9/";
+        s.web_site_address = web_site_address();
         std::ofstream(path() / programstate::kProgramSettingsFileName) << programstate::program_settings_text(s);
         const fs::path recording = path() / "Recording one.wav";
         fs::copy_file(source_dir() / "player" / "fixtures" / "own_16bit_stereo.wav", recording);
@@ -83,17 +88,25 @@ public:
         db.write(path() / testdb::kTestDatabaseFileName);
     }
     const fs::path& path() const { return dir_.path(); }
+    // The web window's site: a loopback port of the folder's own that refuses connections.
+    std::string web_site_address() const { return "http://127.0.0.1:" + std::to_string(web_port_.port()) + "/"; }
 
-    // Every entry of the folder with its size, change and modification times (to the
-    // nanosecond) and, for a small file, its contents: any write shows.
+    // Every entry of the folder with its inode, owner, mode, size, change and modification
+    // times (to the nanosecond) and, for a small file, its contents: any write shows. A
+    // hard-linked executable shares its inode with the build's and with every other test's
+    // folder, whose links come and go with those tests and move its change time; its other
+    // fields still show a write, a change of mode or owner, or a file put in its place.
     std::map<std::string, std::string> snapshot() const {
         std::map<std::string, std::string> files;
         for (const fs::directory_entry& e : fs::directory_iterator(path())) {
             struct stat st {};
             ::lstat(e.path().c_str(), &st);
+            const bool shared = shared_executable_ && e.path().filename() == kExecutable;
             std::ostringstream s;
-            s << st.st_mode << ' ' << st.st_size << ' ' << st.st_mtim.tv_sec << '.' << st.st_mtim.tv_nsec << ' '
-              << st.st_ctim.tv_sec << '.' << st.st_ctim.tv_nsec << ':';
+            s << st.st_ino << ' ' << st.st_uid << ':' << st.st_gid << ' ' << st.st_mode << ' ' << st.st_size << ' '
+              << st.st_mtim.tv_sec << '.' << st.st_mtim.tv_nsec << ' ';
+            if (!shared) s << st.st_ctim.tv_sec << '.' << st.st_ctim.tv_nsec;
+            s << ':';
             if (S_ISREG(st.st_mode) && st.st_size < (1 << 20)) s << slurp(e.path());
             files[e.path().filename().string()] = s.str();
         }
@@ -102,7 +115,21 @@ public:
 
 private:
     platform::audio::test::TempDir dir_{"qv_program_"};
+    bool shared_executable_ = false;
+    mainwindow::test::RefusingPort web_port_;
 };
+
+// The names of the entries that two snapshots of a folder do not have alike: what a failed
+// check prints, in place of the folder's whole contents.
+inline std::vector<std::string> changed_entries(const std::map<std::string, std::string>& before,
+                                                const std::map<std::string, std::string>& after) {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : before)
+        if (const auto it = after.find(name); it == after.end() || it->second != entry) names.push_back(name);
+    for (const auto& [name, entry] : after)
+        if (!before.count(name)) names.push_back(name);
+    return names;
+}
 
 // One run of the program in a folder.
 class ProgramRun {
@@ -110,7 +137,7 @@ public:
     ProgramRun(const fs::path& folder, const std::string& drive) : log_(folder.parent_path() / (folder.filename().string() + "_" + std::to_string(++count()) + ".log")) {
         std::string preload = driver_library().string();
         if (const std::string asan = sanitizer_runtime(); !asan.empty()) preload = asan + ":" + preload;
-        const std::string program = (folder / "TavrixPro").string();
+        const std::string program = (folder / kExecutable).string();
         pid_ = ::fork();
         if (pid_ == 0) {
             const int fd = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -132,6 +159,12 @@ public:
 #endif
             ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
+        }
+        if (pid_ < 0) {
+            // Nothing started: ended at once, so that no wait or signal reaches another process.
+            const int error = errno;
+            std::ofstream(log_) << "fork failed: " << std::strerror(error) << "\n";
+            status_ = 127;
         }
     }
     ~ProgramRun() {
@@ -160,7 +193,10 @@ public:
         }
         return false;
     }
-    void signal(int sig) { ::kill(pid_, sig); }
+    // Only while it runs (or has ended unreaped): a reaped program's number may be another's by now.
+    void signal(int sig) {
+        if (pid_ > 0 && status_ < 0) ::kill(pid_, sig);
+    }
     std::string said() const { return slurp(log_); }
 
 private:

@@ -36,7 +36,16 @@ TEST(RecordingKill, AKilledRecordedTestLeavesARecordingThatPlaysAndTheNextStartK
     {
         ProgramRun run(folder.path(), "record,start");
         ASSERT_TRUE(run.wait_for("driver: step start")) << run.said();
-        std::this_thread::sleep_for(std::chrono::seconds(4));
+        // Killed once the recording holds more than a second, however slowly this machine records.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        const auto recorded = [&] {
+            std::error_code ec;
+            const auto size = fs::file_size(temp, ec);
+            return ec ? 0 : size;
+        };
+        while (recorded() <= 46 + kBytesPerSecond + kBufferBytes && std::chrono::steady_clock::now() < until &&
+               run.said().find("failed:") == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_EQ(run.said().find("failed:"), std::string::npos) << run.said();
         run.signal(SIGKILL);
         ASSERT_EQ(run.wait(), 128 + SIGKILL);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 
@@ -337,6 +339,7 @@ TEST_F(DatabaseWindowTest, TwoSavesOnAFullDiskAndOneAfterFreeingStoreTheTestOnce
     MainWindow& w = load();
     constexpr int kNotPermitted = 77;
     const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0) << std::strerror(errno);
     if (pid == 0) {
         const int code = [&] {
             if (::unshare(CLONE_NEWNS) != 0) return kNotPermitted;
@@ -809,7 +812,7 @@ TEST_F(PrintedReportTest, TheSubjectLineEndsAboveTheFirstBandsFrame) {
     for (const auto& e : fs::directory_iterator(dir_.path()))
         if (e.path().extension() == ".pdf") file = e.path();
     ASSERT_FALSE(file.empty());
-    const fs::path png = fs::temp_directory_path() / "qv_printed_graph_page";
+    const fs::path png = dir_.path() / "printed_graph_page";
     ASSERT_EQ(std::system(("pdftoppm -f 2 -l 2 -r 144 -gray -singlefile '" + file.string() + "' '" + png.string() + "'").c_str()),
               0);
     std::ifstream in(png.string() + ".pgm", std::ios::binary);

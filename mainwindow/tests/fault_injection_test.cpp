@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -244,9 +245,11 @@ std::vector<Rewrite> rewrites() {
     };
 }
 
-// Runs f in a child process and gives its exit code (or 128 + the signal that ended it).
+// Runs f in a child process and gives its exit code (or 128 + the signal that ended it; -1
+// when no child could be made).
 int in_child(const std::function<int()>& f) {
     const pid_t pid = ::fork();
+    if (pid < 0) return -1;
     if (pid == 0) ::_exit(f());
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -325,6 +328,7 @@ TEST_P(FaultInjection, KilledMidWriteLeavesOneWholeFile) {
     r_.write(folder_, 0);
     for (int delay_us = 0; delay_us < 30000; delay_us += 1500) {
         const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0) << std::strerror(errno);  // (a kill of -1 would end every process)
         if (pid == 0) {
             for (int i = 1;; ++i) r_.write(folder_, i % 2);
         }

@@ -97,6 +97,7 @@ protected:
     int run_child(const fs::path& folder, bool whole_run, uint32_t kill_after) {
         std::fflush(nullptr);  // nothing buffered is written twice
         const pid_t pid = ::fork();
+        if (pid < 0) return -1;
         if (pid == 0) ::_exit(run_program(folder, whole_run, kill_after));
         int status = 0;
         ::waitpid(pid, &status, 0);

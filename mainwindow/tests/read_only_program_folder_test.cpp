@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cctype>
 #include <filesystem>
 
@@ -34,6 +36,7 @@ TEST_F(ProgramInReadOnlyFolder, StartsSaysSoOnceInABoxAndClaimsNoSave) {
                                  fs::perms::others_exec);
     fs::permissions(data, fs::perms::all);
     const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0) << std::strerror(errno);
     if (pid == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(kNotPermitted);
         ::setenv("XDG_DATA_HOME", data.c_str(), 1);

@@ -137,3 +137,45 @@ TEST(AlsaOnSoundServer, AGoneServerIsToldWithTheDeviceAndTheReason) {
 
 }  // namespace
 }  // namespace platform::audio
+
+namespace platform::audio {
+namespace {
+
+// HOME pointed elsewhere while it lives.
+class HomeAt {
+public:
+    explicit HomeAt(const std::filesystem::path& home) : had_(std::getenv("HOME") != nullptr), old_(had_ ? std::getenv("HOME") : "") {
+        ::setenv("HOME", home.c_str(), 1);
+    }
+    ~HomeAt() {
+        if (had_) ::setenv("HOME", old_.c_str(), 1);
+        else ::unsetenv("HOME");
+    }
+
+private:
+    bool had_;
+    std::string old_;
+};
+
+// The server's clients keep what they write in the server's folder: the user's home, which
+// every test would share, is left as it was.
+TEST(AlsaOnSoundServer, ItsClientsLeaveTheUsersHomeAsItWas) {
+    test::TempDir home("qv_home_");
+    {
+        const HomeAt at(home.path());
+        test::SoundServer server;
+        if (!server.running()) GTEST_SKIP() << "no sound server: " << server.why_not();
+        ui::FakeEventLoop loop;
+        alsa::AlsaAudioSystem card(loop, "pulse", "pulse");
+        Counter c;
+        auto in = card.make_wave_in();
+        EXPECT_EQ(in->open(WaveFormat::pcm(11025, 16, 2), &c), wr::Ok);
+        EXPECT_EQ(in->close(), wr::Ok);
+    }
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(home.path())) left.push_back(e.path().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace platform::audio

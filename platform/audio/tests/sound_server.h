@@ -1,7 +1,8 @@
 // A sound server of a test's own: a PulseAudio daemon in a scratch folder (its runtime
 // folder, home and state), with one null sink paced in real time like a card, reached
 // through ALSA's pulse plugin. Starting it points this process's pulse clients at it (and
-// at nothing else: no autospawn); it ends with the object. Works as root and as a user.
+// at nothing else: no autospawn, no cookie in the user's home); it ends with the object.
+// Works as root and as a user.
 #pragma once
 
 #include <signal.h>
@@ -34,7 +35,10 @@ public:
         : sink_(std::move(sink)), rate_(rate), channels_(channels) {
         std::filesystem::create_directories(dir_.path() / "run");
         std::filesystem::create_directories(dir_.path() / "home");
-        std::ofstream(dir_.path() / "client.conf") << "autospawn = no\n";
+        // The clients' cookie is the daemon's, not one in the user's home that every test's
+        // clients would share.
+        std::ofstream(dir_.path() / "client.conf")
+            << "autospawn = no\ncookie-file = " << (dir_.path() / "home" / ".config" / "pulse" / "cookie").string() << "\n";
         ::setenv("PULSE_SERVER", ("unix:" + socket()).c_str(), 1);
         ::setenv("PULSE_CLIENTCONFIG", (dir_.path() / "client.conf").c_str(), 1);
         ::setenv("PULSE_SINK", sink_.c_str(), 1);
