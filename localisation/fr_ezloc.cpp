@@ -5,6 +5,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/program_folder.h"
 #include "platform/ui/message_box.h"
+#include "programstate/user_note.h"
 
 namespace localisation {
 
@@ -12,6 +13,9 @@ namespace {
 std::unique_ptr<FrEzloc>& instance() {
     static std::unique_ptr<FrEzloc> window;
     return window;
+}
+void tell_error(const std::string& failure) {
+    programstate::tell_user(programstate::UserNote::in_own_box("ERROR:" + failure, platform::ui::msgbox::OKOnly));
 }
 }  // namespace
 
@@ -56,12 +60,14 @@ void FrEzloc::Form_Load() {
         failure = e.what();
     }
     if (failure.empty()) return;
-    platform::ui::MsgBox("ERROR:" + failure, platform::ui::msgbox::OKOnly);
+    // Told the program's one way: at start-up the load runs hidden behind the splash, and a
+    // box shown from here would be covered by the main window once it shows.
+    tell_error(failure);
     // The program folder's table failed: the default table beside the program instead.
     std::error_code ec;
     if (path != installed && std::filesystem::exists(installed, ec)) {
         const std::string again = EZloc1.LoadLocalFile(installed.string());
-        if (!again.empty()) platform::ui::MsgBox("ERROR:" + again, platform::ui::msgbox::OKOnly);
+        if (!again.empty()) tell_error(again);
     }
 }
 

@@ -1,7 +1,8 @@
 // FR_EZLOC, the hidden window that hosts the one localisation component. The first reference
 // creates it hidden, and its load reads TVP_LOCAL.loc from the program's folder; a failure is
-// shown in an "ERROR:" box and the default table installed beside the program is read
-// instead, so the window still has its texts. Texts stay empty only when both fail.
+// told in an "ERROR:" box (at start-up once the main window shows, over it) and the default
+// table installed beside the program is read at once instead, so the windows still have their
+// texts. Texts stay empty only when both fail.
 #pragma once
 
 #include <filesystem>

@@ -339,32 +339,38 @@ void MainWindow::tell(const programstate::UserNote& note) {
     if (!note.strip.empty()) waiting_reports_.push_back(note.strip);
     show_next_report();
     if (note.box == programstate::UserNote::Box::None) return;
-    const int32_t icon = note.box == programstate::UserNote::Box::Problem ? ui::msgbox::Critical : ui::msgbox::Information;
     // Before the window is up (its load runs hidden behind the splash), a box would come up
     // over the splash, and the window, shown after it, would cover it: a modal box nobody
     // sees, and a window that takes no clicks.
     if (!shown_ && setup_.boxes_wait_for_window) {
-        held_boxes_.emplace_back(note.full(), icon);
+        held_boxes_.push_back(note);
         return;
     }
-    show_box(note.full(), icon);
+    // A subsystem's own box comes as it always has: at once, over the active window, and
+    // its caller goes on after the answer.
+    if (note.own_box) {
+        ui::MsgBox(note.full(), note.box_style(), note.own_box->title);
+        return;
+    }
+    show_box(note);
 }
 
-void MainWindow::show_box(const std::string& text, int32_t icon) {
+void MainWindow::show_box(const programstate::UserNote& note) {
     // After the handler that told it: the box does not run the loop inside a save or a print.
     std::weak_ptr<int> alive = alive_;
-    ui::event_loop().post([this, alive, text, icon, title = text_of(2)] {
+    const std::string title = note.own_box ? note.own_box->title : text_of(2);
+    ui::event_loop().post([this, alive, text = note.full(), style = note.box_style(), title] {
         if (alive.lock())
-            ui::MsgBox(form, text, ui::msgbox::OKOnly | icon, title);
+            ui::MsgBox(form, text, style, title);
         else
-            ui::MsgBox(text, ui::msgbox::OKOnly | icon, title);
+            ui::MsgBox(text, style, title);
     });
 }
 
 void MainWindow::Form_Activate() {
     if (shown_) return;
     shown_ = true;
-    for (const auto& [text, icon] : held_boxes_) show_box(text, icon);
+    for (const programstate::UserNote& note : held_boxes_) show_box(note);
     held_boxes_.clear();
 }
 

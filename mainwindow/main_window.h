@@ -167,7 +167,8 @@ public:
     // the strip is idle (else as soon as it is) and stands there for kNoteStandsMs; its whole
     // text goes to the debug trace and the error stream and is kept in reports(); a note that
     // asks for a box is shown in one over this window once the current handler is done, or
-    // once the window first shows when it has not yet.
+    // once the window first shows when it has not yet; a subsystem's own box, once the window
+    // has shown, comes at once as it always has.
     void tell(const programstate::UserNote& note) override;
     // A note whose text the strip shows whole, as it stands.
     void report(const std::string& text) { tell({text}); }
@@ -198,7 +199,7 @@ private:
     void keep_unfinished_recording();
     void select_line_input();
     void show_next_report();
-    void show_box(const std::string& text, int32_t icon);
+    void show_box(const programstate::UserNote& note);
     // The window shows for the first time: the boxes kept for it come up over it.
     void Form_Activate();
     // Tells a note whose strip line is the text table's text number strip_text.
@@ -225,7 +226,7 @@ private:
     uint64_t note_takeover_ = 0;
     int64_t note_since_ms_ = 0;
     bool shown_ = false;  // the window has shown at least once
-    std::vector<std::pair<std::string, int32_t>> held_boxes_;  // text and icon, asked before it showed
+    std::vector<programstate::UserNote> held_boxes_;  // the notes whose boxes were asked before it showed
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);     // for the boxes posted over it
     bool tells_mixer_restore_problems_ = false;  // the mixer restore record tells this window
     ui::Timer& report_timer_;  // shows waiting reports once the strip is idle

@@ -11,6 +11,7 @@
 #include "platform/records/record_writer.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/message_box.h"
+#include "programstate/user_note.h"
 
 namespace mixer {
 
@@ -519,9 +520,12 @@ std::string MixerBase::LoadDefinitions(bool ignore_file) {
 void MixerBase::report_unset() {
     for (int32_t f = 0; f < 12; ++f) {
         if (defs_[size_t(f)][1] != kNotSet) continue;
-        ui::MsgBox("One or more of the Mixer component could not be automatically defined. Please contact our "
-                   "Support for assistance in correcting the problem.",
-                   ui::msgbox::Critical | ui::msgbox::OKOnly, "Mixer Error!");
+        // Told the program's one way: at start-up the mixer loads hidden behind the splash,
+        // and a box shown from here would be covered by the main window once it shows.
+        programstate::tell_user(programstate::UserNote::in_own_box(
+            "One or more of the Mixer component could not be automatically defined. Please contact our "
+            "Support for assistance in correcting the problem.",
+            ui::msgbox::Critical | ui::msgbox::OKOnly, "Mixer Error!"));
         return;
     }
 }

@@ -3,10 +3,17 @@
 #include <cstdio>
 
 #include "platform/basic/date_time.h"
+#include "platform/ui/message_box.h"
 #include "programstate/main_state.h"
 #include "programstate/main_window_controls.h"
 
 namespace programstate {
+
+int32_t UserNote::box_style() const {
+    namespace mb = platform::ui::msgbox;
+    if (own_box) return own_box->style;
+    return mb::OKOnly | (box == Box::Problem ? mb::Critical : mb::Information);
+}
 
 void log_note(const UserNote& note) {
     const std::string& text = note.full();
@@ -15,10 +22,10 @@ void log_note(const UserNote& note) {
 }
 
 void tell_user(const UserNote& note) {
-    if (has_main_window())
-        FR_K4Vmain().tell(note);
-    else
-        log_note(note);
+    if (has_main_window()) return FR_K4Vmain().tell(note);
+    log_note(note);
+    if (note.box != UserNote::Box::None)
+        platform::ui::MsgBox(note.full(), note.box_style(), note.own_box ? note.own_box->title : std::string());
 }
 
 }  // namespace programstate

@@ -1,10 +1,12 @@
-// A start-up box on a real X server without a window manager: after a recorded test was
+// Start-up boxes on a real X server without a window manager: after a recorded test was
 // killed, the next start's box about the kept recording stands above the main window, so a
-// user sees it and clicks its button, and then the window's menu opens to a click. Every
-// click goes through the X server, where it lands on whatever window is on top.
+// user sees it and clicks its button, and then the window's menu opens to a click; the text
+// table's "ERROR:" box, asked for before the window is up, stands above it too. Every click
+// goes through the X server, where it lands on whatever window is on top.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <regex>
 
@@ -44,6 +46,29 @@ bool recording_grows(const fs::path& file) {
     return false;
 }
 
+// The runs made in its life show their windows on the X server.
+class OnXServer {
+public:
+    explicit OnXServer(const XServer& x) : platform_("QT_QPA_PLATFORM", "xcb"), display_("DISPLAY", x.display()) {}
+
+private:
+    ScopedEnv platform_;
+    ScopedEnv display_;
+#ifdef __SANITIZE_ADDRESS__
+    // The toolkit's keyboard library copies each X atom name with strndup and its exact
+    // length (names are not terminated in the server's reply); strict string checks measure
+    // such a copy with strlen and stop the program for it. Every other check stays on.
+    ScopedEnv asan_options_{"ASAN_OPTIONS", [] {
+                                const char* asan = std::getenv("ASAN_OPTIONS");
+                                return std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
+                                       "strict_string_checks=0";
+                            }()};
+    // The software OpenGL driver the toolkit loads on X keeps its option strings past its
+    // unloading, where no suppression can name it; the boxes and the menu need no OpenGL.
+    ScopedEnv no_gl_{"QT_XCB_GL_INTEGRATION", "none"};
+#endif
+};
+
 std::smatch find(const std::string& said, const std::string& pattern) {
     std::smatch m;
     std::regex_search(said, m, std::regex(pattern));
@@ -62,19 +87,7 @@ TEST(StartUpBox, AfterAKilledRecordedTestTheKeptRecordingsBoxStandsAboveTheMainW
         ASSERT_EQ(run.wait(), 128 + SIGKILL);
     }
 
-    const ScopedEnv platform("QT_QPA_PLATFORM", "xcb");
-    const ScopedEnv display("DISPLAY", x.display());
-#ifdef __SANITIZE_ADDRESS__
-    // The toolkit's keyboard library copies each X atom name with strndup and its exact
-    // length (names are not terminated in the server's reply); strict string checks measure
-    // such a copy with strlen and stop the program for it. Every other check stays on.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const ScopedEnv asan_options("ASAN_OPTIONS",
-                                 std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "strict_string_checks=0");
-    // The software OpenGL driver the toolkit loads on X keeps its option strings past its
-    // unloading, where no suppression can name it; the boxes and the menu need no OpenGL.
-    const ScopedEnv no_gl("QT_XCB_GL_INTEGRATION", "none");
-#endif
+    const OnXServer on_x(x);
     ProgramRun next(folder.path(), "x-user");
     ASSERT_TRUE(next.wait_for("driver: main window up")) << next.said();
     ASSERT_TRUE(next.wait_for("driver: box up")) << next.said();
@@ -107,6 +120,43 @@ TEST(StartUpBox, AfterAKilledRecordedTestTheKeptRecordingsBoxStandsAboveTheMainW
     next.signal(SIGTERM);
     EXPECT_EQ(next.wait(), 0) << next.said();
     EXPECT_FALSE(fs::exists(folder.path() / "Temp.wav"));
+}
+
+// A text table in the program's folder that cannot be read: its "ERROR:" box, asked for in
+// the main window's hidden load, waits for the window and stands above it, and closes to a
+// click where a user sees it.
+TEST(StartUpBox, TheTextTablesErrorBoxStandsAboveTheMainWindow) {
+    XServer x;
+    if (!x.running()) GTEST_SKIP() << x.why_not();
+    ProgramFolder folder;
+    fs::remove(folder.path() / "TVP_LOCAL.loc");  // a link to the build's table
+    std::ofstream(folder.path() / "TVP_LOCAL.loc") << "cut";
+
+    const OnXServer on_x(x);
+    ProgramRun run(folder.path(), "x-user");
+    ASSERT_TRUE(run.wait_for("driver: box up")) << run.said();
+    ASSERT_TRUE(run.wait_for("driver: main window up")) << run.said();
+    const std::string said = run.said();
+    // The box came once the window was up, not over the splash before it.
+    EXPECT_LT(said.find("driver: main window up"), said.find("driver: box up")) << said;
+    const std::smatch main = find(said, R"(driver: main window up: window (0x[0-9a-f]+))");
+    const std::smatch box =
+        find(said, R"(driver: box up: ([^|]*) \| button at (-?\d+),(-?\d+) \| box window (0x[0-9a-f]+) \| parent window (\S+))");
+    ASSERT_FALSE(main.empty() || box.empty()) << said;
+    EXPECT_TRUE(box[1].str().starts_with("ERROR:")) << said;
+    EXPECT_EQ(box[5].str(), main[1].str()) << "the box's parent is the main window";
+
+    const std::vector<std::string> order = x.stacking();
+    const auto at = [&](const std::string& id) { return std::find(order.begin(), order.end(), id) - order.begin(); };
+    ASSERT_LT(at(main[1]), std::ssize(order)) << x.run({"xwininfo", "-root", "-tree"}).first;
+    ASSERT_LT(at(box[4]), std::ssize(order)) << x.run({"xwininfo", "-root", "-tree"}).first;
+    EXPECT_LT(at(box[4]), at(main[1])) << x.run({"xwininfo", "-root", "-tree"}).first;
+
+    ASSERT_TRUE(x.run({"xdotool", "mousemove", box[2].str(), box[3].str(), "click", "1"}).second);
+    EXPECT_TRUE(run.wait_for("driver: box gone")) << run.said();
+
+    run.signal(SIGTERM);
+    EXPECT_EQ(run.wait(), 0) << run.said();
 }
 
 }  // namespace

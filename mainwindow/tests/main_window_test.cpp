@@ -163,6 +163,37 @@ TEST_F(MainWindowTest, StartUpBoxesComeOnceTheWindowShowsAndStandOverIt) {
     EXPECT_EQ(boxes_.last().owner, &w.form);
 }
 
+// The text table is read in the window's hidden load: a table in the program's folder that
+// cannot be read brings its "ERROR:" box once the window shows, over it, as that box always
+// looked; the installed table serves meanwhile. Once the window is up, such a box of a
+// subsystem's own comes at once, before its caller goes on, over the active window.
+TEST_F(MainWindowTest, TheTextTablesErrorBoxComesOnceTheWindowShowsAndStandsOverIt) {
+    std::ofstream(dir_.path() / "TVP_LOCAL.loc") << "cut";
+    MainWindowSetup s = setup();
+    s.boxes_wait_for_window = true;  // as the program starts
+    MainWindow& w = load(std::move(s));
+    loop_.advance(5000);
+    EXPECT_TRUE(boxes_.shown().empty());
+    EXPECT_EQ(text(2), "Tavrix PRO");
+    EXPECT_TRUE(has_report(w, "ERROR:"));
+
+    w.form.Show();
+    loop_.run_pending();
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_TRUE(boxes_.last().prompt.starts_with("ERROR:")) << boxes_.last().prompt;
+    EXPECT_EQ(boxes_.last().buttons, ui::msgbox::OKOnly);
+    EXPECT_EQ(boxes_.last().title, ui::application_title());
+    EXPECT_EQ(boxes_.last().owner, &w.form);
+
+    programstate::tell_user(
+        programstate::UserNote::in_own_box("Own box.", ui::msgbox::Critical | ui::msgbox::OKOnly, "Mixer Error!"));
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_EQ(boxes_.last().prompt, "Own box.");
+    EXPECT_EQ(boxes_.last().buttons, ui::msgbox::Critical | ui::msgbox::OKOnly);
+    EXPECT_EQ(boxes_.last().title, "Mixer Error!");
+    EXPECT_EQ(boxes_.last().owner, nullptr);
+}
+
 // A mixer restore file that stops being written while the program runs is told on the strip.
 TEST_F(MainWindowTest, AMixerRestoreFileThatCannotBeWrittenLaterIsTold) {
     namespace pm = platform::mixer;

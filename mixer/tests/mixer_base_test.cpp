@@ -6,6 +6,7 @@
 
 #include "mixer/tests/mixer_fixture.h"
 #include "platform/records/file_replace.h"
+#include "programstate/fake_main_window.h"
 
 namespace mixer::test {
 namespace {
@@ -134,6 +135,27 @@ TEST_F(ExpertMixer, ACardWithoutControlsGivesOneBoxAndAllUnset) {
     for (int32_t f = 0; f < kSlots; ++f) EXPECT_EQ(slot_item(f), kNotSet);
     mb_.CloseMixer();
     EXPECT_EQ(mb_.hMixer(), 0);
+}
+
+// The mixer loads at start-up, hidden behind the splash: its box goes the program's one way,
+// to the main window (which holds it until it shows and puts it over itself), keeping its text,
+// icon, button and title; nothing comes up from here meanwhile.
+TEST_F(ExpertMixer, TheUnsetFunctionsBoxGoesToTheMainWindowAsItStands) {
+    programstate::FakeMainWindow window;
+    programstate::set_main_window(&window);
+    install(one_line_layout({}));
+    start();
+    programstate::set_main_window(nullptr);
+    EXPECT_TRUE(boxes_.shown().empty());
+    ASSERT_EQ(window.told.size(), 1u);
+    const programstate::UserNote& note = window.told[0];
+    EXPECT_EQ(note.full(),
+              "One or more of the Mixer component could not be automatically defined. Please contact our Support for "
+              "assistance in correcting the problem.");
+    EXPECT_TRUE(note.strip.empty());
+    ASSERT_TRUE(note.own_box);
+    EXPECT_EQ(note.box_style(), platform::ui::msgbox::Critical | platform::ui::msgbox::OKOnly);
+    EXPECT_EQ(note.own_box->title, "Mixer Error!");
 }
 
 TEST_F(ExpertMixer, TheDefinitionsFileIsReadCheckedOrWorkedOutAgain) {
