@@ -355,22 +355,35 @@ void MainWindow::tell(const programstate::UserNote& note) {
     show_box(note);
 }
 
-void MainWindow::show_box(const programstate::UserNote& note) {
-    // After the handler that told it: the box does not run the loop inside a save or a print.
+void MainWindow::show_box(const programstate::UserNote& note) { show_boxes({note}); }
+
+void MainWindow::show_boxes(const std::vector<programstate::UserNote>& notes) {
+    // After the handler that told them: a box does not run the loop inside a save or a print.
+    // One task for all, so that each box comes once the one before it is answered: boxes
+    // posted apart would open inside the first one's modal loop, the last told on top.
+    struct Box {
+        std::string text;
+        int32_t style;
+        std::string title;
+    };
+    std::vector<Box> boxes;
+    for (const programstate::UserNote& note : notes)
+        boxes.push_back({note.full(), note.box_style(), note.own_box ? note.own_box->title : text_of(2)});
     std::weak_ptr<int> alive = alive_;
-    const std::string title = note.own_box ? note.own_box->title : text_of(2);
-    ui::event_loop().post([this, alive, text = note.full(), style = note.box_style(), title] {
-        if (alive.lock())
-            ui::MsgBox(form, text, style, title);
-        else
-            ui::MsgBox(text, style, title);
+    ui::event_loop().post([this, alive, boxes = std::move(boxes)] {
+        for (const Box& box : boxes) {
+            if (alive.lock())
+                ui::MsgBox(form, box.text, box.style, box.title);
+            else
+                ui::MsgBox(box.text, box.style, box.title);
+        }
     });
 }
 
 void MainWindow::Form_Activate() {
     if (shown_) return;
     shown_ = true;
-    for (const programstate::UserNote& note : held_boxes_) show_box(note);
+    if (!held_boxes_.empty()) show_boxes(held_boxes_);
     held_boxes_.clear();
 }
 

@@ -200,6 +200,7 @@ private:
     void select_line_input();
     void show_next_report();
     void show_box(const programstate::UserNote& note);
+    void show_boxes(const std::vector<programstate::UserNote>& notes);
     // The window shows for the first time: the boxes kept for it come up over it.
     void Form_Activate();
     // Tells a note whose strip line is the text table's text number strip_text.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "mainwindow/sys_set_file.h"
@@ -161,6 +162,32 @@ TEST_F(MainWindowTest, StartUpBoxesComeOnceTheWindowShowsAndStandOverIt) {
     loop_.run_pending();
     ASSERT_EQ(boxes_.shown().size(), 2u);
     EXPECT_EQ(boxes_.last().owner, &w.form);
+}
+
+// Two boxes asked for in the load come one after the other once the window shows: the
+// second opens when the first is answered, not inside its modal loop on top of it.
+TEST_F(MainWindowTest, StartUpBoxesComeOneAfterAnother) {
+    const std::filesystem::path temp = dir_.path() / testrun::kTempRecordingName;
+    std::ofstream(temp) << "RIFF left by a killed run";
+    testrun::mark_recording(temp);
+    std::ofstream(dir_.path() / "TVP_LOCAL.loc") << "cut";
+    MainWindowSetup s = setup();
+    s.boxes_wait_for_window = true;
+    MainWindow& w = load(std::move(s));
+    loop_.advance(5000);
+    int open = 0, most_open = 0;
+    boxes_.while_open([&](const auto&) {
+        most_open = std::max(most_open, ++open);
+        loop_.run_pending();  // what a modal box's own loop runs
+        --open;
+    });
+
+    w.form.Show();
+    loop_.run_pending();
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_EQ(most_open, 1);
+    EXPECT_TRUE(boxes_.shown()[0].prompt.starts_with("ERROR:")) << boxes_.shown()[0].prompt;
+    EXPECT_NE(boxes_.shown()[1].prompt.find("kept"), std::string::npos) << boxes_.shown()[1].prompt;
 }
 
 // The text table is read in the window's hidden load: a table in the program's folder that
