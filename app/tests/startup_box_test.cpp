@@ -75,6 +75,29 @@ std::smatch find(const std::string& said, const std::string& pattern) {
     return m;
 }
 
+// The box and the main window that the driver reported: the box is the window's child and
+// stands above it in the server's stacking order. Gives the box's text and its button.
+struct BoxSeen {
+    std::string text, button_x, button_y;
+};
+std::optional<BoxSeen> box_above_main_window(const XServer& x, const std::string& said) {
+    const std::smatch main = find(said, R"(driver: main window up: window (0x[0-9a-f]+))");
+    const std::smatch box =
+        find(said, R"(driver: box up: ([^|]*) \| button at (-?\d+),(-?\d+) \| box window (0x[0-9a-f]+) \| parent window (\S+))");
+    if (main.empty() || box.empty()) {
+        ADD_FAILURE() << said;
+        return std::nullopt;
+    }
+    EXPECT_EQ(box[5].str(), main[1].str()) << "the box's parent is the main window";
+    const std::vector<std::string> order = x.stacking();
+    const auto at = [&](const std::string& id) { return std::find(order.begin(), order.end(), id) - order.begin(); };
+    const std::string tree = x.run({"xwininfo", "-root", "-tree"}).first;
+    EXPECT_LT(at(main[1]), std::ssize(order)) << tree;
+    EXPECT_LT(at(box[4]), std::ssize(order)) << tree;
+    EXPECT_LT(at(box[4]), at(main[1])) << tree;
+    return BoxSeen{box[1].str(), box[2].str(), box[3].str()};
+}
+
 TEST(StartUpBox, AfterAKilledRecordedTestTheKeptRecordingsBoxStandsAboveTheMainWindow) {
     XServer x;
     if (!x.running()) GTEST_SKIP() << x.why_not();
@@ -92,22 +115,12 @@ TEST(StartUpBox, AfterAKilledRecordedTestTheKeptRecordingsBoxStandsAboveTheMainW
     ASSERT_TRUE(next.wait_for("driver: main window up")) << next.said();
     ASSERT_TRUE(next.wait_for("driver: box up")) << next.said();
     std::string said = next.said();
-    const std::smatch main = find(said, R"(driver: main window up: window (0x[0-9a-f]+))");
-    const std::smatch box =
-        find(said, R"(driver: box up: ([^|]*) \| button at (-?\d+),(-?\d+) \| box window (0x[0-9a-f]+) \| parent window (\S+))");
-    ASSERT_FALSE(main.empty() || box.empty()) << said;
-    EXPECT_NE(box[1].str().find("That test's recording is kept as"), std::string::npos) << said;
-    EXPECT_EQ(box[5].str(), main[1].str()) << "the box's parent is the main window";
-
-    // Mapped, and above the main window in the server's stacking order.
-    const std::vector<std::string> order = x.stacking();
-    const auto at = [&](const std::string& id) { return std::find(order.begin(), order.end(), id) - order.begin(); };
-    ASSERT_LT(at(main[1]), std::ssize(order)) << x.run({"xwininfo", "-root", "-tree"}).first;
-    ASSERT_LT(at(box[4]), std::ssize(order)) << x.run({"xwininfo", "-root", "-tree"}).first;
-    EXPECT_LT(at(box[4]), at(main[1])) << x.run({"xwininfo", "-root", "-tree"}).first;
+    const std::optional<BoxSeen> box = box_above_main_window(x, said);
+    ASSERT_TRUE(box);
+    EXPECT_NE(box->text.find("That test's recording is kept as"), std::string::npos) << said;
 
     // A click on its button, where a user sees it, closes it.
-    ASSERT_TRUE(x.run({"xdotool", "mousemove", box[2].str(), box[3].str(), "click", "1"}).second);
+    ASSERT_TRUE(x.run({"xdotool", "mousemove", box->button_x, box->button_y, "click", "1"}).second);
     ASSERT_TRUE(next.wait_for("driver: box gone")) << next.said();
     ASSERT_TRUE(next.wait_for("driver: menu at")) << next.said();
     said = next.said();
@@ -139,20 +152,11 @@ TEST(StartUpBox, TheTextTablesErrorBoxStandsAboveTheMainWindow) {
     const std::string said = run.said();
     // The box came once the window was up, not over the splash before it.
     EXPECT_LT(said.find("driver: main window up"), said.find("driver: box up")) << said;
-    const std::smatch main = find(said, R"(driver: main window up: window (0x[0-9a-f]+))");
-    const std::smatch box =
-        find(said, R"(driver: box up: ([^|]*) \| button at (-?\d+),(-?\d+) \| box window (0x[0-9a-f]+) \| parent window (\S+))");
-    ASSERT_FALSE(main.empty() || box.empty()) << said;
-    EXPECT_TRUE(box[1].str().starts_with("ERROR:")) << said;
-    EXPECT_EQ(box[5].str(), main[1].str()) << "the box's parent is the main window";
+    const std::optional<BoxSeen> box = box_above_main_window(x, said);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->text.starts_with("ERROR:")) << said;
 
-    const std::vector<std::string> order = x.stacking();
-    const auto at = [&](const std::string& id) { return std::find(order.begin(), order.end(), id) - order.begin(); };
-    ASSERT_LT(at(main[1]), std::ssize(order)) << x.run({"xwininfo", "-root", "-tree"}).first;
-    ASSERT_LT(at(box[4]), std::ssize(order)) << x.run({"xwininfo", "-root", "-tree"}).first;
-    EXPECT_LT(at(box[4]), at(main[1])) << x.run({"xwininfo", "-root", "-tree"}).first;
-
-    ASSERT_TRUE(x.run({"xdotool", "mousemove", box[2].str(), box[3].str(), "click", "1"}).second);
+    ASSERT_TRUE(x.run({"xdotool", "mousemove", box->button_x, box->button_y, "click", "1"}).second);
     EXPECT_TRUE(run.wait_for("driver: box gone")) << run.said();
 
     run.signal(SIGTERM);
