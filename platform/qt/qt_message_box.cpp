@@ -13,24 +13,6 @@ namespace platform::qt {
 namespace mb = platform::ui::msgbox;
 
 namespace {
-int16_t show_box(QWidget* parent, const std::string& prompt, int32_t buttons, const std::string& title);
-}  // namespace
-
-int16_t QtMessageBox::show(const std::string& prompt, int32_t buttons, const std::string& title) {
-    return show_box(QApplication::activeWindow(), prompt, buttons, title);
-}
-
-int16_t QtMessageBox::show_over(const platform::ui::Form& owner, const std::string& prompt, int32_t buttons,
-                                const std::string& title) {
-    // A parent the box is transient for, so that it stands above that window, also where no
-    // window manager is there to say which window is active.
-    const FormView* view = FormView::find(owner);
-    QWidget* parent = view && view->widget() && view->widget()->isVisible() ? view->widget()->window()
-                                                                           : QApplication::activeWindow();
-    return show_box(parent, prompt, buttons, title);
-}
-
-namespace {
 int16_t show_box(QWidget* parent, const std::string& prompt, int32_t buttons, const std::string& title) {
     QMessageBox box(parent);
     box.setWindowTitle(qstr(title));
@@ -67,5 +49,19 @@ int16_t show_box(QWidget* parent, const std::string& prompt, int32_t buttons, co
     return has_cancel ? mb::Cancel : platform::ui::answer_of_button(buttons, 0);
 }
 }  // namespace
+
+int16_t QtMessageBox::show(const std::string& prompt, int32_t buttons, const std::string& title) {
+    return show_box(QApplication::activeWindow(), prompt, buttons, title);
+}
+
+int16_t QtMessageBox::show_over(const platform::ui::Form& owner, const std::string& prompt, int32_t buttons,
+                                const std::string& title) {
+    // A parent the box is transient for, so that it stands above that window, also where no
+    // window manager is there to say which window is active.
+    const FormView* view = FormView::find(owner);
+    QWidget* parent = view && view->widget() && view->widget()->isVisible() ? view->widget()->window()
+                                                                           : QApplication::activeWindow();
+    return show_box(parent, prompt, buttons, title);
+}
 
 }  // namespace platform::qt
