@@ -64,8 +64,9 @@ long offset_in(const std::vector<int16_t>& whole, const std::vector<int16_t>& pa
     return -1;
 }
 
-// The longest this process could not run while the watch lived: how much a 10 ms sleep
-// overslept at worst, watched from a thread of its own.
+// How long this process could not run while the watch lived, watched from a thread of its
+// own as how much each 10 ms sleep overslept: the longest stall, and all the stalls of more
+// than 2 ms added up (below that a sleep's ordinary lateness).
 class StallWatch {
 public:
     StallWatch() : thread_([this] {
@@ -75,6 +76,7 @@ public:
             std::this_thread::sleep_for(asked);
             const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from - asked).count();
             if (late > longest_) longest_ = late;
+            if (late > 2) total_ += late;
         }
     }) {}
     ~StallWatch() {
@@ -82,10 +84,12 @@ public:
         thread_.join();
     }
     int64_t longest_ms() const { return longest_; }
+    int64_t total_ms() const { return total_; }
 
 private:
     std::atomic<bool> stop_{false};
     std::atomic<int64_t> longest_{0};
+    std::atomic<int64_t> total_{0};
     std::thread thread_;
 };
 
@@ -188,7 +192,10 @@ TEST_F(ProgramOnSoundServerTest, ARiskTestCapturesThePlayedCallAndScoresItAsTheS
     ASSERT_NE(w.FR_Tools(), nullptr) << (w.reports().empty() ? "" : w.reports().front());
     std::vector<Scored> on_server;
     collect_scored(w, on_server);
-    // The call already plays on the line when the test starts, as on a phone call.
+    // The call already plays on the line when the test starts, as on a phone call. Until
+    // the server's capture stream is surely under way, the watch measures how long this
+    // process could not run: that time the call plays on before the recording begins.
+    std::optional<StallWatch> watch(std::in_place);
     Child play({"paplay", "-d", server_.sink(), call_.string()});
     ASSERT_TRUE(play.started());
     run_for(1000);
@@ -196,6 +203,9 @@ TEST_F(ProgramOnSoundServerTest, ARiskTestCapturesThePlayedCallAndScoresItAsTheS
     w.GUI1_FScommand("STARTTEST", "");
     const auto started = Clock::now();
     ASSERT_TRUE(testrun::state().TestRunning);
+    run_for(1500);
+    const double stalled_seconds = static_cast<double>(watch->total_ms()) / 1000;
+    watch.reset();
     ASSERT_TRUE(run_until(120000, [&] { return play.finished(); }));
     run_for(1500);  // the call's last words reach the capture and are scored
     dialogs_.answer_file((dir_.path() / "On the server.wav").string());
@@ -220,12 +230,14 @@ TEST_F(ProgramOnSoundServerTest, ARiskTestCapturesThePlayedCallAndScoresItAsTheS
     EXPECT_TRUE(std::equal(call.begin() + offset, call.end(), recorded.begin())) << "the recording differs from the call";
     EXPECT_TRUE(std::all_of(recorded.begin() + static_cast<long>(played), recorded.end(), [](int16_t v) { return v == 0; }));
     const double recorded_seconds = static_cast<double>(recorded.size()) / 2 / 11025;
-    std::printf("test %.2f s, recorded %.2f s, the call from %.2f s\n", test_seconds, recorded_seconds,
-                static_cast<double>(offset) / 2 / 11025);
-    // All but the server's start latency (a fresh null sink wakes up to a second late).
+    std::printf("test %.2f s, recorded %.2f s, the call from %.2f s, this process stalled %.2f s at the start\n",
+                test_seconds, recorded_seconds, static_cast<double>(offset) / 2 / 11025, stalled_seconds);
+    // All but the server's start latency (a fresh null sink wakes up to a second late). The
+    // call's start is late by no more than that latency and the time this process was kept
+    // from running meanwhile.
     EXPECT_LE(recorded_seconds, test_seconds + 0.2);
     EXPECT_GE(recorded_seconds, test_seconds - 2.0);
-    EXPECT_LT(static_cast<double>(offset) / 2 / 11025, 2.5);
+    EXPECT_LT(static_cast<double>(offset) / 2 / 11025, 2.5 + stalled_seconds);
 
     EXPECT_GT(analysed_on_server, 10);
     EXPECT_EQ(static_cast<double>(on_server.size()), analysed_on_server);

@@ -1,12 +1,19 @@
 // The diagnostic dump qmixer.log, through the binding.
 #include "libs/qmixer/tests/qmixer_fixture.h"
 
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace libs::qmixer::test {
 namespace {
 
 using bound::qmixerDebug;
+
+constexpr int kNotPermitted = 77;
 
 class Dump : public Qmixer {
 protected:
@@ -105,15 +112,29 @@ TEST_F(Dump, ProgramFolderThatIsNoFolderWritesNothingAndQueriesNothing) {
     EXPECT_EQ(s.card(0).queries(), queries);
 }
 
+// The call runs in a child that drops root, for whom a folder's mode would not hold.
 TEST_F(Dump, ReadOnlyProgramFolderWritesNothingAndQueriesNothing) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
     SimMixerSystem s(SimVariant::Standard);
     pm::set_mixer_system(&s);
     const uint32_t queries = s.card(0).queries();
-    fs::permissions(program(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(qmixerDebug(), -1);
-    EXPECT_EQ(s.card(0).queries(), queries);
+    const auto open = fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(scratch.path(), open);
+    fs::permissions(program(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0) << std::strerror(errno);
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(kNotPermitted);
+        const int32_t result = qmixerDebug();
+        ::_exit((result == -1 ? 0 : 1) | (s.card(0).queries() == queries ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid) << std::strerror(errno);
     fs::permissions(program(), fs::perms::owner_all);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (code == kNotPermitted) GTEST_SKIP() << "cannot drop to another user here";
+    EXPECT_EQ(code, 0) << "1: the call did not fail, 2: a device was queried";
     EXPECT_FALSE(fs::exists(program() / "qmixer.log"));
 }
 
