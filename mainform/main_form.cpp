@@ -146,8 +146,14 @@ MainForm::MainForm()
     LabelEffect1.FONTsize = 14.25f;
     LabelEffect1.ForeColor = ui::RGB(255, 192, 128);
 
-    // The decision strip: the caption over one row of eleven lamps.
-    panel(Picture1, 2940, 270, 5205, 555, kBlack, true);
+    // The decision strip: the caption over one row of eleven lamps. At its design height the
+    // strip ends above the lamp row; made tall enough for the lamps at their design top, it
+    // hides the front panel's level meter, just below it, for the whole test. So the strip
+    // starts at the top line of the pictures beside it (source, mode and wave), the lamps sit
+    // right under the caption's text, higher and shorter than designed, and the strip ends
+    // above the meter's pictures.
+    constexpr float kStripTop = 180, kStripBottom = 825;
+    panel(Picture1, 2940, kStripTop, 5205, kStripBottom - kStripTop, kBlack, true);
     ui::Label& caption = LBL_MSGx.add(0, Picture1);
     label(caption, "", 30, 30, 5175, 555);
     transparent(caption, kWhite).Alignment = ui::alignment::Center;
@@ -160,13 +166,14 @@ MainForm::MainForm()
         {2010, 615, 0x0000FF00}, {2640, 555, 0x0000FF00}, {3210, 405, 0x0000FF00}, {3630, 345, 0x00008000},
         {3990, 255, 0x00008000}, {4260, 435, 0x000080FF}, {4710, 255, 0x00000080}, {4980, 345, 0x00000080},
         {5340, 405, 0x000000FF}, {5760, 555, 0x000000FF}, {6330, 615, 0x000000FF}};
-    // The row keeps its lamps' widths and gaps, centred in the strip under the caption; the
-    // strip is made tall enough to hold it.
-    constexpr float kRowLeft = 2010, kRowWidth = 6330 + 615 - 2010, kRowTop = 600;
-    Picture1.Height = kRowTop + 315 + 15;
+    // The row keeps its lamps' widths and gaps, centred in the strip; the caption's one line of
+    // text takes the top 420 twips of the strip, and the lamps fill the rest.
+    constexpr float kRowLeft = 2010, kRowWidth = 6330 + 615 - 2010, kRowTop = 420;
+    const float row_height = Picture1.Height() - kRowTop;
     for (int16_t i = 0; i < kLamps; ++i) {
         ui::Shape& lamp = Shape1.add(i, Picture1);
-        lamp.Move(kLampPlaces[i].left - kRowLeft + (Picture1.Width() - kRowWidth) / 2, kRowTop, kLampPlaces[i].width, 315);
+        lamp.Move(kLampPlaces[i].left - kRowLeft + (Picture1.Width() - kRowWidth) / 2, kRowTop, kLampPlaces[i].width,
+                  row_height);
         lamp.BorderColor = kWhite;
         lamp.BorderStyle = 6;
         lamp.FillStyle = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/basic/error.h"
 #include "platform/ui/fake_event_loop.h"
 
@@ -81,18 +83,28 @@ TEST_F(MainFormTest, CommandButtonsCarryTheirDesignCaptionsAndFont) {
     EXPECT_EQ(f.Txt_NewMsg.Text(), "");  // not its own name
 }
 
-TEST_F(MainFormTest, TheLampRowLiesAtItsTopUnderTheCaptionInsideTheStrip) {
+// The decision strip lies over the front panel's indicator strip, whose level meter shows
+// during a test: the strip holds the caption and the whole lamp row, and ends above every
+// picture of the meter, which it spans across.
+TEST_F(MainFormTest, TheDecisionStripHoldsItsLampsAndEndsAboveTheLevelMeter) {
     MainForm f;
-    const ui::Label& caption = f.LBL_MSGx(0);
-    for (int16_t i = 0; i < 11; ++i) {
+    const ui::PictureBox& strip = f.Picture1;
+    for (int16_t i = 0; i < MainForm::kLamps; ++i) {
         const ui::Shape& lamp = f.Shape1(i);
-        EXPECT_FLOAT_EQ(lamp.Top(), 600) << i;
-        EXPECT_FLOAT_EQ(lamp.Height(), 315) << i;
-        EXPECT_GE(lamp.Top(), caption.Top() + caption.Height()) << i;
-        EXPECT_LE(lamp.Top() + lamp.Height(), f.Picture1.Height()) << i;
+        EXPECT_GT(lamp.Top(), f.LBL_MSGx(0).Top()) << i;
         EXPECT_GE(lamp.Left(), 0) << i;
-        EXPECT_LE(lamp.Left() + lamp.Width(), f.Picture1.Width()) << i;
+        EXPECT_LE(lamp.Left() + lamp.Width(), strip.Width()) << i;
+        EXPECT_LE(lamp.Top() + lamp.Height(), strip.Height()) << i;
     }
+    const display::GUI& panel = f.GUI1;
+    const display::Lights& meter = panel.Lights1;
+    const float meter_left = panel.Left() + panel.Picture3.Left() + meter.Left();
+    const float meter_top = panel.Top() + panel.Picture3.Top() + meter.Top();
+    ASSERT_LT(strip.Left(), meter_left + meter.Width());
+    ASSERT_GT(strip.Left() + strip.Width(), meter_left);
+    float highest = meter.Height();
+    for (int16_t i = 0; i < display::Lights::kImages; ++i) highest = std::min(highest, meter.Image1(i).Top());
+    EXPECT_LE(strip.Top() + strip.Height(), meter_top + highest);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The main window as a person sees it, grabbed offscreen after its load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "mainform/love_movie.h"
 #include "mainwindow/closing_window.h"
 #include "mainwindow/sys_set_file.h"
@@ -40,6 +43,55 @@ TEST_F(MainWindowViewTest, TheFrontPanelTheLitMiddleLampAndTheCaptionStripShow) 
     const auto& exit = w.form.GUI1.Command6;
     EXPECT_EQ(img.at_twips(w.form.GUI1.Left() + exit.Left() + 60, w.form.GUI1.Top() + exit.Top() + 60),
               ui::RGB(255, 0, 0));
+}
+
+// During a test the front panel's level meter shows the picture of each level it is given,
+// under the decision strip, whose lamp row shows whole beside it.
+TEST_F(MainWindowViewTest, DuringATestTheLevelMeterAndTheLampRowBothShow) {
+    platform::qt::ensure_application();
+    MainWindow& w = load();
+    display::GUI& panel = w.form.GUI1;
+    panel.Command2(0).Value = true;  // the start button
+    ASSERT_EQ(panel.PanelState(), display::panelstate::Testing);
+    ASSERT_TRUE(panel.Lights1.Visible());
+
+    // The meter's widest picture, where it lies on the window, pixel by pixel.
+    const display::Lights& meter = panel.Lights1;
+    const ui::PictureBox& widest = meter.Image1(13);
+    const float left = panel.Left() + panel.Picture3.Left() + meter.Left() + widest.Left();
+    const float top = panel.Top() + panel.Picture3.Top() + meter.Top() + widest.Top();
+    const auto meter_pixels = [&](const platform::qt::GrabbedImage& img) {
+        std::vector<ui::Colour> px;
+        for (float y = top; y < top + widest.Height(); y += 15)
+            for (float x = left; x < left + widest.Width(); x += 15) px.push_back(img.at_twips(x, y));
+        return px;
+    };
+    const auto lit = [](const std::vector<ui::Colour>& px) {
+        return std::count_if(px.begin(), px.end(), [](ui::Colour c) { return c != ui::RGB(0, 0, 0); });
+    };
+    const auto shown = [&](int32_t frame) {
+        panel.tellTargetLights(frame);
+        return platform::qt::grab_form(w.form);
+    };
+    const std::vector<ui::Colour> centre = meter_pixels(shown(0));
+    const std::vector<ui::Colour> widest_bars = meter_pixels(shown(13));
+    EXPECT_GT(lit(centre), 50) << "the centre segment's bars";
+    EXPECT_GT(lit(widest_bars), 3 * lit(centre)) << "frame 13 lights bars across the whole meter";
+
+    // Every lamp lit at once shows in its own colour, and the meter's picture stays as it was.
+    for (int16_t i = 0; i < mainform::MainForm::kLamps; ++i) w.form.Shape1(i).Visible = true;
+    const platform::qt::GrabbedImage all = shown(13);
+    const ui::PictureBox& strip = w.form.Picture1;
+    for (int16_t i = 0; i < mainform::MainForm::kLamps; ++i) {
+        const ui::Shape& lamp = w.form.Shape1(i);
+        EXPECT_EQ(all.at_twips(strip.Left() + lamp.Left() + lamp.Width() / 2, strip.Top() + lamp.Top() + lamp.Height() / 2),
+                  lamp.FillColor())
+            << i;
+    }
+    const std::vector<ui::Colour> beside_lamps = meter_pixels(all);
+    size_t changed = 0;
+    for (size_t i = 0; i < beside_lamps.size(); ++i) changed += beside_lamps[i] != widest_bars[i];
+    EXPECT_EQ(changed, 0u);
 }
 
 // The LOVE panel's movie offers the two actors as spots on its stage. A click on the second's
