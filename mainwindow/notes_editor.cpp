@@ -79,6 +79,8 @@ void NotesEditor::save() {
         ui::CommonDialog& dlg = form_.CMDLG1;
         bool cancelled = !rn.step([&] {
             dlg.FileName = "";
+            // Where the program keeps its files, whichever folder it was started from.
+            dlg.InitDir = platform::basic::program_folder().string();
             dlg.Filter = "RTF Files (*.RTF)|*.RTF";
             dlg.DefaultExt = "RTF";
             dlg.CancelError = true;
@@ -96,9 +98,11 @@ void NotesEditor::save() {
         const std::string rtf = form_.RTB_ONnotes.TextRTF();
         platform::records::replace_file(path, std::span(reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size()));
         if (name != chosen_) form_.Text3.Text = path.string();
-    } catch (const platform::basic::Error&) {
-        // The name stays, so the user can mend it or the folder and save again.
+    } catch (const platform::basic::Error& e) {
+        // The name stays, so the user can mend it or the folder and save again; the box
+        // says why, with the path.
         rn.step([&] { form_.LabelEffect1.Show_Flash(text(21), 6, 30); });
+        tell_({{}, text(21) + "\n\n" + e.what(), programstate::UserNote::Box::Problem});
         return;
     }
     rn.step([&] { form_.LabelEffect1.Show_Disolve(text(20), 30); });

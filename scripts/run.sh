@@ -17,6 +17,6 @@ status=0
 python3 "$here/scripts/install_program.py" "$here/build/release" "$folder" || status=$?
 # 3: a program runs in the folder and keeps it; the start below brings its window forward.
 [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || exit "$status"
-# Started from its own folder, as a desktop starter does, so that its dialogs open there.
+# Started from its own folder, as a desktop starter does.
 cd "$folder"
 exec ./TavrixPro "$@"

@@ -25,6 +25,7 @@ std::string text(int32_t n) { return localisation::FR_EZLOC().EZloc1.SFind(n); }
 constexpr int32_t kTextRecordingGone = 352;
 constexpr int32_t kTextRecordingKept = 353;
 constexpr int32_t kTextNameRefused = 354;
+constexpr int32_t kTextKeptAs = 365;
 
 // Asks for a name until the recording has one or the user cancels.
 void name_recording(mainform::MainForm& main, const std::string& temp) {
@@ -40,6 +41,8 @@ void name_recording(mainform::MainForm& main, const std::string& temp) {
         ResumeNext rn;
         rn.step([&] {
             dlg.CancelError = true;
+            // Where the program keeps its files, whichever folder it was started from.
+            dlg.InitDir = platform::basic::program_folder().string();
             dlg.DefaultExt = "WAV";
             dlg.DialogTitle = text(149);
             dlg.Filter = text(150);
@@ -49,7 +52,7 @@ void name_recording(mainform::MainForm& main, const std::string& temp) {
         const std::string chosen = dlg.FileName();
         if (cancelled || chosen.empty()) {
             main.LabelEffect1.Show_Scroll(text(kTextRecordingKept), 50, 1);
-            programstate::log_note({text(kTextRecordingKept)});
+            programstate::log_note({text(kTextRecordingKept), text(kTextRecordingKept) + " " + text(kTextKeptAs) + temp});
             return;
         }
         std::string why = refused_recording_name(chosen, temp, platform::basic::program_folder());
@@ -62,7 +65,9 @@ void name_recording(mainform::MainForm& main, const std::string& temp) {
             rn.step([&] { programstate::FR_K4Vmain().AddTowaveDB(chosen); });
             return;
         }
-        platform::ui::MsgBox(text(151), platform::ui::msgbox::Critical, text(2));
+        // Why, and where the recording is meanwhile: the user can mend the cause or choose elsewhere.
+        platform::ui::MsgBox(text(151) + "\n\n" + chosen + ": " + why + "\n\n" + text(kTextKeptAs) + temp,
+                             platform::ui::msgbox::Critical, text(2));
     }
 }
 

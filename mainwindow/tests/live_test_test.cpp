@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "mainwindow/message_table.h"
@@ -280,7 +282,9 @@ TEST_F(LiveTestTest, TheRecordingIsNamedWithoutReplacingAnyFile) {
     EXPECT_TRUE(fs::exists(dir_.file("Smith.wav")));
     EXPECT_FALSE(fs::exists(temp_wav()));
     EXPECT_EQ(boxes_.shown().size(), 2u);
-    EXPECT_EQ(boxes_.shown()[0].prompt, text(151));
+    // Why, with the path, and where the recording is meanwhile.
+    EXPECT_EQ(boxes_.shown()[0].prompt, text(151) + "\n\n" + dir_.file("taken.wav") + ": " + std::strerror(EEXIST) +
+                                            "\n\n" + text(365) + temp_wav());
 
     // The next recorded test's end with the file gone and then a Cancel.
     command("STARTTEST");

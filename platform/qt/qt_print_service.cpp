@@ -1,5 +1,8 @@
 #include "platform/qt/qt_print_service.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QPageLayout>
 #include <QPageSize>
@@ -7,6 +10,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "platform/basic/error.h"
@@ -141,6 +146,12 @@ ui::PrintOutcome QtPrintService::print_pdf(const ui::PrintJob& job) {
     for (int n = 2; fs::exists(target); ++n) target = folder / ("Printout " + stamp + " (" + std::to_string(n) + ").pdf");
     // Written beside its place and renamed, so a failure never leaves half a file.
     const fs::path temp = folder / (target.filename().string() + ".part");
+    // Made here first, so that a folder that takes no file is told with the system's reason.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        platform::basic::raise(platform::basic::err::PathNotFound,
+                               "Cannot write " + target.string() + ": " + std::strerror(errno));
+    ::close(fd);
     {
         QPdfWriter pdf(qstr(temp.string()));
         pdf.setResolution(int(job.pages[0].metrics.dpi > 0 ? job.pages[0].metrics.dpi : 600));
@@ -148,14 +159,19 @@ ui::PrintOutcome QtPrintService::print_pdf(const ui::PrintJob& job) {
         pdf.setCreator(QStringLiteral("TavrixPro"));
         pdf.setPageLayout(layout_of(job.pages[0]));
         QPainter p;
-        if (!p.begin(&pdf)) platform::basic::raise(platform::basic::err::PathNotFound, "Cannot write " + temp.string());
+        if (!p.begin(&pdf)) {
+            std::error_code gone;
+            fs::remove(temp, gone);
+            platform::basic::raise(platform::basic::err::PathNotFound, "Cannot write " + target.string());
+        }
         paint_pages(p, pdf, job);
     }
     std::error_code ec;
     fs::rename(temp, target, ec);
     if (ec) {
+        const std::string why = ec.message();
         fs::remove(temp, ec);
-        platform::basic::raise(platform::basic::err::PathNotFound, "Cannot write " + target.string());
+        platform::basic::raise(platform::basic::err::PathNotFound, "Cannot write " + target.string() + ": " + why);
     }
     ui::PrintOutcome out;
     out.file = target;

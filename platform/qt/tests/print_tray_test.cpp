@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -208,6 +210,22 @@ TEST_F(PdfPrintTest, RichTextSelectionPrintsAsItsOwnDocument) {
         const std::string text = run("pdftotext '" + p.last_outcome().file.string() + "' - 2>/dev/null");
         EXPECT_NE(text.find("Asked about the car"), std::string::npos);
         EXPECT_EQ(text.find("calm"), std::string::npos);
+    }
+}
+
+// A folder that takes no printout: the failure names the file and the system's reason.
+TEST_F(PdfPrintTest, AFolderThatTakesNoPrintoutSaysWhy) {
+    const fs::path gone = dir.path / "gone";
+    service.set_pdf_folder(gone);
+    ui::Printer p;
+    p.Print("lost");
+    try {
+        p.EndDoc();
+        ADD_FAILURE() << "printed into a missing folder";
+    } catch (const platform::basic::Error& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find((gone / "Printout ").string()), std::string::npos) << what;
+        EXPECT_TRUE(what.ends_with(std::string(".pdf: ") + std::strerror(ENOENT))) << what;
     }
 }
 
