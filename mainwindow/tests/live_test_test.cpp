@@ -427,6 +427,17 @@ TEST_F(LiveTestTest, QuittingDuringATestAsksFirst) {
     f().MNU_END.Click();
     EXPECT_TRUE(running());
     EXPECT_EQ(window_->FR_UNLOADER(), nullptr);
+    // Each answer is said with what it does: Yes quits (ending the test), No keeps testing.
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.last().buttons & 7, platform::ui::msgbox::YesNo);
+    const std::string asked = boxes_.last().prompt;
+    auto answer_line = [&](const std::string& answer) {
+        const size_t at = asked.find("\r\n" + answer + ":");
+        return at == std::string::npos ? std::string() : asked.substr(at + 2, asked.find('\r', at + 2) - at - 2);
+    };
+    EXPECT_NE(answer_line("Yes").find("end the test"), std::string::npos) << asked;
+    EXPECT_NE(answer_line("Yes").find("quit"), std::string::npos) << asked;
+    EXPECT_NE(answer_line("No").find("keep testing"), std::string::npos) << asked;
     boxes_.answer(platform::ui::msgbox::No);
     EXPECT_FALSE(f().user_close());  // the close box asks as well
     EXPECT_TRUE(running());
