@@ -336,7 +336,10 @@ void MainWindow::stop_test() {
     form.Label11(3).Enabled = true;
     form.M_SetTestMode.Enabled = true;
     // The front panel follows the test, also when the end did not come from its button.
+    // Entering a state shows every button again, so a LOVE test's panel hides its display
+    // buttons once more, as they stay hidden in LOVE mode until the next reset.
     form.GUI1.Gotoframe(2);
+    if (programstate::state().SysSet.TestMode != 0) form.GUI1.Gotoframe(4);
 }
 
 // The graphs and the Vorn captions both live on the graphs panel.

@@ -190,10 +190,7 @@ void CDuoWavCtrl::CTWAVEInClose() {
     in_open_ = false;
     ++in_generation_;
     // A full disk found while closing is reported like one found while draining.
-    if (finished_now && disk_full_) {
-        show_message("Disk Full! Recording aborted.");
-        platform::ui::run_guarded("DuoWav.WaveInAbortedDiskFull", [&] { WaveInAbortedDiskFull(); });
-    }
+    if (finished_now && disk_full_) report_disk_full();
 }
 
 void CDuoWavCtrl::release_in_blocks() {
@@ -273,10 +270,14 @@ void CDuoWavCtrl::drain_block(WaveHeader& h) {
 void CDuoWavCtrl::finish_capture() {
     record_writer().close(this);
     CTWAVEInClose();
-    if (disk_full_) {
-        show_message("Disk Full! Recording aborted.");
-        platform::ui::run_guarded("DuoWav.WaveInAbortedDiskFull", [&] { WaveInAbortedDiskFull(); });
-    }
+    if (disk_full_) report_disk_full();
+}
+
+void CDuoWavCtrl::report_disk_full() {
+    // The host hears first, so that nothing of its own (a recording lamp, a status) still
+    // says "recording" while the box waits for its answer.
+    platform::ui::run_guarded("DuoWav.WaveInAbortedDiskFull", [&] { WaveInAbortedDiskFull(); });
+    show_message("Disk Full! Recording aborted.");
 }
 
 }  // namespace controls::duowav

@@ -172,6 +172,8 @@ private:
     void on_device_lost() override { OnDeviceLost(); }
     void drain_block(platform::audio::WaveHeader& header);
     void finish_capture();
+    // A failed write has ended capture: raises WaveInAbortedDiskFull, then shows its box.
+    void report_disk_full();
     void measure_peaks(const platform::audio::WaveHeader& header);
     void release_in_blocks();
 

@@ -298,6 +298,33 @@ TEST_F(LiveTestTest, TheRecordingIsNamedWithoutReplacingAnyFile) {
     EXPECT_TRUE(fs::exists(temp_wav()));
 }
 
+// In LOVE mode the display buttons Basic to Notes stay hidden through the whole test,
+// however it ends, and come back with the next reset.
+TEST_F(LiveTestTest, LoveModeKeepsTheDisplayButtonsHiddenAfterTheTestEnds) {
+    load();
+    display::GUI& panel = f().GUI1;
+    const std::vector<std::pair<const char*, std::function<void()>>> ends = {
+        {"the front panel's start button", [&] { panel.Command2(0).user_click(); }},
+        {"the text menu's start/stop label", [&] { f().Label11(4).Click(); }},
+    };
+    for (const auto& [how, end] : ends) {
+        SCOPED_TRACE(how);
+        command("SETMODE");
+        ASSERT_EQ(programstate::state().SysSet.TestMode, 1);
+        panel.Command2(0).user_click();
+        ASSERT_TRUE(running());
+        dialogs_.cancel_file();
+        end();
+        ASSERT_FALSE(running());
+        EXPECT_EQ(panel.PanelState(), display::panelstate::Ended);
+        for (int16_t i : {2, 3, 4, 5}) EXPECT_FALSE(panel.Label1(i).Visible()) << i;
+        for (int16_t i : {0, 1, 6, 7, 8, 9}) EXPECT_TRUE(panel.Label1(i).Visible()) << i;
+        panel.Command2(0).user_click();  // RESET
+        for (int16_t i : {2, 3, 4, 5}) EXPECT_TRUE(panel.Label1(i).Visible()) << i;
+        command("SETMODE");  // back to RISK
+    }
+}
+
 // The recording dot says what the next test will do once a test is over, and blinks during
 // a test only while its recording is written: a full disk stops the blink.
 TEST_F(LiveTestTest, TheRecordingDotFollowsTheRecordingNotItsBlinkPhase) {
@@ -404,6 +431,17 @@ TEST_F(LiveTestTest, QuittingDuringATestAsksFirst) {
     f().MNU_END.Click();
     EXPECT_TRUE(running());
     EXPECT_EQ(window_->FR_UNLOADER(), nullptr);
+    // Each answer is said with what it does: Yes quits (ending the test), No keeps testing.
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.last().buttons & 7, platform::ui::msgbox::YesNo);
+    const std::string asked = boxes_.last().prompt;
+    auto answer_line = [&](const std::string& answer) {
+        const size_t at = asked.find("\r\n" + answer + ":");
+        return at == std::string::npos ? std::string() : asked.substr(at + 2, asked.find('\r', at + 2) - at - 2);
+    };
+    EXPECT_NE(answer_line("Yes").find("end the test"), std::string::npos) << asked;
+    EXPECT_NE(answer_line("Yes").find("quit"), std::string::npos) << asked;
+    EXPECT_NE(answer_line("No").find("keep testing"), std::string::npos) << asked;
     boxes_.answer(platform::ui::msgbox::No);
     EXPECT_FALSE(f().user_close());  // the close box asks as well
     EXPECT_TRUE(running());

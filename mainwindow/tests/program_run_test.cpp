@@ -197,3 +197,40 @@ TEST_F(ProgramRunTest, ColourTextsTooLargeForAColourStillShowCountAndDrawEveryDe
 
 }  // namespace
 }  // namespace mainwindow
+
+namespace mainwindow {
+namespace {
+
+// The disk fills up during a recorded test: the recording dot stops blinking as the
+// recording is aborted, and stays dark for as long as the box that says so waits.
+TEST_F(ProgramRunTest, AFullDiskStopsTheRecordingDotWhileItsBoxWaits) {
+    const fs::path call = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
+    card_.set_source(std::make_shared<platform::audio::sim::WaveFileSource>(call.string(), true));
+    MainWindow& w = load_program();
+    display::GUI& panel = w.form.GUI1;
+    constexpr auto kDark = platform::ui::RGB(0, 0, 0);
+    std::vector<platform::ui::Colour> dot_while_open;
+    controls::duowav::set_message_box([&](const std::string& text, const std::string&) {
+        messages_.push_back(text);
+        for (int s = 0; s < 15; ++s) {  // the user reads the box for 15 s
+            loop_.advance(1000);
+            dot_while_open.push_back(panel.Shape2.FillColor());
+        }
+    });
+    w.GUI1_FScommand("RECMODE", "");
+    card_.set_disk_free(46 + 4 * 22000);  // about two seconds of the call
+    panel.Command2(0).user_click();
+    ASSERT_TRUE(testrun::state().TestRunning);
+    ASSERT_EQ(panel.PanelState(), display::panelstate::Testing);
+    for (int t = 0; t < 5000; t += 100) loop_.advance(100);
+
+    ASSERT_EQ(messages_, std::vector<std::string>{"Disk Full! Recording aborted."});
+    EXPECT_EQ(std::count(dot_while_open.begin(), dot_while_open.end(), kDark), 15);
+    EXPECT_TRUE(testrun::state().TestRunning);  // the test goes on without its recording
+    EXPECT_EQ(panel.Shape2.FillColor(), kDark);
+    dialogs_.cancel_file();
+    panel.Command2(0).user_click();
+}
+
+}  // namespace
+}  // namespace mainwindow

@@ -1,6 +1,7 @@
 #include "platform/qt/rich_text_box_view.h"
 
 #include <QEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -200,6 +201,9 @@ void RichTextBoxView::apply_selection(bool focused) {
     if (focused) c.setPosition(to_qt(box_.SelStart()));
     c.setPosition(end, focused ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     q_->setTextCursor(c);
+    // Qt brings the caret's line into view below the document's margin: a caret at the
+    // start shows the box from its very top.
+    if (end == 0) q_->verticalScrollBar()->setValue(0);
 }
 
 bool RichTextBoxView::eventFilter(QObject* watched, QEvent* event) {

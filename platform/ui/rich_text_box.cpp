@@ -51,9 +51,11 @@ RichTextBox::RichTextBox(std::string name, int16_t index)
     SelStart.on_check([this](int32_t& v) {
         if (v < 0) raise(kBadValue);
         v = std::min(v, length());
+        // Emptied before the new start is told, so a view never sees the new start with
+        // the old length (a caret at 0 after a whole selection would scroll to the end).
+        SelLength.store(0);
     });
     SelStart.on_after([this] {
-        SelLength.store(0);
         // An empty box has no character to take a format from: it keeps the one it holds.
         if (!doc_.chars.empty()) typing_.reset();
         SelChange();

@@ -357,8 +357,8 @@ TEST_F(DuoWavTest, SecondRecordWhileCapturing) {
     EXPECT_TRUE(ctrl->capturing());
 }
 
-// A full disk: exactly the good blocks stay, in a valid file; one message and
-// one event once the device has returned its last block; capture can restart.
+// A full disk: exactly the good blocks stay, in a valid file; one event and then
+// one message once the device has returned its last block; capture can restart.
 TEST_F(DuoWavTest, DiskFullKeepsTheGoodBlocks) {
     card.set_source(call_script());
     live_settings();
@@ -378,7 +378,7 @@ TEST_F(DuoWavTest, DiskFullKeepsTheGoodBlocks) {
     EXPECT_EQ(events, 3);
     EXPECT_EQ(aborted, 1);
     EXPECT_EQ(count("Disk Full! Recording aborted."), 1);
-    EXPECT_EQ(messages_at_event, messages.size());  // the message came first
+    EXPECT_EQ(messages_at_event + 1, messages.size());  // the host heard before the box
     EXPECT_FALSE(ctrl->capture_device_open());
     const auto samples = recorded_samples(file("full.wav"));
     auto fresh = call_script();

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabBar>
 #include <QTableWidget>
@@ -225,6 +226,29 @@ TEST_F(RichViewsTest, RichTextSelectionShowsOnlyWhileTheBoxHasTheFocus) {
     EXPECT_EQ(highlighted(grab_png("rich_views_selection_left.png"), highlight), 0);
     EXPECT_EQ(rtb.SelStart(), 0);
     EXPECT_EQ(rtb.SelLength(), 11);
+}
+
+// A long text coloured whole and then given a caret at 0 is shown from its first line, as
+// the end-of-test report is written into its box.
+TEST_F(RichViewsTest, ACaretSetToTheStartAfterAWholeSelectionShowsTheTop) {
+    auto& rtb = form.add<ui::RichTextBox>("RTB1");
+    rtb.Move(0, 0, 6000, 1500);
+    show();
+    auto* edit = widget_of<QTextEdit>(rtb);
+    ASSERT_NE(edit, nullptr);
+    std::string text = "Heading\r\n";
+    for (int i = 1; i <= 60; ++i) text += "line " + std::to_string(i) + "\r\n";
+    rtb.SetText(text);
+    QCoreApplication::processEvents();  // laid out, as a box that shows a text is
+    rtb.SelStart = 0;
+    rtb.SelLength = rtb.length();
+    rtb.SetSelColor(ui::RGB(255, 255, 255));
+    rtb.SelStart = 0;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rtb.SelLength(), 0);
+    EXPECT_GT(edit->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(edit->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(edit->textCursor().position(), 0);
 }
 
 TEST_F(RichViewsTest, PictureButtonsShowTheirPicturesAndLeaveTheBoxOnTheBarFree) {
