@@ -162,7 +162,7 @@ void MainWindow::keep_unfinished_recording() {
         entered = e.outcome == testdb::RecordingEntry::Outcome::Entered;
         message += entered ? " It is entered in the test database under \"" + text_of(testdb::dbtext::RecordingsTag) +
                                  "\", where the database panel plays it."
-                           : " It could not be entered in the test database: " + e.why;
+                           : " " + e.why;  // each says what became of the entry, and why
     }
     // The user must know where it went: a box, and the trace to read it again.
     tell_note(kept ? notetext::UnfinishedRecordingKept : notetext::UnfinishedRecordingNotKept, message,

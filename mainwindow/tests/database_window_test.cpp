@@ -593,8 +593,7 @@ TEST_F(KeptRecordingTest, OneThatCannotBeEnteredStaysAndTheBoxSaysWhy) {
         EXPECT_EQ(read_whole_file(folder / kTestDatabaseFileName), database);
         ASSERT_EQ(boxes_.shown().size(), 1u);
         const std::string& told = boxes_.last().prompt;
-        EXPECT_NE(told.find("kept as \"" + kept.string() + "\"."), std::string::npos) << told;
-        EXPECT_NE(told.find("could not be entered in the test database: " + c.why), std::string::npos) << told;
+        EXPECT_NE(told.find("kept as \"" + kept.string() + "\". " + c.why), std::string::npos) << told;
         EXPECT_EQ(boxes_.last().buttons & platform::ui::msgbox::Critical, platform::ui::msgbox::Critical) << told;
     }
 }
