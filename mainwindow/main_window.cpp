@@ -152,12 +152,21 @@ void MainWindow::Form_Load() {
 void MainWindow::keep_unfinished_recording() {
     const testrun::KeptRecording k =
         testrun::keep_unfinished_recording(platform::basic::program_folder() / testrun::kTempRecordingName);
-    const std::string message = testrun::kept_recording_message(k);
+    std::string message = testrun::kept_recording_message(k);
     if (message.empty()) return;
-    // The user must know where it went: a box, and the trace to read it again.
     const bool kept = !k.kept.empty();
+    bool entered = false;
+    if (kept) {
+        // Entered as the naming at a test's end enters it, so that the player can open it.
+        const testdb::RecordingEntry e = database_->enter_recording(k.kept.string(), k.started);
+        entered = e.outcome == testdb::RecordingEntry::Outcome::Entered;
+        message += entered ? " It is entered in the test database under \"" + text_of(testdb::dbtext::RecordingsTag) +
+                                 "\", where the database panel plays it."
+                           : " " + e.why;  // each says what became of the entry, and why
+    }
+    // The user must know where it went: a box, and the trace to read it again.
     tell_note(kept ? notetext::UnfinishedRecordingKept : notetext::UnfinishedRecordingNotKept, message,
-              kept ? programstate::UserNote::Box::Information : programstate::UserNote::Box::Problem);
+              entered ? programstate::UserNote::Box::Information : programstate::UserNote::Box::Problem);
 }
 
 void MainWindow::LocalizeForm() { mainwindow::LocalizeForm(form); }

@@ -109,18 +109,23 @@ void TestDatabaseCommands::warn_nearly_full() {
 }
 
 bool TestDatabaseCommands::write_database(int32_t afterwards) {
+    const std::string failure = write_database_untold(afterwards);
+    if (failure.empty()) return true;
+    w_.tell({db_text(dbtext::NoteWriteFailed), failure, programstate::UserNote::Box::Problem});
+    return false;
+}
+
+std::string TestDatabaseCommands::write_database_untold(int32_t afterwards) {
     std::string why;
     try {
         db_.write(database_file());
-        return true;
+        return {};
     } catch (const platform::basic::Error& e) {
         why = e.what();
     } catch (const std::exception& e) {
         why = e.what();
     }
-    w_.tell({db_text(dbtext::NoteWriteFailed), db_text(dbtext::WriteFailed) + why + "." + db_text(afterwards),
-             programstate::UserNote::Box::Problem});
-    return false;
+    return db_text(dbtext::WriteFailed) + why + "." + db_text(afterwards);
 }
 
 void TestDatabaseCommands::LoadTestDatabase() {
@@ -262,33 +267,42 @@ void TestDatabaseCommands::Command12_Click() { w_.main_form().Pic_PNL(5).Visible
 void TestDatabaseCommands::Command13_Click() { w_.main_form().Pic_PNL(4).Visible = false; }
 
 void TestDatabaseCommands::AddTowaveDB(const std::string& FFwav) {
-    mainform::MainForm& f = w_.main_form();
-    const int32_t s = db_.first_free_slot();
-    if (s > TestDatabase::kLastSlot) {
-        flash(dbtext::FullForRecording);
-        return;
-    }
     std::string test_time;
     {
         ResumeNext rn;
-        rn.step([&] { test_time = f.LBL_DateTime.Caption(); });
+        rn.step([&] { test_time = w_.main_form().LBL_DateTime.Caption(); });
     }
+    const RecordingEntry e = enter_recording(FFwav, test_time);
+    using Outcome = RecordingEntry::Outcome;
+    switch (e.outcome) {
+    case Outcome::Entered: break;
+    case Outcome::Full: flash(dbtext::FullForRecording); break;
+    case Outcome::TooLong:
+        w_.tell({db_text(dbtext::NoteRecordingNameTooLong), e.why, programstate::UserNote::Box::Problem});
+        break;
+    case Outcome::CodePage:
+        w_.tell({db_text(dbtext::NoteRecordingCodePage), e.why, programstate::UserNote::Box::Problem});
+        break;
+    case Outcome::NotWritten:
+        w_.tell({db_text(dbtext::NoteWriteFailed), e.why, programstate::UserNote::Box::Problem});
+        break;
+    }
+}
+
+RecordingEntry TestDatabaseCommands::enter_recording(const std::string& FFwav, const std::string& test_time) {
+    using Outcome = RecordingEntry::Outcome;
+    mainform::MainForm& f = w_.main_form();
+    const int32_t s = db_.first_free_slot();
+    if (s > TestDatabase::kLastSlot) return {Outcome::Full, db_text(dbtext::FullForRecording)};
     TestRecord r = recording_entry(FFwav, db_text(dbtext::RecordingsTag), test_time);
-    if (const auto over = first_overlong_field(r)) {
-        w_.tell({db_text(dbtext::NoteRecordingNameTooLong),
-                 db_text(dbtext::WriteFailed) + field_text(over->field) + " (" + std::to_string(over->bytes) +
-                     db_text(dbtext::Bytes) + "): " + FFwav.substr(0, 200),
-                 programstate::UserNote::Box::Problem});
-        return;
-    }
+    if (const auto over = first_overlong_field(r))
+        return {Outcome::TooLong, db_text(dbtext::WriteFailed) + field_text(over->field) + " (" +
+                                      std::to_string(over->bytes) + db_text(dbtext::Bytes) + "): " + FFwav.substr(0, 200)};
     if (const auto lacking = first_field_lacking_code_page(r)) {
         const std::string field =
             lacking->field == "Subject" ? db_text(dbtext::FieldRecordingName) : field_text(lacking->field);
-        w_.tell({db_text(dbtext::NoteRecordingCodePage),
-                 db_text(dbtext::RecordingNotEnteredCodePage) + lacking_text(*lacking, field) +
-                     db_text(dbtext::RecordingCodePageAdvice) + FFwav + ".",
-                 programstate::UserNote::Box::Problem});
-        return;
+        return {Outcome::CodePage, db_text(dbtext::RecordingNotEnteredCodePage) + lacking_text(*lacking, field) +
+                                       db_text(dbtext::RecordingCodePageAdvice) + FFwav + "."};
     }
     db_[s] = std::move(r);
     list_slot(f.TreeView1, f.Combo1, db_[s], s);
@@ -297,7 +311,9 @@ void TestDatabaseCommands::AddTowaveDB(const std::string& FFwav) {
         ResumeNext rn;
         rn.step([&] { f.Pic_PNL(5).Visible = false; });
     }
-    write_database();
+    std::string failure = write_database_untold();
+    if (failure.empty()) return {};
+    return {Outcome::NotWritten, std::move(failure)};
 }
 
 void TestDatabaseCommands::MNU_KILL_Click() {

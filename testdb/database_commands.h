@@ -1,7 +1,8 @@
 // The test database's commands on the main window: the load of SubDB.ALD into the tree, the
 // save panel's Save (Command11) and Cancel (Command12), the database panel's close
 // (Command13), the recording entry the end of a test adds (AddTowaveDB) and the erase
-// command (MNU_KILL). Every change rewrites the whole file; a failed write is told with its
+// command (MNU_KILL), and the same recording entry for a recording kept at the start, whose
+// caller tells the outcome. Every change rewrites the whole file; a failed write is told with its
 // reason. A test whose save failed leaves the table again, so the user's next Save stores it
 // once; a recording entry or an erase stays in memory for the next good write. A text the
 // code page cannot hold is refused before anything changes. One save runs at a time.
@@ -19,6 +20,19 @@ namespace testdb {
 
 class DatabaseHost;
 
+// What became of a recording offered to the database.
+struct RecordingEntry {
+    enum class Outcome {
+        Entered,     // in the table, the tree and the file
+        Full,        // no free slot: nothing stored
+        TooLong,     // a field too long for the file: nothing stored
+        CodePage,    // a character the code page cannot hold: nothing stored
+        NotWritten,  // in the table and the tree, not in the file: kept for the next good write
+    };
+    Outcome outcome = Outcome::Entered;
+    std::string why;  // what went wrong, in the words the user is told; "" when entered
+};
+
 class TestDatabaseCommands {
 public:
     // Puts the player component on the database panel and connects the panels' clicks.
@@ -29,7 +43,11 @@ public:
     player::EmotionPlayer& EmotionPlayer1;
 
     void LoadTestDatabase();
+    // The entry a named recording gets at the end of a test, with the window's test date;
+    // a failure is told.
     void AddTowaveDB(const std::string& FFwav);
+    // The same entry with the given test date, telling nothing: the caller tells the outcome.
+    RecordingEntry enter_recording(const std::string& FFwav, const std::string& test_time);
     void Command11_Click();
     void Command12_Click();
     void Command13_Click();
@@ -38,6 +56,8 @@ public:
     // Writes the table; on failure tells why, then `afterwards` (what becomes of the change),
     // and returns false.
     bool write_database(int32_t afterwards = dbtext::KeptInMemory);
+    // The same, telling nothing: what the user would be told, "" when written.
+    std::string write_database_untold(int32_t afterwards = dbtext::KeptInMemory);
     static std::filesystem::path database_file();
 
 private:

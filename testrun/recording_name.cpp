@@ -118,6 +118,14 @@ std::string written_stamp(const fs::path& file) {
     return platform::basic::format_date_time(d, "yyyy-mm-dd HHmmss");
 }
 
+// When the test that records into it started: its mark is written then.
+std::string started_stamp(const fs::path& recording) {
+    struct stat st {};
+    if (::stat(recording_mark(recording).c_str(), &st) != 0) return {};
+    return platform::basic::format_date_time(platform::basic::local_date_time(st.st_mtim.tv_sec),
+                                             platform::basic::kLongStampPattern);
+}
+
 }  // namespace
 
 KeptRecording keep_unfinished_recording(const fs::path& recording) {
@@ -129,6 +137,7 @@ KeptRecording keep_unfinished_recording(const fs::path& recording) {
         return k;
     }
     k.left = recording;
+    k.started = started_stamp(recording);
     const std::string base = "Unfinished recording " + written_stamp(recording);
     for (int n = 1; n <= 1000; ++n) {
         const fs::path to =

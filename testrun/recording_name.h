@@ -31,6 +31,7 @@ struct KeptRecording {
     std::filesystem::path left;  // the marked recording found; empty: none
     std::filesystem::path kept;  // its new name; empty when it could not be moved
     std::string problem;         // why not
+    std::string started;         // when its test started, as the window's test date shows it
 };
 
 // At start-up: a marked recording is moved beside itself to "Unfinished recording <date and

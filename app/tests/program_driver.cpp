@@ -4,6 +4,7 @@
 // names. Any message box that comes up is logged and answered with its default button.
 // Everything it does is told on the error stream, each line starting "driver: ".
 //   play      the database, its first recording chosen in the tree, Play, Stop
+//   play:N    the same with the recording in slot N
 //   mixer     the mixer window (menu)          web       the web window (menu)
 //   issues    the issue-list panel (front panel) notes    the notes panel (front panel)
 //   debug     the debug view (Shift + right click on the wave picture)
@@ -195,7 +196,8 @@ private:
         say("step " + step);
         ui::VisualControl* gui = control(&main, "GUI1");
         wait_ticks_ = 7;
-        if (step == "play") {
+        if (step == "play" || step.starts_with("play:")) {
+            play_node_ = "WAV_" + (step == "play" ? std::string("1") : step.substr(5));
             play_step(main, 0);
         } else if (step == "mixer" || step == "web") {
             auto* m = control<ui::Menu>(&main, step == "mixer" ? "MNU_MIXER" : "MNU_GOwww");
@@ -260,7 +262,8 @@ private:
         case 1: {
             auto* tree = control<ui::TreeView>(&main, "TreeView1");
             if (!tree) return step_failed("play", "no tree");
-            tree->user_click_node("WAV_1");
+            if (!tree->Exists(play_node_)) return step_failed("play", "no " + play_node_ + " in the tree");
+            tree->user_click_node(play_node_);
             break;
         }
         case 2:
@@ -359,6 +362,7 @@ private:
 
     std::deque<std::string> steps_;
     int wait_ticks_ = 0;
+    std::string play_node_;  // the recording the play step chooses
     bool up_ = false;
     bool x_user_ = false;
     bool box_up_ = false, box_gone_ = false, menu_told_ = false, menu_open_ = false;

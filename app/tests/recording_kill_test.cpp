@@ -1,6 +1,7 @@
 // A recorded test in a real TavrixPro that is killed half way: its temporary recording plays
 // to its last whole capture buffer in any reader, and the next start keeps it under a name of
-// its own beside it, telling the user where, so the next recorded test cannot record over it.
+// its own beside it, telling the user where, so the next recorded test cannot record over it,
+// and enters it in the test database, whose player plays it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -69,8 +70,9 @@ TEST(RecordingKill, AKilledRecordedTestLeavesARecordingThatPlaysAndTheNextStartK
     EXPECT_EQ(read_status, 0) << read;
     EXPECT_EQ(read, "");
 
-    // The next start keeps it beside itself and says where; the program ends as usual.
-    ProgramRun next(folder.path(), "end:menu");
+    // The next start keeps it beside itself, says where and enters it in the database after
+    // the recording already there; the player plays it; the program ends as usual.
+    ProgramRun next(folder.path(), "play:2,end:menu");
     EXPECT_EQ(next.wait(), 0) << next.said();
     const std::string said = next.said();
     const std::string told = "driver: box: The program ended during a recorded test last time. That test's recording is kept as \"";
@@ -82,6 +84,15 @@ TEST(RecordingKill, AKilledRecordedTestLeavesARecordingThatPlaysAndTheNextStartK
     EXPECT_EQ(slurp(kept), left);
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_NE(said.find("TavrixPro: The program ended during a recorded test last time."), std::string::npos) << said;
+    EXPECT_NE(said.find("\". It is entered in the test database under \"Recordings\"", from), std::string::npos) << said;
+    testdb::TestDatabase db;
+    db.load(folder.path() / testdb::kTestDatabaseFileName);
+    EXPECT_EQ(db[2].Subject, kept.string());
+    EXPECT_EQ(db[2].Mode, testdb::testrecord::kRecording);
+    EXPECT_EQ(db[2].CaseTag, "Recordings");
+    EXPECT_TRUE(db[3].is_free());
+    EXPECT_NE(said.find("driver: play: Stop"), std::string::npos) << said;
+    EXPECT_EQ(said.find("failed"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,7 +12,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <chrono>
 #include <functional>
+#include <optional>
 
 #include "testdb/database_texts.h"
 #include "mainwindow/tests/main_window_fixture.h"
@@ -26,6 +30,7 @@
 #include "platform/ui/text_metrics.h"
 #include "player/fr_stress_play.h"
 #include "programstate/program_settings.h"
+#include "testrun/recording_name.h"
 
 namespace mainwindow {
 namespace {
@@ -463,6 +468,134 @@ TEST_F(DatabaseWindowTest, ARecordingAboveSlot900WaitsForTheWarning) {
     EXPECT_GT(loop_.do_events_calls(), calls + 10);
     EXPECT_EQ(w.form.LabelEffect1.CurAction(), "");
     EXPECT_EQ(on_disk()[901].Subject, "/home/t/call.wav");
+}
+
+// A recording that a killed run left unfinished: the next start keeps it under a name of its
+// own and enters it as the naming at a test's end enters a recording.
+class KeptRecordingTest : public DatabaseWindowTest {
+protected:
+    // A recording its test (started an hour ago) never reached the naming with, in folder.
+    std::vector<uint8_t> leave_unfinished(const fs::path& folder) {
+        const fs::path temp = folder / testrun::kTempRecordingName;
+        fs::copy_file(fs::path(std::getenv("QV_SOURCE_DIR")) / "player/fixtures/mono_8bit.wav", temp);
+        testrun::mark_recording(temp);
+        const fs::path mark = testrun::recording_mark(temp);
+        fs::last_write_time(mark, fs::last_write_time(mark) - std::chrono::hours(1));
+        started_ = platform::basic::format_date_time(
+            platform::basic::local_date_time(std::chrono::system_clock::to_time_t(
+                std::chrono::file_clock::to_sys(fs::last_write_time(mark)))),
+            platform::basic::kLongStampPattern);
+        return read_whole_file(temp);
+    }
+    // The one "Unfinished recording …" in folder, empty when there is none.
+    static fs::path kept_in(const fs::path& folder) {
+        fs::path found;
+        for (const fs::directory_entry& e : fs::directory_iterator(folder))
+            if (e.path().filename().string().starts_with("Unfinished recording ")) found = e.path();
+        return found;
+    }
+    std::string started_;
+};
+
+TEST_F(KeptRecordingTest, IsEnteredDatedWhenItsTestStartedAndPlaysFromTheTree) {
+    prepare({{1, saved_test("Old", "B")}});
+    const std::vector<uint8_t> recorded = leave_unfinished(dir_.path());
+    MainWindow& w = load();
+    loop_.advance(10);
+    const fs::path kept = kept_in(dir_.path());
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(read_whole_file(kept), recorded);
+
+    const TestRecord entry = on_disk()[2];
+    EXPECT_EQ(entry.Subject, kept.string());
+    EXPECT_EQ(entry, recording_entry(kept.string(), text(dbtext::RecordingsTag), started_));
+    EXPECT_EQ(children(w, "TAG_" + text(dbtext::RecordingsTag)), (std::vector<std::string>{"WAV_2"}));
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    const std::string& told = boxes_.last().prompt;
+    EXPECT_NE(told.find("kept as \"" + kept.string() + "\"."), std::string::npos) << told;
+    EXPECT_NE(told.find("entered in the test database under \"" + text(dbtext::RecordingsTag) + "\""),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(boxes_.last().buttons & platform::ui::msgbox::Information, platform::ui::msgbox::Information);
+
+    click(w, "WAV_2");
+    ASSERT_TRUE(player::fr_stress_play_exists());
+    EXPECT_TRUE(player::FR_StressPlay().Visible());
+    EXPECT_TRUE(fs::exists(dir_.path() / player::FrStressPlay::kTempName));
+}
+
+// Files beyond a size cannot be written: a write that fails half way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        old_signal_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit l = old_;
+        l.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        ::signal(SIGXFSZ, old_signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    sighandler_t old_signal_ = SIG_DFL;
+};
+
+TEST_F(KeptRecordingTest, OneThatCannotBeEnteredStaysAndTheBoxSaysWhy) {
+    struct Case {
+        std::string name;
+        std::string folder;                           // the program's folder, in the scratch folder
+        std::function<void(const fs::path&)> prepare;  // the database there
+        bool limit_file_size = false;
+        std::string why;      // in the box
+        bool listed = false;  // in the tree for this run
+    };
+    const auto used = [](int32_t last) {
+        return [last](const fs::path& folder) {
+            TestDatabase db;
+            for (int32_t s = 1; s <= last; ++s) db[s] = saved_test("S" + std::to_string(s), "Full");
+            db.write(folder / kTestDatabaseFileName);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"full", "full", used(1000), false, text(dbtext::FullForRecording), false},
+        {"code page", "\xD7\xA9 calls", used(1), false,
+         text(dbtext::RecordingNotEnteredCodePage) + text(dbtext::FieldRecordingName) + ": \"" + kShin +
+             "\" (code page 1252)",
+         false},
+        {"failed write", "write", used(1), true, text(dbtext::WriteFailed), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir_.path() / c.folder;
+        fs::create_directory(folder);
+        platform::basic::set_program_folder(folder);
+        c.prepare(folder);
+        const std::vector<uint8_t> database = read_whole_file(folder / kTestDatabaseFileName);
+        const std::vector<uint8_t> recorded = leave_unfinished(folder);
+        window_.reset();
+        boxes_.clear();
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.limit_file_size) limit.emplace(database.size() / 2);
+            MainWindow& w = load();
+            loop_.advance(10);
+            EXPECT_EQ(w.form.TreeView1.Exists("TAG_" + text(dbtext::RecordingsTag)), c.listed);
+        }
+        const fs::path kept = kept_in(folder);
+        ASSERT_FALSE(kept.empty());
+        EXPECT_EQ(read_whole_file(kept), recorded);
+        EXPECT_EQ(read_whole_file(folder / kTestDatabaseFileName), database);
+        ASSERT_EQ(boxes_.shown().size(), 1u);
+        const std::string& told = boxes_.last().prompt;
+        EXPECT_NE(told.find("kept as \"" + kept.string() + "\". " + c.why), std::string::npos) << told;
+        EXPECT_EQ(boxes_.last().buttons & platform::ui::msgbox::Critical, platform::ui::msgbox::Critical) << told;
+    }
 }
 
 // --- Erasing ------------------------------------------------------------------------------

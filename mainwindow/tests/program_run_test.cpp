@@ -107,7 +107,7 @@ TEST_F(ProgramRunTest, EndingAtOnceDuringARecordedTestLeavesACompleteRecording) 
     const std::string told = boxes_.last().prompt;
     const size_t at = told.find(dir_.path().string());
     ASSERT_NE(at, std::string::npos) << told;
-    const fs::path kept = told.substr(at, told.rfind('"') - at);
+    const fs::path kept = told.substr(at, told.find('"', at) - at);
     EXPECT_EQ(sox_says(kept), sox) << kept;
     const auto& trace = programstate::state().Fr_DBG.List1().items();
     EXPECT_NE(std::find_if(trace.begin(), trace.end(),
