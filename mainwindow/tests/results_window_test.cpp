@@ -221,6 +221,12 @@ TEST_F(ResultsWindowTest, AResizeDuringATestKeepsTheGraphsStepAndTheBarsWidths) 
     };
     ASSERT_FLOAT_EQ(step(), 40);
     bars_are({103, 126, 98, 96});
+    // Graph 6 (ten times the SOS, the same for every segment here) is the last piece drawn.
+    auto last_piece_row = [&] {
+        const auto& ops = g.Pic_foil.display_list();
+        return std::find_if(ops.rbegin(), ops.rend(), [](const auto& op) { return op.kind == platform::ui::DrawKind::Line; })->ty2;
+    };
+    const float row = last_piece_row();
     const auto foil = g.Pic_foil.place_twips();
     const float w = f().Width(), h = f().Height();
 
@@ -231,6 +237,7 @@ TEST_F(ResultsWindowTest, AResizeDuringATestKeepsTheGraphsStepAndTheBarsWidths) 
     EXPECT_FLOAT_EQ(g.Pic_foil.Height(), g.Height() - g.HScroll1.Height() - 50);
     scored(1, 110, 90, 80, 70);
     bars_are({110, 90, 80, 70});
+    EXPECT_FLOAT_EQ(last_piece_row(), row);  // in its band, as before
 
     f().Width = w;
     f().Height = h;
@@ -241,7 +248,8 @@ TEST_F(ResultsWindowTest, AResizeDuringATestKeepsTheGraphsStepAndTheBarsWidths) 
     EXPECT_FLOAT_EQ(now.top, foil.top);
     EXPECT_FLOAT_EQ(now.width, foil.width);
     EXPECT_FLOAT_EQ(now.height, foil.height);
-    EXPECT_LE(g.NoGraphs() * g.BandHeight(), g.Pic_foil.ScaleHeight() + 0.01f);  // every band on the surface
+    scored(1);
+    EXPECT_FLOAT_EQ(last_piece_row(), row);
 }
 
 }  // namespace
