@@ -224,7 +224,8 @@ TEST_F(ResultsWindowTest, AResizeDuringATestKeepsTheGraphsStepAndTheBarsWidths) 
     // Graph 6 (ten times the SOS, the same for every segment here) is the last piece drawn.
     auto last_piece_row = [&] {
         const auto& ops = g.Pic_foil.display_list();
-        return std::find_if(ops.rbegin(), ops.rend(), [](const auto& op) { return op.kind == platform::ui::DrawKind::Line; })->ty2;
+        const auto line = [](const platform::ui::DrawOp& op) { return op.kind == platform::ui::DrawKind::Line; };
+        return std::find_if(ops.rbegin(), ops.rend(), line)->ty2;
     };
     const float row = last_piece_row();
     const auto foil = g.Pic_foil.place_twips();
