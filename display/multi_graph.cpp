@@ -235,7 +235,13 @@ void MultiGraph::layout() {
         Pic_Frame.Width = Width();
         Pic_Frame.Height = Height();
     });
-    rn.step([&] { Pic_foil.Height = Height() - HScroll1.Height() - 50; });
+    rn.step([&] {
+        Pic_foil.Height = Height() - HScroll1.Height() - 50;
+        // Samples across the surface give it a scale of its own; down it keeps the pixel,
+        // so that the bands laid out before stay where the new pieces are drawn.
+        if (Pic_foil.ScaleMode() == platform::ui::scalemode::User)
+            Pic_foil.ScaleHeight = Pic_foil.client_height() / platform::ui::kTwipsPerPixel;
+    });
     rn.step([&] { HScroll1.Top = Pic_foil.Height() + 10; });
     rn.step([&] { HScroll1.Width = Width() - 50; });
     rn.step([&] { Pic_foil.Width = float(cdbl(max_segments_) * cdbl(xfactor_)); });

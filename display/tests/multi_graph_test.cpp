@@ -179,6 +179,30 @@ TEST_F(MultiGraphTest, TheViewFollowsTheNewestSample) {
     EXPECT_EQ(graph.HScroll1.Value(), 3);
 }
 
+// Resized, the chart lays out its own parts: the surface keeps its width of a sample and its
+// vertical unit of a pixel, so new pieces go on in the bands drawn before, at every size.
+TEST_F(MultiGraphTest, AResizeKeepsTheStepAndTheBandsOfTheNewPieces) {
+    graph.Move(60, 90, 4905, 4485);
+    configure(graph, std::vector<Scale>(6, {0, 10, 0, 0, 0}));
+    const float bh = graph.BandHeight();
+    const auto piece_of_graph_6 = [&](double value) {
+        feed(graph, {1, 1, 1, 1, 1, value});
+        return last_line(graph);
+    };
+    const DrawOp before = piece_of_graph_6(5);
+    for (const float k : {1.4f, 0.8f, 1.0f}) {
+        SCOPED_TRACE(k);
+        graph.Move(60 * k, 90 * k, 4905 * k, 4485 * k);
+        EXPECT_FLOAT_EQ(graph.Pic_foil.Height(), 4485 * k - graph.HScroll1.Height() - 50);
+        EXPECT_FLOAT_EQ(graph.Pic_foil.Width(), 80000);
+        EXPECT_FLOAT_EQ(graph.BandHeight(), bh);
+        const DrawOp now = piece_of_graph_6(5);
+        EXPECT_FLOAT_EQ(now.tx2 - now.tx1, 40);  // one sample
+        EXPECT_FLOAT_EQ(now.ty2, before.ty2);    // the same pixel row of band 6
+        EXPECT_NEAR(now.ty2, (6 * bh - 5 * bh / 10) * platform::ui::kTwipsPerPixel, 1e-2);
+    }
+}
+
 TEST_F(MultiGraphTest, PointingShowsGraphSampleAndValue) {
     configure(graph, {{0, 10, 0, 0, 0}, {0, 10, 0, 0, 0}}, 10);
     feed(graph, {2.5, 7});

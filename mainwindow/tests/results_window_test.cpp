@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "mainwindow/profile_report.h"
 #include "mainwindow/tests/main_window_fixture.h"
@@ -36,11 +37,12 @@ protected:
         return {};
     }
     // A scored subject segment through the tools window's display.
-    void scored(int16_t code, double lie = 100, double sos = 0.5) {
+    void scored(int16_t code, double lie = 100, double sos = 0.5) { scored(code, lie, lie, lie, lie, sos); }
+    void scored(int16_t code, double lie, double emo, double cog, double glb, double sos = 0.5) {
         using platform::basic::Variant;
         data_.assign(452, 128);
         testrun::Segment s{Variant(200.0), Variant(300.0), Variant(20.0), Variant(4.0), Variant(sos), Variant(6.0),
-                           Variant(int16_t{0}), Variant(code), Variant(lie), Variant(lie), Variant(lie), Variant(lie),
+                           Variant(int16_t{0}), Variant(code), Variant(emo), Variant(cog), Variant(glb), Variant(lie),
                            &data_, 451, 7};
         window_->FR_Tools()->display().SegmentDetected8(s);
     }
@@ -203,6 +205,52 @@ TEST_F(ResultsWindowTest, IssuesBeyondRowAHundredCollectTheirOwnFigures) {
     EXPECT_EQ(f().Grid_Issues.TextMatrix(100, 2), "2");
     EXPECT_EQ(f().Grid_Issues.TextMatrix(100, 1), "2");
     EXPECT_EQ(f().Grid_Issues.TextMatrix(101, 2), "0");
+}
+
+// Resized and back during a test, the window leaves the graph's surface as the graph lays it
+// out and each bar as wide as its segment made it, at every size on the way.
+TEST_F(ResultsWindowTest, AResizeDuringATestKeepsTheGraphsStepAndTheBarsWidths) {
+    load();
+    command("STARTTEST");
+    ASSERT_TRUE(testrun::state().TestRunning);
+    for (int i = 0; i < 3; ++i) scored(1, 103, 126, 98, 96);
+    display::MultiGraph& g = f().MultiGraph1;
+    auto step = [&] { return g.Pic_foil.twips_w(1); };  // twips from one sample to the next
+    auto bars_are = [&](const std::vector<float>& values) {  // lie, excitement, confusion, stress
+        for (int16_t k = 0; k < 4; ++k) EXPECT_NEAR(f().Shape2(k).Width(), values[size_t(k)], 1e-3) << "bar " << k;
+    };
+    ASSERT_FLOAT_EQ(step(), 40);
+    bars_are({103, 126, 98, 96});
+    // Graph 6 (ten times the SOS, the same for every segment here) is the last piece drawn.
+    auto last_piece_row = [&] {
+        const auto& ops = g.Pic_foil.display_list();
+        const auto line = [](const platform::ui::DrawOp& op) { return op.kind == platform::ui::DrawKind::Line; };
+        return std::find_if(ops.rbegin(), ops.rend(), line)->ty2;
+    };
+    const float row = last_piece_row();
+    const auto foil = g.Pic_foil.place_twips();
+    const float w = f().Width(), h = f().Height();
+
+    f().Width = 1000 * platform::ui::kTwipsPerPixel;
+    f().Height = 730 * platform::ui::kTwipsPerPixel;
+    EXPECT_FLOAT_EQ(step(), 40);
+    bars_are({103, 126, 98, 96});
+    EXPECT_FLOAT_EQ(g.Pic_foil.Height(), g.Height() - g.HScroll1.Height() - 50);
+    scored(1, 110, 90, 80, 70);
+    bars_are({110, 90, 80, 70});
+    EXPECT_FLOAT_EQ(last_piece_row(), row);  // in its band, as before
+
+    f().Width = w;
+    f().Height = h;
+    EXPECT_FLOAT_EQ(step(), 40);
+    bars_are({110, 90, 80, 70});
+    const auto now = g.Pic_foil.place_twips();
+    EXPECT_FLOAT_EQ(now.left, foil.left);
+    EXPECT_FLOAT_EQ(now.top, foil.top);
+    EXPECT_FLOAT_EQ(now.width, foil.width);
+    EXPECT_FLOAT_EQ(now.height, foil.height);
+    scored(1);
+    EXPECT_FLOAT_EQ(last_piece_row(), row);
 }
 
 }  // namespace

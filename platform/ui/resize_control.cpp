@@ -9,6 +9,9 @@
 namespace platform::ui {
 
 namespace {
+// A control made of other controls lays out its own inside when it is resized.
+bool lays_out_inside(const Control& c) { return std::string_view(c.kind()) == "UserControl"; }
+
 // Places a control at a rectangle given in twips, in its container's own units.
 void set_place(VisualControl& c, const VisualControl::Place& p) {
     const auto* s = dynamic_cast<const DrawSurface*>(c.Container());
@@ -56,7 +59,7 @@ void ReSize::capture() {
                 link(*v);
                 design_.push_back({v, v->place_twips(), v->FontSize()});
             }
-            walk(*c);
+            if (!lays_out_inside(*c)) walk(*c);
         }
     };
     walk(container_);
@@ -66,11 +69,17 @@ void ReSize::link(VisualControl& c) {
     std::vector<ScopedConnection> l;
     l.push_back(c.Destroying.connect_scoped([this, p = &c] { forget(p); }));
     l.push_back(c.Changed.connect_scoped([this, p = &c](const char* what) {
-        if (!busy_ && std::string_view(what) == "FontSize") font_set(p);
+        if (busy_) return;
+        const std::string_view w = what;
+        if (w == "FontSize")
+            font_set(p);
+        else
+            place_set(p, w);
     }));
-    l.push_back(c.ChildAdded.connect_scoped([this](Control& added) {
-        if (auto* av = dynamic_cast<VisualControl*>(&added)) watch(*av);
-    }));
+    if (!lays_out_inside(c))
+        l.push_back(c.ChildAdded.connect_scoped([this](Control& added) {
+            if (auto* av = dynamic_cast<VisualControl*>(&added)) watch(*av);
+        }));
     links_[&c] = std::move(l);
 }
 
@@ -94,6 +103,19 @@ void ReSize::font_set(VisualControl* c) {
         if (e.control == c) e.font = c->FontSize() / last_font_;
 }
 
+void ReSize::place_set(VisualControl* c, std::string_view what) {
+    using P = VisualControl::Place;
+    float P::*field = nullptr;
+    if (what == "Left") field = &P::left;
+    else if (what == "Top") field = &P::top;
+    else if (what == "Width") field = &P::width;
+    else if (what == "Height") field = &P::height;
+    else return;
+    const float scale = field == &P::left || field == &P::width ? last_sx_ : last_sy_;
+    for (Entry& e : design_)
+        if (e.control == c) e.design.*field = c->place_twips().*field / scale;
+}
+
 // Called while the control is being destroyed: only its address may be used.
 void ReSize::forget(VisualControl* v) {
     design_.erase(std::remove_if(design_.begin(), design_.end(), [&](const Entry& e) { return e.control == v; }),
@@ -114,8 +136,9 @@ void ReSize::rescale() {
         const float size = e.font * sf;
         if (size > 0 && e.control->FontSize() != size) e.control->FontSize = size;
     }
-    last_sx_ = sx;
-    last_sy_ = sy;
+    // A container of no size leaves nothing to take a place back from.
+    if (sx > 0) last_sx_ = sx;
+    if (sy > 0) last_sy_ = sy;
     if (sf > 0) last_font_ = sf;
     busy_ = false;
 }

@@ -4,10 +4,13 @@
 // its font by the smaller of the two factors, so that text still fits its control. Enabled
 // false stops the scaling; switching it on again scales to the present size. A control
 // added later is taken in, where it stands at the next scaling, as placed at the scale then
-// in force; a font size set by code counts likewise, as set at the font scale in force.
+// in force. A place, size or font size that code sets on a control counts likewise, as set
+// at the scale in force, so the control scales from there and not from its design. A control
+// made of other controls ("UserControl") is placed and sized; its inside is its own to lay out.
 #pragma once
 
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/visual_control.h"
@@ -42,6 +45,7 @@ private:
     void take(VisualControl& c);
     void forget(VisualControl* c);
     void font_set(VisualControl* c);
+    void place_set(VisualControl* c, std::string_view what);
 
     VisualControl& container_;
     float design_w_ = 0, design_h_ = 0;

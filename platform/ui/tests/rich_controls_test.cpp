@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -283,6 +284,87 @@ TEST(ReSize, SizesFontsByTheSmallerFactor) {
     rs.Enabled = false;
     panel.Width = 11490.0f / 3;
     EXPECT_FLOAT_EQ(button.FontSize(), 15);
+}
+
+// A place or size that code sets after the capture is the code's: the control scales from
+// it, in twips or in its container's own units, as set at the scale in force.
+TEST(ReSize, ScalesAPlaceSetByCodeFromThatPlace) {
+    PictureBox panel("FR_K4Vmain");
+    panel.BorderStyle = borderstyle::None;
+    panel.Move(0, 0, 11490, 7980);
+    auto& frame = panel.add<PictureBox>("Picture3");
+    frame.BorderStyle = borderstyle::None;
+    frame.Move(1410, 870, 7425, 645);
+    frame.Scale(0, 0, 300, 645);
+    auto& bar = frame.add<Label>("Shape2");
+    bar.Move(1, 60, 100, 510);
+    auto& mark = panel.add<Label>("Label14");
+    mark.Move(120, 1020, 1335, 285);
+    auto& rs = panel.add<ReSize>(panel);
+
+    bar.Width = 103;  // a value shown as a width in the frame's units
+    panel.Width = 11490.0f * 2;
+    panel.Height = 7980.0f * 1.5f;
+    EXPECT_NEAR(bar.Width(), 103, 1e-3);
+    EXPECT_NEAR(bar.place_twips().width, 103 * 7425 / 300.0f * 2, 0.05);
+    EXPECT_NEAR(bar.place_twips().height, 510 * 1.5f, 1e-2);  // what code left alone scales from the design
+    mark.Left = 600;  // set while the window is twice as wide
+    mark.Top = 3000;
+    bar.Width = 96;
+
+    panel.Width = 11490.0f;
+    panel.Height = 7980.0f;
+    EXPECT_NEAR(bar.Width(), 96, 1e-3);
+    EXPECT_NEAR(bar.Height(), 510, 1e-2);
+    EXPECT_FLOAT_EQ(mark.Left(), 300);
+    EXPECT_FLOAT_EQ(mark.Top(), 2000);
+    EXPECT_FLOAT_EQ(mark.Width(), 1335);
+
+    // Set while the scaling is off: taken as set at the scale last applied.
+    rs.Enabled = false;
+    panel.Width = 11490.0f * 3;
+    mark.Left = 900;
+    rs.Enabled = true;
+    EXPECT_FLOAT_EQ(mark.Left(), 2700);
+}
+
+// A control made of other controls: its inside stays as the control lays it out on a resize,
+// here a surface of a fixed width above a bar of a fixed height, and a part it adds later.
+class Chart : public VisualControl {
+public:
+    explicit Chart(const std::string& name) : VisualControl(name), foil(add<PictureBox>("Pic_foil")) {
+        foil.FontSize = 8.25f;
+        Width.on_after([this] { layout(); });
+        Height.on_after([this] { layout(); });
+    }
+    const char* kind() const override { return "UserControl"; }
+    void layout() { foil.Move(-400, 0, 80000, std::max(0.0f, Height() - 245)); }
+    PictureBox& foil;
+};
+
+TEST(ReSize, LeavesTheInsideOfAControlMadeOfControlsToThatControl) {
+    PictureBox panel("FR_K4Vmain");
+    panel.BorderStyle = borderstyle::None;
+    panel.Move(0, 0, 11490, 7980);
+    auto& chart = panel.add<Chart>("MultiGraph1");
+    chart.Move(60, 90, 4905, 4485);
+    panel.add<ReSize>(panel);
+    auto& tip = chart.add<Label>("Shape1");  // added by the chart after the capture
+    tip.Move(30, 30, 135, 3165);
+
+    for (const float k : {2.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(k);
+        panel.Width = 11490.0f * k;
+        panel.Height = 7980.0f * k;
+        EXPECT_FLOAT_EQ(chart.Width(), 4905 * k);  // the chart itself scales
+        EXPECT_FLOAT_EQ(chart.Height(), 4485 * k);
+        EXPECT_FLOAT_EQ(chart.foil.Left(), -400);
+        EXPECT_FLOAT_EQ(chart.foil.Width(), 80000);
+        EXPECT_FLOAT_EQ(chart.foil.Height(), 4485 * k - 245);
+        EXPECT_FLOAT_EQ(chart.foil.FontSize(), 8.25f);
+        EXPECT_FLOAT_EQ(tip.Left(), 30);
+        EXPECT_FLOAT_EQ(tip.Height(), 3165);
+    }
 }
 
 }  // namespace
