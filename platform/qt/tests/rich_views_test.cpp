@@ -227,6 +227,40 @@ TEST_F(RichViewsTest, RichTextSelectionShowsOnlyWhileTheBoxHasTheFocus) {
     EXPECT_EQ(rtb.SelLength(), 11);
 }
 
+// A click can end a selection without moving the caret: below the text when the caret
+// stands at the end, or on the caret's own place. The model then has no selection either.
+TEST_F(RichViewsTest, AClickThatEndsTheSelectionWhereTheCaretStandsLeavesTheModelNone) {
+    auto& rtb = form.add<ui::RichTextBox>("RTB_ONnotes");
+    rtb.Move(0, 0, 6000, 3000);
+    rtb.FontSize = 12;
+    show();
+    auto* edit = widget_of<QTextEdit>(rtb);
+    ASSERT_NE(edit, nullptr);
+    struct Case {
+        const char* gesture;
+        bool bold_first;  // as the toolbar's Bold does: the box takes the document again
+        int32_t caret;    // where the caret stands in the model afterwards
+    };
+    for (const Case& c : {Case{"below the text", true, 19}, Case{"on the caret", false, 12}}) {
+        SCOPED_TRACE(c.gesture);
+        rtb.SetText("first line\r\nabc def");
+        focus(edit);
+        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+        ASSERT_EQ(rtb.SelText(), "abc def");
+        if (c.bold_first) rtb.SetSelBold(true);
+        const QPoint caret = edit->cursorRect().center();
+        ASSERT_EQ(edit->textCursor().position(), c.caret - 1);  // Qt counts the line break as one
+        const QPoint at = c.bold_first ? QPoint(caret.x(), edit->viewport()->height() - 4) : caret;
+        QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_FALSE(edit->textCursor().hasSelection());
+        EXPECT_EQ(edit->textCursor().position(), c.caret - 1);
+        EXPECT_EQ(rtb.SelStart(), c.caret);
+        EXPECT_EQ(rtb.SelLength(), 0);
+        EXPECT_EQ(rtb.SelText(), "");
+    }
+}
+
 TEST_F(RichViewsTest, PictureButtonsShowTheirPicturesAndLeaveTheBoxOnTheBarFree) {
     const auto dir = std::filesystem::temp_directory_path() / ("toolbar_pictures_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
