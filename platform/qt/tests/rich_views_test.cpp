@@ -261,6 +261,38 @@ TEST_F(RichViewsTest, AClickThatEndsTheSelectionWhereTheCaretStandsLeavesTheMode
     }
 }
 
+// A text box, of one line or several, tells its model what the user selects, in the model's
+// characters (a line break counts two), and that a click on the caret's place ended it.
+TEST_F(RichViewsTest, ATextBoxTellsItsModelWhatTheUserSelects) {
+    auto& line = form.add<ui::TextBox>("Text1");
+    line.Move(0, 0, 3000, 315);
+    line.Text = "ab cd";
+    auto& multi = form.add<ui::TextBox>("Text2");
+    multi.MultiLine = true;
+    multi.Move(0, 600, 3000, 1500);
+    multi.Text = "ab\r\ncd";
+    show();
+    for (ui::TextBox* box : {&line, &multi}) {
+        SCOPED_TRACE(box->Name());
+        QWidget* w = widget_of<QWidget>(*box);
+        ASSERT_NE(w, nullptr);
+        focus(w);
+        QTest::keyClick(w, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(w, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(w, Qt::Key_Left, Qt::ShiftModifier);
+        EXPECT_EQ(box->SelText(), "cd");
+        EXPECT_EQ(box->SelStart(), box == &line ? 3 : 4);
+        const QPoint caret = w->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QWidget* under = w->childAt(caret) ? w->childAt(caret) : w;
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(w, caret));
+        EXPECT_EQ(box->SelStart(), box == &line ? 3 : 4);
+        EXPECT_EQ(box->SelLength(), 0);
+        QTest::keyClicks(w, "x");  // typed where the model says the caret is
+        EXPECT_EQ(box->Text(), box == &line ? "ab xcd" : "ab\r\nxcd");
+        EXPECT_EQ(box->SelStart(), box == &line ? 4 : 5);
+    }
+}
+
 TEST_F(RichViewsTest, PictureButtonsShowTheirPicturesAndLeaveTheBoxOnTheBarFree) {
     const auto dir = std::filesystem::temp_directory_path() / ("toolbar_pictures_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
