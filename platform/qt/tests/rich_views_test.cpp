@@ -262,7 +262,8 @@ TEST_F(RichViewsTest, AClickThatEndsTheSelectionWhereTheCaretStandsLeavesTheMode
 }
 
 // A text box, of one line or several, tells its model what the user selects, in the model's
-// characters (a line break counts two), and that a click on the caret's place ended it.
+// characters (a line break counts two), and that a click on the caret's place ended it; a
+// selection set in code shows where the model's characters put it.
 TEST_F(RichViewsTest, ATextBoxTellsItsModelWhatTheUserSelects) {
     auto& line = form.add<ui::TextBox>("Text1");
     line.Move(0, 0, 3000, 315);
@@ -290,6 +291,9 @@ TEST_F(RichViewsTest, ATextBoxTellsItsModelWhatTheUserSelects) {
         QTest::keyClicks(w, "x");  // typed where the model says the caret is
         EXPECT_EQ(box->Text(), box == &line ? "ab xcd" : "ab\r\nxcd");
         EXPECT_EQ(box->SelStart(), box == &line ? 4 : 5);
+        box->SelStart = box == &line ? 3 : 4;  // and a selection set in code shows as the model counts it
+        box->SelLength = 3;
+        EXPECT_EQ(w->inputMethodQuery(Qt::ImCurrentSelection).toString(), "xcd");
     }
 }
 
