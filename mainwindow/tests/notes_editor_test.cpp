@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/tests/main_window_fixture.h"
+#include "platform/qt/offscreen.h"
 #include "platform/records/file_replace.h"
 #include "platform/ui/fake_common_dialog.h"
 #include "platform/ui/fake_print_service.h"
@@ -166,6 +167,29 @@ TEST_F(NotesEditorTest, PrintingSaysWhereThePrintoutWent) {
     // The failed document was dropped: the next print holds only the notes.
     press("Print");
     EXPECT_EQ(printer_.jobs().size(), 3u);
+}
+
+// A click below the text, where the caret already stands at the end of the selection, ends
+// the selection: Print then prints the whole notes.
+TEST_F(NotesEditorTest, AfterAClickThatEndsTheSelectionPrintPrintsTheWholeNotes) {
+    platform::qt::ensure_application();
+    mainform::MainForm::show_in_front(f().Pic_Disp(3));
+    ASSERT_FALSE(platform::qt::grab_form(f()).empty());
+    select(12, 11);  // "second line", up to the end of the notes
+    press("Bold");
+    const ui::PictureBox& panel = f().Pic_Disp(3);
+    const ui::RichTextBox& box = notes();
+    ASSERT_TRUE(platform::qt::click_form(f(), panel.Left() + box.Left() + box.Width() / 2,
+                                         panel.Top() + box.Top() + box.Height() - 150));
+    EXPECT_EQ(notes().SelStart(), notes().length());
+    EXPECT_EQ(notes().SelLength(), 0);
+    press("Print");
+    ASSERT_EQ(printer_.jobs().size(), 1u);
+    std::vector<std::string> printed;
+    for (const auto& page : printer_.last().pages)
+        for (const auto& op : page.ops)
+            if (op.kind == platform::ui::DrawKind::Text) printed.push_back(op.text);
+    EXPECT_EQ(printed, (std::vector<std::string>{"first line", "second line"}));
 }
 
 }  // namespace

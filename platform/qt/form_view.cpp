@@ -267,11 +267,21 @@ void FormView::changed(const std::string& name) {
     } else if (name == "Visible") {
         if (form_.Visible()) widget()->setWindowModality(form_.modal() ? Qt::ApplicationModal : Qt::NonModal);
         widget()->setVisible(form_.Visible());
+        if (form_.Visible()) come_forward();
     } else {
         ControlView::changed(name);
         if (name == "Width" || name == "Height") apply_flags();
         if (name == "DisplayList" || name == "BackColor") client_->update();
     }
+}
+
+void FormView::come_forward() {
+    QWidget* w = widget();
+    // The user minimised it (the model's own minimised state is kept): it comes back.
+    if (w->isMinimized() && form_.WindowState() != ui::windowstate::Minimized)
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->raise();
+    w->activateWindow();
 }
 
 QPointF FormView::model_point(const QPointF& p) const { return p - QPointF(client_->pos()); }

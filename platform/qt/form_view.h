@@ -54,6 +54,9 @@ private:
     void watch_menu(platform::ui::Menu& menu);
     void apply_menu(platform::ui::Menu& menu);
     void apply_flags();
+    // A window made visible, also one already shown, stands in front of the others as the
+    // active one, back from minimised where the user put it there.
+    void come_forward();
     void user_resized(QSize client_px);
     void user_moved(QPoint pos);
     bool user_close();

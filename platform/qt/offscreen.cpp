@@ -109,6 +109,17 @@ bool press_form(ui::Form& form, float x_twips, float y_twips, int presses) {
     if (!target) target = client;
     const QPointF local = target->mapFrom(client, QPointF(at));
     const QPointF global = target->mapToGlobal(local);
+    // A person's press activates the window and gives the focus to the first widget from the
+    // one under the mouse outwards that takes it by a click.
+    client->window()->activateWindow();
+    for (QWidget* w = target; w; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+            w->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+        if (w->isWindow()) break;
+    }
+    process_window_events();
     for (int i = 0; i < presses; ++i) {
         const QEvent::Type down = i == 1 ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress;
         QMouseEvent press(down, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

@@ -53,8 +53,9 @@ private:
 GrabbedImage grab_form(platform::ui::Form& form);
 
 // A left click (press and release) at a point of the form's inside, given in twips from
-// its top left, delivered to the widget under it as a person's click would be. The form
-// must have been shown. False when the point lies outside the form's inside.
+// its top left, delivered to the widget under it as a person's click would be: the window
+// becomes the active one and the focus goes where a click gives it. The form must have
+// been shown. False when the point lies outside the form's inside.
 bool click_form(platform::ui::Form& form, float x_twips, float y_twips);
 // A double-click there as a person's comes: press, release, the second press that the
 // system reports as a double-click, release. As click_form otherwise.

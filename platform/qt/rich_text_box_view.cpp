@@ -133,12 +133,17 @@ RichTextBoxView::RichTextBoxView(ui::RichTextBox& model, QWidget* parent)
         const int32_t a = to_model(doc, c.selectionStart()), b = to_model(doc, c.selectionEnd());
         report({"Text", "SelStart", "SelLength"}, [&] { box_.user_edit(doc, a, b - a); });
     });
-    QObject::connect(q_, &QTextEdit::cursorPositionChanged, this, [this] {
-        if (model_gone() || applying_) return;
-        const auto [a, length] = shown_selection();
-        if (a == box_.SelStart() && length == box_.SelLength()) return;
-        report({"SelStart", "SelLength"}, [&] { box_.user_select(a, length); });
-    });
+    // A click or key can end a selection without moving the caret (a click at the caret's
+    // place), and only selectionChanged tells of it; the model's selection follows both.
+    QObject::connect(q_, &QTextEdit::cursorPositionChanged, this, [this] { user_selected(); });
+    QObject::connect(q_, &QTextEdit::selectionChanged, this, [this] { user_selected(); });
+}
+
+void RichTextBoxView::user_selected() {
+    if (model_gone() || applying_) return;
+    const auto [a, length] = shown_selection();
+    if (a == box_.SelStart() && length == box_.SelLength()) return;
+    report({"SelStart", "SelLength"}, [&] { box_.user_select(a, length); });
 }
 
 int RichTextBoxView::to_qt(int32_t m) const {

@@ -30,6 +30,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The user moved the caret or changed the selection: the model takes what the box shows.
+    void user_selected();
     void apply_text();
     void apply_selection();
     void apply_selection(bool focused);

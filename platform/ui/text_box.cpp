@@ -1,5 +1,7 @@
 #include "platform/ui/text_box.h"
 
+#include <algorithm>
+
 #include "platform/basic/error.h"
 #include "platform/ui/handler_guard.h"
 
@@ -79,6 +81,13 @@ void TextBox::SetSelText(const std::string& text) {
 void TextBox::user_edit(const std::string& text) {
     if (!accepts_input() || Locked()) return;
     run_guarded(where("Change"), [&] { Text = text; });
+}
+
+void TextBox::user_select(int32_t sel_start, int32_t sel_length) {
+    if (!accepts_input()) return;
+    const int32_t n = char_count(Text());
+    SelStart.store(std::clamp(sel_start, 0, n));
+    SelLength.store(std::clamp(sel_length, 0, n - SelStart()));
 }
 
 }  // namespace platform::ui

@@ -29,6 +29,8 @@ public:
 
     // The view's widget text changed by the user's editing.
     void user_edit(const std::string& text);
+    // The user moved the caret or changed the selection (clamped to the text).
+    void user_select(int32_t sel_start, int32_t sel_length);
 };
 
 }  // namespace platform::ui

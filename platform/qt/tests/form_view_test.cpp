@@ -593,6 +593,34 @@ TEST_F(FormViewTest, TheFocusOfAFormMakesItsWindowTheActiveOne) {
     EXPECT_EQ(QApplication::activeWindow(), w);
 }
 
+// A window the user minimised, or left behind another, comes back in front as the active one
+// when the model makes it visible again; the model's own minimised state stays.
+TEST_F(FormViewTest, AWindowMadeVisibleAgainComesBackInFrontFromMinimised) {
+    QWidget* w = show();
+    ui::Form other("FR_Other");
+    other.Move(600, 600, 3000, 2000);
+    FormView::attach(other);
+    other.Show();
+    QWidget* o = FormView::find(other)->widget();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(o));
+    w->setWindowState(Qt::WindowMinimized);  // as the window manager reports the user's minimise
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->isMinimized());
+
+    form.Show();
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(QApplication::activeWindow(), w);
+
+    other.Visible = true;  // already shown, behind: it comes in front
+    EXPECT_TRUE(QTest::qWaitForWindowActive(o));
+
+    form.WindowState = ui::windowstate::Minimized;
+    form.Show();
+    EXPECT_TRUE(w->isMinimized());
+}
+
 TEST_F(FormViewTest, ViewGoesWithItsModel) {
     auto* doomed = new ui::Form("FR_Gone");
     FormView::attach(*doomed);

@@ -251,6 +251,76 @@ TEST_F(RichViewsTest, ACaretSetToTheStartAfterAWholeSelectionShowsTheTop) {
     EXPECT_EQ(edit->textCursor().position(), 0);
 }
 
+// A click can end a selection without moving the caret: below the text when the caret
+// stands at the end, or on the caret's own place. The model then has no selection either.
+TEST_F(RichViewsTest, AClickThatEndsTheSelectionWhereTheCaretStandsLeavesTheModelNone) {
+    auto& rtb = form.add<ui::RichTextBox>("RTB_ONnotes");
+    rtb.Move(0, 0, 6000, 3000);
+    rtb.FontSize = 12;
+    show();
+    auto* edit = widget_of<QTextEdit>(rtb);
+    ASSERT_NE(edit, nullptr);
+    struct Case {
+        const char* gesture;
+        bool bold_first;  // as the toolbar's Bold does: the box takes the document again
+        int32_t caret;    // where the caret stands in the model afterwards
+    };
+    for (const Case& c : {Case{"below the text", true, 19}, Case{"on the caret", false, 12}}) {
+        SCOPED_TRACE(c.gesture);
+        rtb.SetText("first line\r\nabc def");
+        focus(edit);
+        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+        ASSERT_EQ(rtb.SelText(), "abc def");
+        if (c.bold_first) rtb.SetSelBold(true);
+        const QPoint caret = edit->cursorRect().center();
+        ASSERT_EQ(edit->textCursor().position(), c.caret - 1);  // Qt counts the line break as one
+        const QPoint at = c.bold_first ? QPoint(caret.x(), edit->viewport()->height() - 4) : caret;
+        QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_FALSE(edit->textCursor().hasSelection());
+        EXPECT_EQ(edit->textCursor().position(), c.caret - 1);
+        EXPECT_EQ(rtb.SelStart(), c.caret);
+        EXPECT_EQ(rtb.SelLength(), 0);
+        EXPECT_EQ(rtb.SelText(), "");
+    }
+}
+
+// A text box, of one line or several, tells its model what the user selects, in the model's
+// characters (a line break counts two), and that a click on the caret's place ended it; a
+// selection set in code shows where the model's characters put it.
+TEST_F(RichViewsTest, ATextBoxTellsItsModelWhatTheUserSelects) {
+    auto& line = form.add<ui::TextBox>("Text1");
+    line.Move(0, 0, 3000, 315);
+    line.Text = "ab cd";
+    auto& multi = form.add<ui::TextBox>("Text2");
+    multi.MultiLine = true;
+    multi.Move(0, 600, 3000, 1500);
+    multi.Text = "ab\r\ncd";
+    show();
+    for (ui::TextBox* box : {&line, &multi}) {
+        SCOPED_TRACE(box->Name());
+        QWidget* w = widget_of<QWidget>(*box);
+        ASSERT_NE(w, nullptr);
+        focus(w);
+        QTest::keyClick(w, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(w, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(w, Qt::Key_Left, Qt::ShiftModifier);
+        EXPECT_EQ(box->SelText(), "cd");
+        EXPECT_EQ(box->SelStart(), box == &line ? 3 : 4);
+        const QPoint caret = w->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QWidget* under = w->childAt(caret) ? w->childAt(caret) : w;
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(w, caret));
+        EXPECT_EQ(box->SelStart(), box == &line ? 3 : 4);
+        EXPECT_EQ(box->SelLength(), 0);
+        QTest::keyClicks(w, "x");  // typed where the model says the caret is
+        EXPECT_EQ(box->Text(), box == &line ? "ab xcd" : "ab\r\nxcd");
+        EXPECT_EQ(box->SelStart(), box == &line ? 4 : 5);
+        box->SelStart = box == &line ? 3 : 4;  // and a selection set in code shows as the model counts it
+        box->SelLength = 3;
+        EXPECT_EQ(w->inputMethodQuery(Qt::ImCurrentSelection).toString(), "xcd");
+    }
+}
+
 TEST_F(RichViewsTest, PictureButtonsShowTheirPicturesAndLeaveTheBoxOnTheBarFree) {
     const auto dir = std::filesystem::temp_directory_path() / ("toolbar_pictures_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
