@@ -3,8 +3,9 @@
 // (Command13), the recording entry the end of a test adds (AddTowaveDB) and the erase
 // command (MNU_KILL). Every change rewrites the whole file; a failed write is told with its
 // reason. A test whose save failed leaves the table again, so the user's next Save stores it
-// once; a recording entry or an erase stays in memory for the next good write. A text the
-// code page cannot hold is refused before anything changes. One save runs at a time.
+// once; a recording entry or an erase stays in memory for the next good write, and the
+// program's end writes once more what is still not in the file. A text the code page cannot
+// hold is refused before anything changes. One save runs at a time.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,10 @@ public:
     // Writes the table; on failure tells why, then `afterwards` (what becomes of the change),
     // and returns false.
     bool write_database(int32_t afterwards = dbtext::KeptInMemory);
+    // The program ends: when the table holds changes the file does not, writes it. When
+    // that fails, a box says so and names every change that is lost, before the end goes
+    // on. False then.
+    bool write_before_end();
     static std::filesystem::path database_file();
 
 private:
