@@ -1,5 +1,5 @@
 // A real TavrixPro for the whole-program tests: its own program folder in a temporary
-// folder (the executable itself, hard-linked or copied, beside links to everything else the build put beside
+// folder (the executable itself, hard-linked, mounted or copied, beside links to everything else the build put beside
 // it, the simulated card, a loopback web address of its own and one recording in the database), and
 // runs of it as child processes, driven by the test driver library (see program_driver.cpp)
 // through QV_DRIVE, their error stream kept in a file.
@@ -91,10 +91,11 @@ private:
         for (const fs::directory_entry& e : fs::directory_iterator(bin_dir())) {
             const fs::path to = path() / e.path().filename();
             if (e.path().filename() == kExecutable) {
-                // A file of the folder's own (its folder is the program's), linked where it can be.
+                // A file of the folder's own (its folder is the program's), linked where it can be;
+                // on a disk of its own, the build's mounted over an empty file.
                 std::error_code ec;
                 if (own_disk_) {
-                    std::ofstream{to};
+                    { std::ofstream placeholder(to); }
                     if (::mount(e.path().c_str(), to.c_str(), nullptr, MS_BIND, nullptr) != 0)
                         ec = std::error_code(errno, std::generic_category());
                 } else {
