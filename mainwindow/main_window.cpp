@@ -277,6 +277,8 @@ void MainWindow::Form_Unload(int16_t&) {
     rn.step([&] { form.ReSize1().Enabled = false; });
     rn.step([] { ui::DoEvents(); });
     rn.step([] { ui::DoEvents(); });
+    // A change whose write failed is written now, or the user is told what is lost.
+    rn.step([&] { database_->write_before_end(); });
     rn.step([&] {
         if (formb_) formb_->unload();
     });

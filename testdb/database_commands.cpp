@@ -116,16 +116,42 @@ bool TestDatabaseCommands::write_database(int32_t afterwards) {
 }
 
 std::string TestDatabaseCommands::write_database_untold(int32_t afterwards) {
-    std::string why;
+    const std::string why = write_file();
+    return why.empty() ? why : db_text(dbtext::WriteFailed) + why + "." + db_text(afterwards);
+}
+
+std::string TestDatabaseCommands::write_file() {
     try {
         db_.write(database_file());
         return {};
     } catch (const platform::basic::Error& e) {
-        why = e.what();
+        return e.what();
     } catch (const std::exception& e) {
-        why = e.what();
+        return e.what();
     }
-    return db_text(dbtext::WriteFailed) + why + "." + db_text(afterwards);
+}
+
+bool TestDatabaseCommands::write_before_end() {
+    const std::vector<int32_t> unwritten = db_.unwritten();
+    if (unwritten.empty()) return true;
+    const std::string why = write_file();
+    if (why.empty()) return true;
+    auto named = [](const TestRecord& r) {
+        if (r.is_recording()) return db_text(dbtext::EndRecording) + r.Subject;
+        return db_text(dbtext::EndTestOf) + r.Subject + " (" + r.TestTime + ")";
+    };
+    std::string text = db_text(dbtext::EndWriteFailed) + why + db_text(dbtext::EndNotInFile);
+    for (const int32_t s : unwritten) {
+        const TestRecord& held = db_.in_file(s);
+        if (!held.is_free()) text += "\n- " + db_text(dbtext::EndEraseOf) + named(held);
+        if (!db_[s].is_free()) text += "\n- " + named(db_[s]);
+    }
+    // Told at once: a box the window puts off until its handler is done would come after
+    // the end.
+    const programstate::UserNote note{db_text(dbtext::NoteWriteFailed), text, programstate::UserNote::Box::Problem};
+    programstate::log_note(note);
+    platform::ui::MsgBox(note.full(), note.box_style(), db_text(dbtext::ProgramTitle));
+    return false;
 }
 
 void TestDatabaseCommands::LoadTestDatabase() {
@@ -242,7 +268,8 @@ void TestDatabaseCommands::Command11_Click() {
         flash(dbtext::DatabaseFull);
         return;
     }
-    db_[s] = std::move(r);
+    TestRecord before = db_[s];
+    db_.put(s, std::move(r));
     list_slot(f.TreeView1, f.Combo1, db_[s], s);
     if (s > TestDatabase::kNearlyFullAbove) warn_nearly_full();
     {
@@ -254,9 +281,10 @@ void TestDatabaseCommands::Command11_Click() {
         return;
     }
     // The test is not in the file: were it kept in the table, every later Save would store
-    // one more copy of it. It leaves the table and the tree, and the panel comes back with
-    // what was typed, so that the next Save stores it once.
-    db_[s] = TestRecord{};
+    // one more copy of it. It leaves the table and the tree (the slot holds again what it
+    // held, an erase not yet written among them), and the panel comes back with what was
+    // typed, so that the next Save stores it once.
+    db_.put(s, std::move(before));
     list_database(f.TreeView1, f.Combo1, db_);
     ResumeNext rn;
     rn.step([&] { mainform::MainForm::show_in_front(f.Pic_PNL(5)); });
@@ -304,7 +332,7 @@ RecordingEntry TestDatabaseCommands::enter_recording(const std::string& FFwav, c
         return {Outcome::CodePage, db_text(dbtext::RecordingNotEnteredCodePage) + lacking_text(*lacking, field) +
                                        db_text(dbtext::RecordingCodePageAdvice) + FFwav + "."};
     }
-    db_[s] = std::move(r);
+    db_.put(s, std::move(r));
     list_slot(f.TreeView1, f.Combo1, db_[s], s);
     if (s > TestDatabase::kNearlyFullAbove) warn_nearly_full();
     {
@@ -343,7 +371,7 @@ void TestDatabaseCommands::MNU_KILL_Click() {
         if (d.outcome == RecordingDeletion::Outcome::NotARecording) left_alone = d.reason;
     }
     // Nothing of the erased entry stays behind in the file.
-    db_[k] = erased_entry();
+    db_.put(k, erased_entry());
     if (write_database()) {
         shoot(dbtext::EntryErased);
         ResumeNext rn;

@@ -4,8 +4,9 @@
 // command (MNU_KILL), and the same recording entry for a recording kept at the start, whose
 // caller tells the outcome. Every change rewrites the whole file; a failed write is told with its
 // reason. A test whose save failed leaves the table again, so the user's next Save stores it
-// once; a recording entry or an erase stays in memory for the next good write. A text the
-// code page cannot hold is refused before anything changes. One save runs at a time.
+// once; a recording entry or an erase stays in memory for the next good write, and the
+// program's end writes once more what is still not in the file. A text the code page cannot
+// hold is refused before anything changes. One save runs at a time.
 #pragma once
 
 #include <cstdint>
@@ -58,9 +59,15 @@ public:
     bool write_database(int32_t afterwards = dbtext::KeptInMemory);
     // The same, telling nothing: what the user would be told, "" when written.
     std::string write_database_untold(int32_t afterwards = dbtext::KeptInMemory);
+    // The program ends: when the table holds changes the file does not, writes it. When
+    // that fails, a box says so and names every change that is lost, before the end goes
+    // on. False then.
+    bool write_before_end();
     static std::filesystem::path database_file();
 
 private:
+    // Writes the table to its file: "" when written, else why not.
+    std::string write_file();
     TestRecord test_from_form();
     // Tells the nearly-full warning and waits, letting messages run, until the strip is idle.
     void warn_nearly_full();

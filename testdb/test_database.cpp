@@ -14,6 +14,29 @@ TestDatabase::TestDatabase() : slots_(size_t(kSlots)) {}
 
 void TestDatabase::clear() { slots_.assign(size_t(kSlots), TestRecord{}); }
 
+void TestDatabase::put(int32_t slot, TestRecord entry) {
+    TestRecord& r = slots_.at(size_t(slot));
+    const auto held = in_file_.find(slot);
+    if (held == in_file_.end()) {
+        if (entry == r) return;
+        in_file_.emplace(slot, std::move(r));
+    } else if (entry == held->second) {
+        in_file_.erase(held);
+    }
+    r = std::move(entry);
+}
+
+std::vector<int32_t> TestDatabase::unwritten() const {
+    std::vector<int32_t> out;
+    for (const auto& [slot, held] : in_file_) out.push_back(slot);
+    return out;
+}
+
+const TestRecord& TestDatabase::in_file(int32_t slot) const {
+    const auto held = in_file_.find(slot);
+    return held == in_file_.end() ? slots_.at(size_t(slot)) : held->second;
+}
+
 int32_t TestDatabase::first_free_slot() const {
     for (int32_t s = 1; s <= kLastSlot; ++s)
         if (slots_[size_t(s)].is_free()) return s;
@@ -22,6 +45,7 @@ int32_t TestDatabase::first_free_slot() const {
 
 TestDatabase::LoadOutcome TestDatabase::load(const fs::path& file) {
     clear();
+    in_file_.clear();
     copy_pending_ = false;
     damaged_bytes_.clear();
     unreadable_.clear();
@@ -81,6 +105,7 @@ void TestDatabase::write(const fs::path& file) {
                                                                           unreadable_ + ")");
     if (copy_pending_) copy_damaged_aside(file);
     w.save(file);
+    in_file_.clear();
 }
 
 fs::path TestDatabase::damaged_copy_name(const fs::path& file) {

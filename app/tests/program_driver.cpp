@@ -12,6 +12,11 @@
 //   end:menu  Test Options > Exit              end:exit  the front panel's EXIT button
 //   end:close the main window's close box      end:term  SIGTERM
 //   record    the front panel's Recording toggle   start     the front panel's START TEST
+//   stop      the same button again, which ends the running test
+//   name:F    from now on a save dialog that comes up is given the name F in the program's
+//             folder and accepted (without this step a save dialog is left to the test)
+//   fill:N    fills the disk of the program's folder with a file "filler" until a write
+//             fails, then gives N bytes of it back
 //   hold-enter  Enter held down on the focused START TEST button: a key press, then the
 //             keyboard's repeats (autoRepeat) every 30 ms for 3 s, each posted to the event
 //             queue as a window system delivers them, then the release; tells how many starts
@@ -27,7 +32,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -100,6 +108,7 @@ public:
 private:
     void tick() {
         if (x_user_) return watch_for_x_user();
+        if (name_dialog()) return;
         if (answer_box()) return;
         ui::Form* main = form_named("FR_K4Vmain");
         ui::Form* splash = form_named("Form2");
@@ -113,10 +122,17 @@ private:
             --wait_ticks_;
             return;
         }
-        if (steps_.empty()) return;
+        if (steps_.empty() || in_step_) return;
         const std::string step = steps_.front();
         steps_.pop_front();
-        run(step, *main);
+        // Run from the event queue rather than inside this timer's slot: a box or dialog the
+        // step brings up runs a loop of its own, in which this timer must go on ticking to
+        // answer it. The next step waits until this one has returned.
+        in_step_ = true;
+        QTimer::singleShot(0, this, [this, step, main] {
+            run(step, *main);
+            in_step_ = false;
+        });
     }
 
     static std::string hex(WId id) {
@@ -187,6 +203,30 @@ private:
         return true;
     }
 
+    // Names the recording in the save dialog in front, once a name step has given a name.
+    bool name_dialog() {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || name_.empty()) return false;
+        const QString file = QCoreApplication::applicationDirPath() + "/" + QString::fromStdString(name_);
+        say("save dialog: " + file.toStdString());
+        dialog->selectFile(file);
+        // A shown dialog leaves its focused name box as it is: the name is typed there.
+        if (auto* typed = dialog->findChild<QLineEdit*>("fileNameEdit")) typed->setText(file);
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, through the public base
+        return true;
+    }
+
+    static void fill_disk(qint64 leave) {
+        QFile filler(QCoreApplication::applicationDirPath() + "/filler");
+        if (!filler.open(QIODevice::WriteOnly)) return say("fill: no filler file");
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) > 0 && filler.flush()) {
+        }
+        filler.close();
+        filler.resize(std::max<qint64>(0, filler.size() - leave));
+        say("fill: " + std::to_string(filler.size()) + " bytes");
+    }
+
     void step_failed(const std::string& step, const std::string& why) {
         say("step " + step + " failed: " + why);
         steps_.clear();
@@ -241,6 +281,15 @@ private:
             if (!b) return step_failed(step, "no START TEST button");
             b->user_click();
             wait_ticks_ = 30;
+        } else if (step == "stop") {
+            auto* b = control<ui::CommandButton>(gui, "Command2", 0);
+            if (!b) return step_failed(step, "no START TEST button");
+            b->user_click();
+            wait_ticks_ = 30;
+        } else if (step.rfind("name:", 0) == 0) {
+            name_ = step.substr(5);
+        } else if (step.rfind("fill:", 0) == 0) {
+            fill_disk(std::stoll(step.substr(5)));
         } else if (step == "hold-enter") {
             hold_enter(main);
         } else if (step == "end:term") {
@@ -361,6 +410,8 @@ private:
     }
 
     std::deque<std::string> steps_;
+    std::string name_;  // the recording's name for a save dialog
+    bool in_step_ = false;
     int wait_ticks_ = 0;
     std::string play_node_;  // the recording the play step chooses
     bool up_ = false;

@@ -1,5 +1,5 @@
 // A real TavrixPro for the whole-program tests: its own program folder in a temporary
-// folder (the executable itself, hard-linked or copied, beside links to everything else the build put beside
+// folder (the executable itself, hard-linked, mounted or copied, beside links to everything else the build put beside
 // it, the simulated card, a loopback web address of its own and one recording in the database), and
 // runs of it as child processes, driven by the test driver library (see program_driver.cpp)
 // through QV_DRIVE, their error stream kept in a file.
@@ -8,8 +8,10 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,15 +67,42 @@ inline std::string sanitizer_runtime() {
 // A program folder of its own.
 class ProgramFolder {
 public:
-    ProgramFolder() {
+    ProgramFolder() { fill(); }
+    // The same on a small disk of its own that a test can fill up: a tmpfs of that size
+    // ("1m"), in a mount namespace of the calling thread's own (the programs it starts
+    // inherit it), with the executable mounted into it in place of a copy. Without the right
+    // to mount, an ordinary folder (on_own_disk() tells).
+    explicit ProgramFolder(const std::string& own_disk_size) {
+        own_disk_ = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                    ::mount("tmpfs", path().c_str(), "tmpfs", 0, ("mode=0700,size=" + own_disk_size).c_str()) == 0;
+        fill();
+    }
+    ~ProgramFolder() {
+        if (!own_disk_) return;
+        ::umount2((path() / kExecutable).c_str(), MNT_DETACH);
+        ::umount2(path().c_str(), MNT_DETACH);
+    }
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+    bool on_own_disk() const { return own_disk_; }
+
+private:
+    void fill() {
         for (const fs::directory_entry& e : fs::directory_iterator(bin_dir())) {
             const fs::path to = path() / e.path().filename();
             if (e.path().filename() == kExecutable) {
-                // A file of the folder's own (its folder is the program's), linked where it can be.
+                // A file of the folder's own (its folder is the program's), linked where it can be;
+                // on a disk of its own, the build's mounted over an empty file.
                 std::error_code ec;
-                fs::create_hard_link(e.path(), to, ec);
+                if (own_disk_) {
+                    { std::ofstream placeholder(to); }
+                    if (::mount(e.path().c_str(), to.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                        ec = std::error_code(errno, std::generic_category());
+                } else {
+                    fs::create_hard_link(e.path(), to, ec);
+                }
                 shared_executable_ = !ec;
-                if (ec) fs::copy_file(e.path(), to);
+                if (ec) fs::copy_file(e.path(), to, fs::copy_options::overwrite_existing);
             } else
                 fs::create_symlink(e.path(), to);
         }
@@ -87,6 +116,8 @@ public:
         db[1] = testdb::recording_entry(recording.string(), "Case", "01/01/2026 10:00:00");
         db.write(path() / testdb::kTestDatabaseFileName);
     }
+
+public:
     const fs::path& path() const { return dir_.path(); }
     // The web window's site: a loopback port of the folder's own that refuses connections.
     std::string web_site_address() const { return "http://127.0.0.1:" + std::to_string(web_port_.port()) + "/"; }
@@ -115,6 +146,7 @@ public:
 
 private:
     platform::audio::test::TempDir dir_{"qv_program_"};
+    bool own_disk_ = false;
     bool shared_executable_ = false;
     mainwindow::test::RefusingPort web_port_;
 };

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -720,6 +721,64 @@ TEST_F(DatabaseWindowTest, AnEntryNamingAFileThatIsNoRecordingIsErasedAndTheFile
     EXPECT_TRUE(reported(w, text(dbtext::RecordingLeft)));
     EXPECT_TRUE(reported(w, settings.string()));
     EXPECT_TRUE(reported(w, link.string()));
+}
+
+// --- The program's end --------------------------------------------------------------------
+
+// The file's own inode: a rewrite replaces it with a new one.
+ino_t inode_of(const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_ino;
+}
+
+TEST_F(DatabaseWindowTest, TheEndWritesAnEntryAFailedWriteLeftInMemoryAndOtherwiseLeavesTheFileAsItIs) {
+    prepare({{1, saved_test("Ann", "A")}});
+    {
+        MainWindow& w = load();
+        const ino_t before = inode_of(file());
+        EXPECT_TRUE(w.form.unload());
+        EXPECT_EQ(inode_of(file()), before);  // nothing to write: not rewritten
+    }
+    window_.reset();
+    MainWindow& w = load();
+    const fs::path away = dir_.path().string() + "_away";
+    fs::rename(dir_.path(), away);
+    w.AddTowaveDB("/home/t/call.wav");
+    fs::rename(away, dir_.path());  // space again before the end
+    EXPECT_TRUE(on_disk()[2].is_free());
+    boxes_.clear();
+    EXPECT_TRUE(w.form.unload());
+    EXPECT_EQ(ended_, 2);
+    EXPECT_EQ(on_disk()[1].Subject, "Ann");
+    EXPECT_EQ(on_disk()[2].Subject, "/home/t/call.wav");
+    for (const auto& box : boxes_.shown())
+        EXPECT_EQ(box.prompt.find(text(dbtext::EndWriteFailed)), std::string::npos) << box.prompt;
+}
+
+TEST_F(DatabaseWindowTest, AnEndThatCannotWriteEitherNamesWhatIsLostInABoxAndStillEnds) {
+    prepare({{1, saved_test("Ann", "A")}, {2, saved_test("Bob", "B")}});
+    MainWindow& w = load();
+    const fs::path away = dir_.path().string() + "_away";
+    fs::rename(dir_.path(), away);
+    // An erase and then a recording into the slot it freed, neither in the file.
+    click(w, "CAS_1");
+    boxes_.answer(platform::ui::msgbox::Yes);
+    w.form.MNU_KILL.Click();
+    w.AddTowaveDB("/home/t/call.wav");
+    EXPECT_TRUE(w.form.unload());
+    fs::rename(away, dir_.path());
+    EXPECT_EQ(ended_, 1);
+    EXPECT_FALSE(w.form.loaded());
+    const std::string prompt = boxes_.last().prompt;
+    EXPECT_EQ(prompt.rfind(text(dbtext::EndWriteFailed), 0), 0u) << prompt;
+    EXPECT_NE(prompt.find("\n- " + text(dbtext::EndEraseOf) + text(dbtext::EndTestOf) + "Ann (18 Dec 2026, 14:30:05)"),
+              std::string::npos)
+        << prompt;
+    EXPECT_NE(prompt.find("\n- " + text(dbtext::EndRecording) + "/home/t/call.wav"), std::string::npos) << prompt;
+    EXPECT_EQ(prompt.find("Bob"), std::string::npos) << prompt;
+    EXPECT_EQ(boxes_.last().title, text(dbtext::ProgramTitle));
+    EXPECT_EQ(on_disk()[1].Subject, "Ann");
 }
 
 // --- The browser --------------------------------------------------------------------------

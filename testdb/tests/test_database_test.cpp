@@ -264,6 +264,37 @@ TEST_F(TestDatabaseFileTest, AFileThatCannotBeReadIsNeverOverwritten) {
     EXPECT_TRUE(fs::is_directory(file()));
 }
 
+TEST_F(TestDatabaseFileTest, ChangesAFailedWriteLeftAreKnownWithWhatTheFileHoldsUntilAGoodWrite) {
+    five_tests();
+    TestDatabase db;
+    db.load(file());
+    EXPECT_TRUE(db.unwritten().empty());
+    const TestRecord s2 = db[2];
+    const TestRecord wav = recording_entry("/home/t/call.wav", "Recordings", "18 Dec 2026, 14:30:05");
+    db.put(6, wav);
+    db.put(2, erased_entry());
+    db.put(4, TestRecord(db[4]));  // no change
+    db.put(7, saved_test("Gone", "A"));
+    db.put(7, TestRecord{});  // back as the file holds it
+    EXPECT_THROW(db.write(dir_.path() / "no folder" / kTestDatabaseFileName), platform::basic::Error);
+    EXPECT_EQ(db.unwritten(), (std::vector<int32_t>{2, 6}));
+    EXPECT_EQ(db.in_file(2), s2);
+    EXPECT_TRUE(db.in_file(6).is_free());
+    EXPECT_EQ(db[6], wav);
+    EXPECT_EQ(db.in_file(3), db[3]);
+
+    db.write(file());
+    EXPECT_TRUE(db.unwritten().empty());
+    TestDatabase again;
+    again.load(file());
+    EXPECT_EQ(again[6], wav);
+    EXPECT_EQ(again[2], erased_entry());
+    // A load starts again from the file.
+    again.put(8, wav);
+    again.load(file());
+    EXPECT_TRUE(again.unwritten().empty());
+}
+
 class RecordingFileTest : public ::testing::Test {
 protected:
     fs::path wave(const std::string& name, const std::string& head = std::string("RIFF\x24\0\0\0WAVEfmt ", 16)) {

@@ -1,0 +1,34 @@
+// A recorded test on a full disk in a real TavrixPro: the recording is named, its database
+// entry cannot be written and is kept in memory; space is freed and SIGTERM ends the program,
+// whose end writes the entry into SubDB.ALD.
+#include <gtest/gtest.h>
+
+#include "app/tests/program_process.h"
+
+namespace app::test {
+namespace {
+
+TEST(UnwrittenEntry, ARecordingNamedOnAFullDiskIsInTheDatabaseOnceSpaceIsFreedAndTheProgramIsTerminated) {
+    ProgramFolder folder("1m");
+    if (!folder.on_own_disk()) GTEST_SKIP() << "no mount namespace with a tmpfs here";
+    ProgramRun run(folder.path(), "fill:8192,record,start,name:Call.wav,stop");
+    ASSERT_TRUE(run.wait_for("driver: box: The test database could not be written: ")) << run.said();
+    EXPECT_NE(run.said().find("Disk Full! Recording aborted."), std::string::npos) << run.said();
+    const fs::path named = folder.path() / "Call.wav";
+    ASSERT_TRUE(fs::exists(named));
+    testdb::TestDatabase db;
+    db.load(folder.path() / testdb::kTestDatabaseFileName);
+    ASSERT_TRUE(db[2].is_free());
+
+    fs::remove(folder.path() / "filler");
+    run.signal(SIGTERM);
+    EXPECT_EQ(run.wait(), 0) << run.said();
+    db.load(folder.path() / testdb::kTestDatabaseFileName);
+    EXPECT_EQ(db[1].Subject, (folder.path() / "Recording one.wav").string());
+    EXPECT_EQ(db[2].Subject, named.string());
+    EXPECT_TRUE(db[2].is_recording());
+    EXPECT_EQ(run.said().find("failed:"), std::string::npos) << run.said();
+}
+
+}  // namespace
+}  // namespace app::test
