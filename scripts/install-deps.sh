@@ -29,12 +29,13 @@ apt_get() { "${sudo_cmd[@]}" apt-get -o "DPkg::Lock::Timeout=$lock_wait" "$@"; }
 update() {
   local deadline=$((SECONDS + lock_wait)) out status told=""
   out=$(mktemp)
-  trap 'rm -f "$out"' RETURN
   while :; do
     status=0
     apt_get update 2>&1 | tee "$out" || status=${PIPESTATUS[0]}
-    [ "$status" -eq 0 ] && return 0
-    if ! grep -q "Could not get lock" "$out" || [ "$SECONDS" -ge "$deadline" ]; then return "$status"; fi
+    if [ "$status" -eq 0 ] || ! grep -q "Could not get lock" "$out" || [ "$SECONDS" -ge "$deadline" ]; then
+      rm -f "$out"
+      return "$status"
+    fi
     if [ -z "$told" ]; then
       echo "Another package install holds the package manager's lock: waiting for it to end (up to $lock_wait s)..."
       told=yes
