@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "localisation/builtin_table.h"
+#include "localisation/ez2_mod.h"
 #include "platform/basic/error.h"
 #include "platform/basic/program_folder.h"
 #include "platform/ui/message_box.h"
@@ -14,6 +16,9 @@ std::unique_ptr<FrEzloc>& instance() {
     static std::unique_ptr<FrEzloc> window;
     return window;
 }
+// Follows the failure in the last box when no table could be read.
+constexpr const char* kBuiltinTextsNote = "\r\nThe program shows its built-in English texts instead.";
+
 void tell_error(const std::string& failure) {
     programstate::tell_user(programstate::UserNote::in_own_box("ERROR:" + failure, platform::ui::msgbox::OKOnly));
 }
@@ -60,15 +65,20 @@ void FrEzloc::Form_Load() {
         failure = e.what();
     }
     if (failure.empty()) return;
-    // Told the program's one way: at start-up the load runs hidden behind the splash, and a
-    // box shown from here would be covered by the main window once it shows.
-    tell_error(failure);
+    // Each failure is told the program's one way: at start-up the load runs hidden behind the
+    // splash, and a box shown from here would be covered by the main window once it shows.
     // The program folder's table failed: the default table beside the program instead.
     std::error_code ec;
     if (path != installed && std::filesystem::exists(installed, ec)) {
         const std::string again = EZloc1.LoadLocalFile(installed.string());
-        if (!again.empty()) tell_error(again);
+        tell_error(failure);
+        if (again.empty()) return;
+        failure = again;
     }
+    // No table read whole: the texts built into the program, so that every window keeps its
+    // words (its commands, its Exit) rather than a table cut short or none.
+    load_builtin_tables(ez2_mod());
+    tell_error(failure + kBuiltinTextsNote);
 }
 
 FrEzloc& FR_EZLOC() {

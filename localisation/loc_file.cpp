@@ -90,7 +90,8 @@ std::string load_loc_file(const std::filesystem::path& path, Ez2Mod& t) {
     };
 
     try {
-        reader = std::make_unique<RecordReader>(RecordReader::from_file(path));
+        // The whole path in every failure, so the box that tells it says which file to mend.
+        reader = std::make_unique<RecordReader>(platform::records::read_whole_file(path), path.string());
     } catch (const Error& e) {
         last_error = e.what();
     }

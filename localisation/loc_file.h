@@ -23,7 +23,8 @@ platform::records::Bytes encode_loc_file(const Ez2Mod& tables);
 // Reads the three blocks into the tables, as the service's load does: the header is taken
 // only when all 11 strings were read (otherwise it keeps what it held); the text and document
 // tables are cleared and then filled entry by entry, each entry only once it was read whole.
-// After the first failure nothing more is read. Returns "" or the description of the failure.
+// After the first failure nothing more is read. Returns "" or the description of the failure,
+// which names the file by its whole path.
 // Bytes after block 3 are ignored.
 std::string load_loc_file(const std::filesystem::path& path, Ez2Mod& tables);
 

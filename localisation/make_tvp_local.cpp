@@ -1,5 +1,7 @@
-// Build-time tool: turns the plain text table into TVP_LOCAL.loc.
+// Build-time tool: turns the plain text table into TVP_LOCAL.loc, and tells whether a table
+// file reads whole, with the program's own reader (the install asks it).
 //   make_tvp_local <source.txt> <output.loc>
+//   make_tvp_local --check <table.loc>     exits 0 when it reads whole, else prints why and exits 1
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -10,11 +12,24 @@
 #include "localisation/loc_text_source.h"
 #include "platform/basic/error.h"
 
+namespace {
+
+int check(const char* path) {
+    auto tables = std::make_unique<localisation::Ez2Mod>();
+    const std::string failure = localisation::load_loc_file(path, *tables);
+    if (failure.empty()) return 0;
+    std::printf("%s\n", failure.c_str());
+    return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <source.txt> <output.loc>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <source.txt> <output.loc> | --check <table.loc>\n", argv[0]);
         return 2;
     }
+    if (std::string(argv[1]) == "--check") return check(argv[2]);
     std::ifstream in(argv[1], std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);

@@ -15,6 +15,9 @@ An update never replaces a file the program wrote or the user put in the folder:
   replaced only while it is as the last install left it; the program can rewrite the text
   table and a user can edit any of them, and a changed one is kept and named. The hidden
   record `.installed_files` holds what the last install wrote;
+- a changed text table that does not read whole (cut short, damaged), as the build's own
+  text-table tool judges it, is replaced all the same: the damaged one is kept beside it as
+  `TVP_LOCAL.loc.damaged` (numbered when that name is taken) and named;
 - files the build does not make (TVX.INI, SubDB.ALD, recordings, notes, printouts, ...)
   are never touched.
 
@@ -73,6 +76,43 @@ def build_outputs(build):
         if path.startswith("bin/") and "/" not in path[4:] and path[4:]:
             names.add(path[4:])
     return names
+
+
+# Data files the build makes that the program cannot do without, each with the build's own
+# tool that tells whether a file reads whole: exit 0 when it does, else the reason printed.
+READ_CHECKS = {"TVP_LOCAL.loc": ["make_tvp_local", "--check"]}
+DAMAGED_SUFFIX = ".damaged"
+
+
+def why_unreadable(bin_folder, name, path):
+    """None when the file reads whole (or no check is known for it), else the reason it does not."""
+    check = READ_CHECKS.get(name)
+    if check is None:
+        return None
+    tool = os.path.join(bin_folder, check[0])
+    try:
+        result = subprocess.run([tool, *check[1:], path], capture_output=True, text=True, errors="replace")
+    except OSError as e:
+        raise InstallError(f"{name} cannot be checked with {tool}: {e}")
+    if result.returncode == 0:
+        return None
+    if result.returncode != 1:
+        raise InstallError(f"{name} cannot be checked with {tool}: {(result.stderr or result.stdout).strip()}")
+    return result.stdout.strip() or "it does not read whole"
+
+
+def keep_aside(folder, name):
+    """Gives the file in the folder a second name that says it is damaged, never replacing
+    another file; returns that name."""
+    target = os.path.join(folder, name)
+    for n in range(1, 1000):
+        aside = name + DAMAGED_SUFFIX + ("" if n == 1 else f".{n}")
+        try:
+            os.link(target, os.path.join(folder, aside))
+            return aside
+        except FileExistsError:
+            continue
+    raise InstallError(f"{name} is damaged, and no free name is left to keep it under in {folder}")
 
 
 def is_program(path):
@@ -163,7 +203,7 @@ def install(build, folder, program):
         return EXIT_RUNNING
     try:
         record = read_record(folder)
-        replaced, kept = [], []
+        replaced, kept, mended = [], [], []
         for name in names:
             source = os.path.join(bin_folder, name)
             target = os.path.join(folder, name)
@@ -175,8 +215,14 @@ def install(build, folder, program):
             if plain and filecmp.cmp(source, target, shallow=False):
                 pass  # already the build's: left as it is, its time and inode with it
             elif plain and not code and record.get(name) != digest(target):
-                kept.append(f"{name}: changed in the folder since an install put it there")
-                continue
+                why = why_unreadable(bin_folder, name, target)
+                if why is None:
+                    kept.append(f"{name}: changed in the folder since an install put it there")
+                    continue
+                aside = keep_aside(folder, name)
+                copy_in(source, folder, name)
+                replaced.append(name)
+                mended.append(f"{name}: it does not read whole ({why}); the damaged one is kept as {aside}")
             else:
                 copy_in(source, folder, name)
                 replaced.append(name)
@@ -193,6 +239,8 @@ def install(build, folder, program):
         os.close(lock)
 
     print(f"TavrixPro is installed in {folder}: {len(replaced)} of the build's {len(names)} files brought up to date.")
+    for line in mended:
+        print(f"  replaced {line}")
     for line in kept:
         print(f"  kept {line}")
     return 0

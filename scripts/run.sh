@@ -6,9 +6,10 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/install-deps.sh"
 # The program and its libraries find each other beside themselves ($ORIGIN), so that the
 # installed copy runs without the build tree.
+# Only the program, what it loads and the files it reads (and the tool that writes its text
+# table): no tests, benchmarks or fuzz targets.
 cmake -S "$here" -B "$here/build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=OFF \
-  -DCMAKE_BUILD_RPATH_USE_ORIGIN=ON >/dev/null
-# Everything: the program loads its libraries and reads its generated files from its folder.
+  -DQV_BUILD_BENCH=OFF -DQV_BUILD_FUZZ=OFF -DCMAKE_BUILD_RPATH_USE_ORIGIN=ON >/dev/null
 cmake --build "$here/build/release"
 # The user's tests, recordings and settings live in the program folder, outside the checkout,
 # so a clean build or a new clone never touches them; only the build's own files are replaced.

@@ -1,5 +1,5 @@
-// The default English table: built into the program's folder, and holding a text for every
-// number the program looks up.
+// The default English table: built into the program's folder and into the program, and
+// holding a text for every number the program looks up.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "localisation/builtin_table.h"
 #include "localisation/ezloc_ctl.h"
 #include "localisation/loc_file.h"
 #include "localisation/loc_text_source.h"
@@ -80,6 +81,14 @@ TEST_F(DefaultTableTest, TheBuiltFileInTheProgramsFolderHoldsTheSourceTable) {
     ASSERT_EQ(load_loc_file(built, *loaded), "");
     EXPECT_EQ(loaded->LocHeader, tables_->LocHeader);
     EXPECT_EQ(loaded->LocTable, tables_->LocTable);
+
+    // The table built into the program is the same one, and replaces whatever was held.
+    auto builtin = std::make_unique<Ez2Mod>();
+    builtin->RtfTable[3].RtfText = "left from a cut file";
+    load_builtin_tables(*builtin);
+    EXPECT_EQ(builtin->LocHeader, loaded->LocHeader);
+    EXPECT_EQ(builtin->LocTable, loaded->LocTable);
+    EXPECT_EQ(builtin->RtfTable, loaded->RtfTable);
 }
 
 TEST_F(DefaultTableTest, EveryUsedNumberHasItsTextAndFont) {

@@ -197,7 +197,9 @@ TEST_F(LocFileTest, AShortOrDamagedFileIsReportedAndNoEntryIsHalfRead) {
         write(p, std::vector<uint8_t>(whole.begin(), whole.begin() + c.keep));
         auto back = tables();
         back->LocHeader[3] = "earlier";
-        EXPECT_NE(load_loc_file(p, *back), "");
+        // The failure names the file by its whole path, for the box that tells it.
+        const std::string failure = load_loc_file(p, *back);
+        EXPECT_TRUE(failure.starts_with(p.string() + " is short or damaged")) << failure;
         EXPECT_EQ(back->LocHeader[0], c.header_read ? "Header" : "");
         EXPECT_EQ(back->LocHeader[3], c.header_read ? "" : "earlier");
         EXPECT_EQ(back->LocTable[33], c.text33_read ? t->LocTable[33] : LocRecord{});

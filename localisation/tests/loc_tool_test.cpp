@@ -330,13 +330,17 @@ TEST_F(FrEzlocTest, ADamagedTableInTheProgramsFolderFallsBackToTheInstalledOne) 
     EXPECT_TRUE(boxes_.last().prompt.starts_with("ERROR:")) << boxes_.last().prompt;
     EXPECT_EQ(w.EZloc1.SFind(33), "Start Test!");
 
-    // Both unreadable: each says so and the texts stay empty.
+    // Both unreadable: each says so, naming its file, and the built-in texts serve.
     reset_fr_ezloc();
     ez2_mod().reset();
     fs::resize_file(dir_ / "installed" / "TVP_LOCAL.loc", 5);
     FR_EZLOC();
-    EXPECT_EQ(boxes_.shown().size(), 3u);
-    EXPECT_EQ(FR_EZLOC().EZloc1.SFind(33), "");
+    ASSERT_EQ(boxes_.shown().size(), 3u);
+    const std::string own = boxes_.shown()[1].prompt, beside = boxes_.shown()[2].prompt;
+    EXPECT_TRUE(own.starts_with("ERROR:" + (dir_ / "TVP_LOCAL.loc").string() + " is short")) << own;
+    EXPECT_TRUE(beside.starts_with("ERROR:" + (dir_ / "installed" / "TVP_LOCAL.loc").string())) << beside;
+    EXPECT_NE(beside.find("built-in English texts"), std::string::npos) << beside;
+    EXPECT_EQ(FR_EZLOC().EZloc1.SFind(33), "Start Test");
 }
 
 TEST_F(FrEzlocTest, TheFirstReferenceLoadsTheFileOfTheProgramsFolder) {
@@ -355,22 +359,43 @@ TEST_F(FrEzlocTest, TheFirstReferenceLoadsTheFileOfTheProgramsFolder) {
     EXPECT_TRUE(boxes_.shown().empty());
 }
 
-TEST_F(FrEzlocTest, WithoutTheFileOneErrorBoxShowsAndEveryTextIsEmpty) {
-    ez2_mod().LocTable[33].ShownText = "stale";
-    FrEzloc& w = FR_EZLOC();
-    ASSERT_EQ(boxes_.shown().size(), 1u);
-    EXPECT_TRUE(boxes_.last().prompt.starts_with("ERROR:File not found")) << boxes_.last().prompt;
-    EXPECT_EQ(boxes_.last().buttons, ui::msgbox::OKOnly);
-    EXPECT_EQ(w.EZloc1.SFind(33), "");
-    std::string name = "x", text = "x";
-    bool bold = true, italic = true;
-    float size = 0;
-    w.EZloc1.Find(33, name, bold, italic, size, text);
-    EXPECT_EQ(text, "");
-    EXPECT_EQ(name, "");
-    EXPECT_FLOAT_EQ(size, 8);
-    FR_EZLOC();
-    EXPECT_EQ(boxes_.shown().size(), 1u);
+// No table at all, or one cut short: one box names the file, and the windows keep their
+// words and fonts from the table built into the program rather than the stale or partial ones.
+TEST_F(FrEzlocTest, WithoutATableThatReadsOneErrorBoxShowsAndTheBuiltInTextsServe) {
+    auto good = std::make_unique<Ez2Mod>();
+    good->LocTable[0].ShownText = "first";
+    for (int n = 1; n < kLocTextCount; ++n) good->LocTable[n].ShownText = "own " + std::to_string(n);
+    ASSERT_EQ(save_loc_file(dir_ / "cut.loc", *good), "");
+    fs::resize_file(dir_ / "cut.loc", 2000);
+
+    struct Case {
+        const char* name;
+        bool cut;
+        const char* says;
+    };
+    for (const Case c : {Case{"no table", false, "ERROR:File not found: "}, Case{"cut short", true, "ERROR:"}}) {
+        SCOPED_TRACE(c.name);
+        reset_fr_ezloc();
+        ez2_mod().LocTable[33].ShownText = "stale";
+        if (c.cut) fs::copy_file(dir_ / "cut.loc", dir_ / "TVP_LOCAL.loc", fs::copy_options::overwrite_existing);
+        const size_t before = boxes_.shown().size();
+        FrEzloc& w = FR_EZLOC();
+        ASSERT_EQ(boxes_.shown().size(), before + 1);
+        const std::string& said = boxes_.last().prompt;
+        EXPECT_TRUE(said.starts_with(std::string(c.says) + (dir_ / "TVP_LOCAL.loc").string())) << said;
+        EXPECT_NE(said.find("built-in English texts"), std::string::npos) << said;
+        EXPECT_EQ(boxes_.last().buttons, ui::msgbox::OKOnly);
+        EXPECT_EQ(w.EZloc1.SFind(33), "Start Test");
+        EXPECT_EQ(w.EZloc1.SFind(1), "Discard the current issue list and open the selected one?");
+        std::string name, text;
+        bool bold = false, italic = false;
+        float size = 0;
+        w.EZloc1.Find(33, name, bold, italic, size, text);
+        EXPECT_EQ(name, "Arial");
+        EXPECT_TRUE(bold);
+        FR_EZLOC();
+        EXPECT_EQ(boxes_.shown().size(), before + 1);
+    }
 }
 
 TEST_F(FrEzlocTest, ATableOnlyBesideTheExecutableIsTheFallback) {

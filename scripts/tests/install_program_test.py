@@ -22,6 +22,15 @@ BUILD_FILES = {
     "make_tvp_local": True,
 }
 NOT_INSTALLED = {"bench_live", "make_tvp_local"}
+# The build's text-table tool as the install asks it: a table reads whole unless it says "cut".
+FAKE_TABLE_TOOL = b"""#!/bin/sh
+[ "$1" = --check ] || exit 2
+case "$(cat "$2")" in *cut*) echo "$2 is short or damaged"; exit 1;; esac
+exit 0
+"""
+# The real tool and table of a build, when the test runs in one (ctest sets them).
+REAL_TABLE_TOOL = os.environ.get("QV_TEXT_TABLE_TOOL")
+REAL_TABLE = os.environ.get("QV_TEXT_TABLE")
 # What a program that ran writes into its folder.
 PROGRAM_WRITES = {
     "TVX.INI": b"settings record",
@@ -57,7 +66,7 @@ class InstallProgramTest(unittest.TestCase):
                 continue
             path = os.path.join(build, "bin", name)
             with open(path, "wb") as f:
-                f.write(f"{name} {version}".encode())
+                f.write(FAKE_TABLE_TOOL if name == "make_tvp_local" else f"{name} {version}".encode())
             os.chmod(path, 0o755 if program else 0o644)
         lines.append("build obj/main.o: make\n")
         with open(os.path.join(build, "build.ninja"), "w") as f:
@@ -128,6 +137,60 @@ class InstallProgramTest(unittest.TestCase):
             self.assertIn("kept TVP_LOCAL.loc", result.stdout)
             self.assertEqual(self.read("TVP_LOCAL.loc"), b"the table as the localisation window saved it")
             self.assert_installed(version, but={"TVP_LOCAL.loc"})
+
+    def test_a_text_table_that_does_not_read_whole_is_replaced_and_kept_aside(self):
+        self.assertEqual(self.install(self.make_build("v1")).returncode, 0)
+        for version, aside in (("v2", "TVP_LOCAL.loc.damaged"), ("v3", "TVP_LOCAL.loc.damaged.2")):
+            with open(os.path.join(self.folder, "TVP_LOCAL.loc"), "wb") as f:
+                f.write(f"a table cut short before {version}".encode())
+            result = self.install(self.make_build(version))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assert_installed(version)
+            self.assertEqual(self.read(aside), f"a table cut short before {version}".encode())
+            self.assertIn(f"replaced TVP_LOCAL.loc: it does not read whole", result.stdout)
+            self.assertIn(f"kept as {aside}", result.stdout)
+            self.assertNotIn("kept TVP_LOCAL.loc", result.stdout)
+        # The first one kept aside stays as it was.
+        self.assertEqual(self.read("TVP_LOCAL.loc.damaged"), b"a table cut short before v2")
+
+        # One that was in the folder before any install is mended the same way.
+        other = os.path.join(self.root, "other home")
+        os.makedirs(other)
+        with open(os.path.join(other, "TVP_LOCAL.loc"), "wb") as f:
+            f.write(b"cut")
+        result = subprocess.run([sys.executable, SCRIPT, self.make_build("v4"), other], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(os.path.join(other, "TVP_LOCAL.loc"), "rb") as f:
+            self.assertEqual(f.read(), b"TVP_LOCAL.loc v4")
+        with open(os.path.join(other, "TVP_LOCAL.loc.damaged"), "rb") as f:
+            self.assertEqual(f.read(), b"cut")
+
+    @unittest.skipUnless(REAL_TABLE_TOOL and REAL_TABLE, "needs a build's text-table tool and table")
+    def test_the_builds_own_tool_judges_the_table(self):
+        """The real table and tool: a table cut short is mended, one with bytes after its last
+        block (which the program ignores) reads whole and is kept."""
+        build = self.make_build("v1")
+        os.unlink(os.path.join(build, "bin", "make_tvp_local"))
+        os.symlink(REAL_TABLE_TOOL, os.path.join(build, "bin", "make_tvp_local"))
+        with open(REAL_TABLE, "rb") as f:
+            table = f.read()
+        with open(os.path.join(build, "bin", "TVP_LOCAL.loc"), "wb") as f:
+            f.write(table)
+        self.assertEqual(self.install(build).returncode, 0)
+
+        os.truncate(os.path.join(self.folder, "TVP_LOCAL.loc"), 2000)
+        result = self.install(build)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("replaced TVP_LOCAL.loc", result.stdout)
+        self.assertEqual(self.read("TVP_LOCAL.loc"), table)
+        self.assertEqual(len(self.read("TVP_LOCAL.loc.damaged")), 2000)
+
+        with open(os.path.join(self.folder, "TVP_LOCAL.loc"), "ab") as f:
+            f.write(b"an old tail")
+        result = self.install(build)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("kept TVP_LOCAL.loc", result.stdout)
+        self.assertEqual(self.read("TVP_LOCAL.loc"), table + b"an old tail")
 
     def test_files_in_the_folder_before_any_install_are_kept(self):
         os.makedirs(self.folder)
