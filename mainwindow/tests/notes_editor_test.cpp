@@ -40,6 +40,14 @@ protected:
         const auto b = platform::records::read_whole_file(p);
         return std::string(b.begin(), b.end());
     }
+    // The texts of the last printout, in their order.
+    std::vector<std::string> printed() {
+        std::vector<std::string> out;
+        for (const auto& page : printer_.last().pages)
+            for (const auto& op : page.ops)
+                if (op.kind == platform::ui::DrawKind::Text) out.push_back(op.text);
+        return out;
+    }
     // What the strip shows: the flash's label, or the dissolve's print.
     std::string strip() {
         const auto& ops = f().LabelEffect1.Picture1.display_list();
@@ -148,11 +156,7 @@ TEST_F(NotesEditorTest, PrintingSaysWhereThePrintoutWent) {
     select(0, 10);
     press("Print");
     ASSERT_EQ(printer_.jobs().size(), 1u);
-    std::vector<std::string> printed;
-    for (const auto& page : printer_.last().pages)
-        for (const auto& op : page.ops)
-            if (op.kind == platform::ui::DrawKind::Text) printed.push_back(op.text);
-    EXPECT_EQ(printed, (std::vector<std::string>{"first line"}));  // only the selection
+    EXPECT_EQ(printed(), (std::vector<std::string>{"first line"}));  // only the selection
     EXPECT_EQ(strip(), text(383));
 
     select(0, 0);
@@ -185,11 +189,7 @@ TEST_F(NotesEditorTest, AfterAClickThatEndsTheSelectionPrintPrintsTheWholeNotes)
     EXPECT_EQ(notes().SelLength(), 0);
     press("Print");
     ASSERT_EQ(printer_.jobs().size(), 1u);
-    std::vector<std::string> printed;
-    for (const auto& page : printer_.last().pages)
-        for (const auto& op : page.ops)
-            if (op.kind == platform::ui::DrawKind::Text) printed.push_back(op.text);
-    EXPECT_EQ(printed, (std::vector<std::string>{"first line", "second line"}));
+    EXPECT_EQ(printed(), (std::vector<std::string>{"first line", "second line"}));
 }
 
 }  // namespace
