@@ -56,6 +56,13 @@ protected:
         QCoreApplication::processEvents();
         return v.widget();
     }
+    // Another window, shown beside the test's own.
+    static QWidget* show_beside(ui::Form& other) {
+        other.Move(600, 600, 3000, 2000);
+        FormView::attach(other);
+        other.Show();
+        return FormView::find(other)->widget();
+    }
     ControlView* view_of(ui::Control& c) { return FormView::attach(form).child_view(c); }
 
     ui::Form form{"FR_Test"};
@@ -580,10 +587,7 @@ TEST_F(FormViewTest, ClosingAsksTheForm) {
 TEST_F(FormViewTest, TheFocusOfAFormMakesItsWindowTheActiveOne) {
     QWidget* w = show();
     ui::Form other("FR_Other");
-    other.Move(600, 600, 3000, 2000);
-    FormView::attach(other);
-    other.Show();
-    QWidget* o = FormView::find(other)->widget();
+    QWidget* o = show_beside(other);
     o->activateWindow();
     QCoreApplication::processEvents();
     ASSERT_TRUE(QTest::qWaitForWindowActive(o));
@@ -598,10 +602,7 @@ TEST_F(FormViewTest, TheFocusOfAFormMakesItsWindowTheActiveOne) {
 TEST_F(FormViewTest, AWindowMadeVisibleAgainComesBackInFrontFromMinimised) {
     QWidget* w = show();
     ui::Form other("FR_Other");
-    other.Move(600, 600, 3000, 2000);
-    FormView::attach(other);
-    other.Show();
-    QWidget* o = FormView::find(other)->widget();
+    QWidget* o = show_beside(other);
     ASSERT_TRUE(QTest::qWaitForWindowActive(o));
     w->setWindowState(Qt::WindowMinimized);  // as the window manager reports the user's minimise
     QCoreApplication::processEvents();
