@@ -80,11 +80,11 @@ void MainWindow::Label13_Click() {
         // The table holds the new rows already; the file keeps its old ones. The rows the
         // table held before the first refused save are what closing without saving puts back.
         if (!table_before_refused_save_) table_before_refused_save_ = before;
-        const std::string question =
-            text(kTextColoursNotSaved) + " (" + e.what() + ")." + text(kTextCloseWithoutSaving);
-        tell({{}, question});  // the error stream and the debug trace; the box is the question below
+        const std::string refused = text(kTextColoursNotSaved) + " (" + e.what() + ").";
+        tell({{}, refused});  // the error stream and the debug trace; the box asks below
         namespace mb = platform::ui::msgbox;
-        if (platform::ui::MsgBox(form, question, mb::YesNo | mb::Exclamation | mb::DefaultButton2, text(2)) != mb::Yes)
+        if (platform::ui::MsgBox(form, refused + text(kTextCloseWithoutSaving), mb::YesNo | mb::Exclamation | mb::DefaultButton2,
+                                 text(2)) != mb::Yes)
             return;
         table = *table_before_refused_save_;
         fill_message_grid(table, g);

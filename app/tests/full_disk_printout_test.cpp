@@ -19,7 +19,8 @@ std::vector<std::string> entries_with(const fs::path& folder, const std::string&
 TEST(FullDisk, APrintoutThatCannotBeWrittenIsToldAsFailedAndLeavesNoFile) {
     ProgramFolder folder("1m");
     if (!folder.on_own_disk()) GTEST_SKIP() << "no mount namespace with a tmpfs here";
-    ProgramRun run(folder.path(), "fill:0,report,print-report,notes,print-notes");
+    // A test ended shows its report.
+    ProgramRun run(folder.path(), "start,stop,fill:0,print-report,notes,print-notes");
     const std::string cannot_write = "Cannot write " + (folder.path() / "Printout ").string();
     for (const std::string failed : {"The report could not be printed: ", "The notes could not be printed: "}) {
         ASSERT_TRUE(run.wait_for("driver: box: " + failed + cannot_write)) << run.said();

@@ -11,7 +11,7 @@
 //   messages  the message editor (Shift + right click on the decision caption)
 //   save-messages  the message editor's Close & Save; then tells whether the editor is
 //             still open ("message editor open" or "message editor closed")
-//   report    the front panel's report button    print-report  the report's Print Report
+//   print-report  the report's Print Report (the report is on show once a test ended)
 //   print-notes  the notes panel's Print button
 //   answer:B  the next box that offers a button with the text B is answered with it (its
 //             access mark left out: "answer:Yes"); other boxes get their default button
@@ -274,17 +274,17 @@ private:
             l->user_mouse_down(kRight, kShift, 10, 10);
         } else if (step == "save-messages") {
             auto* l = control(&main, "Label13");
-            if (!l) return step_failed(step, "no Close & Save");
+            if (!l || !l->shown()) return step_failed(step, "no Close & Save on show");
             click(l);
             auto* editor = control(&main, "Pic_PNL", 7);
             say(editor && editor->Visible() ? "message editor open" : "message editor closed");
-        } else if (step == "report" || step == "print-report") {
-            auto* l = step == "report" ? control(gui, "Label1", 2) : control(&main, "Label10");
-            if (!l) return step_failed(step, "no report button");
-            step == "report" ? press(l) : click(l);
+        } else if (step == "print-report") {
+            auto* l = control(&main, "Label10");
+            if (!l || !l->shown()) return step_failed(step, "no Print Report on show");
+            click(l);
         } else if (step == "print-notes") {
             auto* bar = control<ui::Toolbar>(&main, "Toolbar1");
-            if (!bar) return step_failed(step, "no notes toolbar");
+            if (!bar || !bar->shown()) return step_failed(step, "no notes toolbar on show");
             bar->user_click_button("Print");
         } else if (step.rfind("answer:", 0) == 0) {
             answer_ = step.substr(7);

@@ -344,7 +344,7 @@ TEST_F(GesturesTest, AFailedSaveAsksWhetherToCloseTheEditorLosingTheEdits) {
     EXPECT_TRUE(asked.ends_with(text(363))) << asked;
     EXPECT_NE(text(363).find("the edits are lost"), std::string::npos);
     EXPECT_EQ(boxes_.last().buttons & 0xF, ui::msgbox::YesNo);
-    EXPECT_TRUE(has_report(asked));
+    EXPECT_TRUE(has_report(asked.substr(0, asked.size() - text(363).size()))) << asked;
     EXPECT_EQ(table.caption(3), "Edited first");
 
     g.SetTextMatrix(4, 1, "Edited second");
