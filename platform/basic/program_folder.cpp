@@ -22,6 +22,12 @@ std::filesystem::path& override_folder() {
     return p;
 }
 
+// The first choice, kept for the whole run.
+std::filesystem::path& chosen_folder() {
+    static std::filesystem::path p;
+    return p;
+}
+
 std::filesystem::path executable_folder() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -61,11 +67,12 @@ bool ends_with_ignoring_case(std::string_view s, std::string_view end) {
 }  // namespace
 
 std::filesystem::path program_folder() {
-    {
-        std::lock_guard<std::mutex> lock(folder_mutex());
-        if (!override_folder().empty()) return override_folder();
-    }
-    return choose_program_folder(executable_folder());
+    std::lock_guard<std::mutex> lock(folder_mutex());
+    if (!override_folder().empty()) return override_folder();
+    // Chosen once: a folder that turns read-only later gives failed writes, which are told,
+    // never files in a second folder that the next run does not read.
+    if (chosen_folder().empty()) chosen_folder() = choose_program_folder(executable_folder());
+    return chosen_folder();
 }
 
 std::filesystem::path choose_program_folder(const std::filesystem::path& exe_folder) {
@@ -84,6 +91,7 @@ std::string program_folder_note(const std::filesystem::path& exe_folder, const s
 void set_program_folder(const std::filesystem::path& folder) {
     std::lock_guard<std::mutex> lock(folder_mutex());
     override_folder() = folder;
+    chosen_folder().clear();
 }
 
 std::string plain_file_name(std::string_view typed, std::string_view extension) {
