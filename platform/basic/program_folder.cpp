@@ -82,10 +82,14 @@ std::filesystem::path choose_program_folder(const std::filesystem::path& exe_fol
 
 std::string program_folder_note(const std::filesystem::path& exe_folder, const std::filesystem::path& folder) {
     if (folder == exe_folder) return {};
-    // Both folders whole: the user must find the files, and know that what lies beside the
-    // program (an earlier database, its recordings) is not what the program shows.
-    return "The program's folder " + exe_folder.string() + " cannot be written, so its settings, tests and "
-           "recordings are kept in " + folder.string() + "; the files in " + exe_folder.string() + " are not used.";
+    // Both folders whole: the user must find the files, know which ones are still read beside
+    // the program, and that what else lies there (an earlier database, its recordings) is not
+    // what the program shows.
+    const std::string x = exe_folder.string(), y = folder.string();
+    return "The program's folder " + x + " cannot be written, so its settings, tests and recordings are kept in " +
+           y + ". What was installed with the program is still read from " + x +
+           ": its libraries, its pictures, the demo call and the text table TVP_LOCAL.loc (a library or text table "
+           "in " + y + " is read in its place); settings, tests and recordings in " + x + " are not used.";
 }
 
 void set_program_folder(const std::filesystem::path& folder) {
