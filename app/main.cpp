@@ -97,10 +97,13 @@ int main(int argc, char** argv) {
         platform::ui::MsgBox(message, platform::ui::msgbox::Critical);
         return 1;
     }
-    auto forward = std::make_unique<app::ForwardListener>(folder);
-    if (forward->fd() < 0)
-        std::fprintf(stderr, "TavrixPro: a second start cannot bring this window forward (%s).\n",
-                     forward->problem().c_str());
+    std::unique_ptr<app::ForwardListener> forward;
+    if (lock.outcome() == app::ProgramLock::Outcome::Held) {
+        forward = std::make_unique<app::ForwardListener>(folder);
+        if (forward->fd() < 0)
+            std::fprintf(stderr, "TavrixPro: a second start cannot bring this window forward (%s).\n",
+                         forward->problem().c_str());
+    }
     if (mainwindow::StartupNote note = mainwindow::program_folder_startup_note(install, folder); !note.text.empty())
         setup.startup_notes.push_back(std::move(note));
     const programstate::ProgramSettingsLoad settings = programstate::load_program_settings(folder);
