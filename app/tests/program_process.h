@@ -174,11 +174,14 @@ public:
     OtherUser() { available_ = ::geteuid() == 0 && ::chown(home().c_str(), kUid, kGid) == 0; }
     bool available() const { return available_; }
     const fs::path& home() const { return home_.path(); }
-    // The folder and what it holds become this user's.
+    // The folder and what it holds become this user's, but for the executable, whose inode
+    // the build and every other test's folder share.
     void give(const fs::path& folder) const {
         [[maybe_unused]] const int rc = ::lchown(folder.c_str(), kUid, kGid);
-        for (const fs::directory_entry& e : fs::directory_iterator(folder))
+        for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+            if (e.path().filename() == kExecutable) continue;
             [[maybe_unused]] const int rc2 = ::lchown(e.path().c_str(), kUid, kGid);
+        }
     }
 
 private:
