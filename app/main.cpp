@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // One program per folder: a second start asks the running one forward, says so and
-    // leaves before it reads or writes anything there.
+    // leaves before it reads or writes anything there; so does one that cannot take the lock.
     const app::ProgramLock lock(folder);
     if (lock.outcome() == app::ProgramLock::Outcome::Running) {
         const std::string message = app::already_running_message(folder, app::ask_running_program_forward(folder));
@@ -90,8 +90,13 @@ int main(int argc, char** argv) {
         platform::ui::MsgBox(message, platform::ui::msgbox::Information);
         return 0;
     }
-    if (lock.outcome() == app::ProgramLock::Outcome::Failed)
-        setup.startup_notes.push_back({mainwindow::notetext::LockFailed, app::lock_failed_message(lock.problem()), {}});
+    // A lock that cannot be had may be another user's running program: this one does not go on.
+    if (lock.outcome() == app::ProgramLock::Outcome::Failed) {
+        const std::string message = app::lock_failed_message(folder, lock.problem());
+        std::fprintf(stderr, "TavrixPro: %s\n", message.c_str());
+        platform::ui::MsgBox(message, platform::ui::msgbox::Critical);
+        return 1;
+    }
     std::unique_ptr<app::ForwardListener> forward;
     if (lock.outcome() == app::ProgramLock::Outcome::Held) {
         forward = std::make_unique<app::ForwardListener>(folder);

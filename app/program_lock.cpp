@@ -11,10 +11,15 @@ namespace app {
 
 ProgramLock::ProgramLock(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / kFileName;
-    // O_CREAT without O_TRUNC: an existing lock file is opened as it stands.
+    // O_CREAT without O_TRUNC: an existing lock file is opened as it stands. One this user may
+    // only read (another user's, in a folder both may write) locks all the same.
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int open_errno = errno;
+    if (fd_ < 0 && (open_errno == EACCES || open_errno == EROFS))
+        fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd_ < 0) {
-        problem_ = file.string() + " cannot be opened: " + std::strerror(errno);
+        // The reason the first open gave; a failed reading open adds nothing to it.
+        problem_ = file.string() + " cannot be opened: " + std::strerror(open_errno);
         return;
     }
     int rc;

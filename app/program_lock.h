@@ -16,7 +16,8 @@ public:
     enum class Outcome {
         Held,     // this process holds the folder
         Running,  // another process holds it
-        Failed,   // the lock file could not be opened or locked (problem() says why)
+        Failed,   // the lock file could not be opened or locked (problem() says why): another
+                  // program may be running in the folder all the same
     };
 
     // Tries once, without waiting.

@@ -9,8 +9,9 @@ std::string already_running_message(const std::filesystem::path& folder, bool br
     return text;
 }
 
-std::string lock_failed_message(const std::string& problem) {
-    return "Another TavrixPro started in this folder would not be stopped (" + problem + ").";
+std::string lock_failed_message(const std::filesystem::path& folder, const std::string& problem) {
+    return "TavrixPro does not start in " + folder.string() + ": another TavrixPro may be running there, and only "
+           "one can work in a folder at a time (" + problem + ").";
 }
 
 }  // namespace app

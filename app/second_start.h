@@ -1,5 +1,5 @@
-// What a second start in a folder that a running program holds tells the user, and what the
-// running program says when the folder's lock cannot be had at all.
+// What a second start in a folder that a running program holds tells the user, and what a
+// start says when the folder's lock cannot be had at all (it does not run there then).
 #pragma once
 
 #include <filesystem>
@@ -8,6 +8,6 @@
 namespace app {
 
 std::string already_running_message(const std::filesystem::path& folder, bool brought_forward);
-std::string lock_failed_message(const std::string& problem);
+std::string lock_failed_message(const std::filesystem::path& folder, const std::string& problem);
 
 }  // namespace app

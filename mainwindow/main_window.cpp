@@ -271,6 +271,9 @@ void MainWindow::create_tools_window() {
 }
 
 void MainWindow::Form_Unload(int16_t&) {
+    // The toolkit's quit, asked for at the end below, closes every window that still shows,
+    // this one too while its unload runs (after a signal): the end is done once.
+    if (ending_) return;
     ending_ = true;
     // Every step runs even when one before it fails, so the mixer is always put back.
     ResumeNext rn;

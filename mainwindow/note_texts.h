@@ -21,7 +21,6 @@ constexpr int32_t LiveNotSetUp = 421;
 constexpr int32_t ThresholdsFaults = 422;
 constexpr int32_t ProgramSettingsFaults = 423;
 constexpr int32_t ComponentsNotRegistered = 424;
-constexpr int32_t LockFailed = 425;
 constexpr int32_t ColoursUnread = 426;
 constexpr int32_t ColoursDamaged = 427;
 constexpr int32_t FolderReadOnly = 428;

@@ -268,7 +268,6 @@ void TestDatabaseCommands::Command11_Click() {
         flash(dbtext::DatabaseFull);
         return;
     }
-    TestRecord before = db_[s];
     db_.put(s, std::move(r));
     list_slot(f.TreeView1, f.Combo1, db_[s], s);
     if (s > TestDatabase::kNearlyFullAbove) warn_nearly_full();
@@ -276,18 +275,9 @@ void TestDatabaseCommands::Command11_Click() {
         ResumeNext rn;
         rn.step([&] { f.Pic_PNL(5).Visible = false; });
     }
-    if (write_database(dbtext::TestNotInFile)) {
-        shoot(dbtext::TestSaved);
-        return;
-    }
-    // The test is not in the file: were it kept in the table, every later Save would store
-    // one more copy of it. It leaves the table and the tree (the slot holds again what it
-    // held, an erase not yet written among them), and the panel comes back with what was
-    // typed, so that the next Save stores it once.
-    db_.put(s, std::move(before));
-    list_database(f.TreeView1, f.Combo1, db_);
-    ResumeNext rn;
-    rn.step([&] { mainform::MainForm::show_in_front(f.Pic_PNL(5)); });
+    // A test whose write failed stays in the table and the tree, as saved: the next good write
+    // takes it, the program's end at the latest, and the box says so.
+    if (write_database()) shoot(dbtext::TestSaved);
 }
 
 void TestDatabaseCommands::Command12_Click() { w_.main_form().Pic_PNL(5).Visible = false; }

@@ -1,7 +1,13 @@
 // One program per folder: a second start in a folder that a running program holds says so,
-// brings the running one forward and ends without changing a file there; the lock a killed
-// program leaves behind stops nobody.
+// brings the running one forward and ends without changing a file there, whoever starts it;
+// the lock a killed program leaves behind stops nobody.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "app/forward_request.h"
 #include "app/program_lock.h"
@@ -23,6 +29,28 @@ TEST(ProgramLock, HeldByOneAtATimeAndFreeOnceItsHolderHasGone) {
     }
     const ProgramLock again(folder.path());
     EXPECT_EQ(again.outcome(), ProgramLock::Outcome::Held);
+}
+
+// A lock file that this user may read but not write (another user's, in a folder both may
+// write) locks all the same: the holder is found running.
+TEST(ProgramLock, ALockFileThisUserMayOnlyReadStillFindsItsHolder) {
+    const OtherUser user;
+    if (!user.available()) GTEST_SKIP() << "a second user needs a test run as root";
+    ProgramFolder folder;
+    fs::permissions(folder.path(), fs::perms::all);
+    const ProgramLock first(folder.path());
+    ASSERT_EQ(first.outcome(), ProgramLock::Outcome::Held) << first.problem();
+    ::chmod((folder.path() / ProgramLock::kFileName).c_str(), 0644);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0) << std::strerror(errno);
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(OtherUser::kGid) != 0 || ::setuid(OtherUser::kUid) != 0) ::_exit(2);
+        const ProgramLock second(folder.path());
+        ::_exit(second.outcome() == ProgramLock::Outcome::Running ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 TEST(ForwardRequest, TheListenerAnswersWhetherItCameForwardAndWithNoneThereIsNoAnswer) {
@@ -62,6 +90,32 @@ TEST_F(TwoPrograms, ASecondStartSaysSoBringsTheFirstForwardAndChangesNothing) {
         << second.said();
     EXPECT_NE(second.said().find("driver: box: TavrixPro is already running"), std::string::npos) << second.said();
     EXPECT_EQ(changed_entries(before, folder_.snapshot()), std::vector<std::string>{});
+
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.wait(), 0) << first.said();
+}
+
+// Another user starts the program in a folder that all may write, where the first user's
+// program runs: that user cannot open the first one's lock file, and the start says so in a
+// box and ends without touching the folder.
+TEST_F(TwoPrograms, AnotherUsersStartWhereTheLockCannotBeOpenedSaysSoAndDoesNotRun) {
+    const OtherUser user;
+    if (!user.available()) GTEST_SKIP() << "a second user needs a test run as root";
+    fs::permissions(folder_.path(), fs::perms::all);
+    ProgramRun first(folder_.path(), "boxes");
+    ASSERT_TRUE(first.wait_for("driver: main window up")) << first.said();
+    const auto before = folder_.snapshot();
+
+    // Told to end by the menu once its window is up, which it must never be.
+    ProgramRun second(folder_.path(), "end:menu", &user);
+    EXPECT_EQ(second.wait(std::chrono::seconds(60)), 1) << second.said();
+    const std::string said = second.said();
+    const std::string problem =
+        (folder_.path() / ProgramLock::kFileName).string() + " cannot be opened: " + std::strerror(EACCES);
+    EXPECT_NE(said.find("driver: box: " + lock_failed_message(folder_.path(), problem)), std::string::npos) << said;
+    EXPECT_EQ(said.find("driver: main window up"), std::string::npos) << said;
+    EXPECT_EQ(changed_entries(before, folder_.snapshot()), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(user.home() / ".local" / "share" / "TavrixPro"));
 
     first.signal(SIGTERM);
     EXPECT_EQ(first.wait(), 0) << first.said();

@@ -23,6 +23,8 @@
 //             folder and accepted (without this step a save dialog is left to the test)
 //   fill:N    fills the disk of the program's folder with a file "filler" until a write
 //             fails, then gives N bytes of it back
+//   save:S    Save Test on the front panel, the subject S typed, the panel's Save
+//   await:P   tells "awaiting P", then waits until the file P exists (made by the test)
 //   hold-enter  Enter held down on the focused START TEST button: a key press, then the
 //             keyboard's repeats (autoRepeat) every 30 ms for 3 s, each posted to the event
 //             queue as a window system delivers them, then the release; tells how many starts
@@ -56,12 +58,14 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/ui/command_button.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/text_box.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/visual_control.h"
@@ -133,6 +137,11 @@ private:
         if (wait_ticks_ > 0) {
             --wait_ticks_;
             return;
+        }
+        if (!awaited_.empty()) {
+            std::error_code ec;
+            if (!std::filesystem::exists(awaited_, ec)) return;
+            awaited_.clear();
         }
         if (steps_.empty() || in_step_) return;
         const std::string step = steps_.front();
@@ -321,6 +330,17 @@ private:
             wait_ticks_ = 30;
         } else if (step.rfind("name:", 0) == 0) {
             name_ = step.substr(5);
+        } else if (step.rfind("save:", 0) == 0) {
+            auto* l = control(gui, "Label1", 6);
+            auto* subject = control<ui::TextBox>(&main, "Text1", 0);
+            auto* save = control(&main, "Command11");
+            if (!l || !subject || !save) return step_failed(step, "no Save Test button or save panel");
+            press(l);
+            subject->user_edit(step.substr(5));
+            save->user_click();
+        } else if (step.rfind("await:", 0) == 0) {
+            awaited_ = step.substr(6);
+            say("awaiting " + awaited_);
         } else if (step.rfind("fill:", 0) == 0) {
             fill_disk(std::stoll(step.substr(5)));
         } else if (step == "hold-enter") {
@@ -445,6 +465,7 @@ private:
     std::deque<std::string> steps_;
     std::string name_;  // the recording's name for a save dialog
     std::string answer_;  // the button the next box that offers it is answered with
+    std::string awaited_;  // the file an await step waits for
     bool in_step_ = false;
     int wait_ticks_ = 0;
     std::string play_node_;  // the recording the play step chooses

@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <link.h>
 #include <sched.h>
 #include <signal.h>
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -163,10 +165,35 @@ inline std::vector<std::string> changed_entries(const std::map<std::string, std:
     return names;
 }
 
+// A second user of the machine for a run (nobody), with a home folder of its own; only a
+// test run as root can start a program as another user (available() tells).
+class OtherUser {
+public:
+    static constexpr uid_t kUid = 65534;
+    static constexpr gid_t kGid = 65534;
+    OtherUser() { available_ = ::geteuid() == 0 && ::chown(home().c_str(), kUid, kGid) == 0; }
+    bool available() const { return available_; }
+    const fs::path& home() const { return home_.path(); }
+    // The folder and what it holds become this user's, but for the executable, whose inode
+    // the build and every other test's folder share.
+    void give(const fs::path& folder) const {
+        [[maybe_unused]] const int rc = ::lchown(folder.c_str(), kUid, kGid);
+        for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+            if (e.path().filename() == kExecutable) continue;
+            [[maybe_unused]] const int rc2 = ::lchown(e.path().c_str(), kUid, kGid);
+        }
+    }
+
+private:
+    platform::audio::test::TempDir home_{"qv_home_"};
+    bool available_ = false;
+};
+
 // One run of the program in a folder.
 class ProgramRun {
 public:
-    ProgramRun(const fs::path& folder, const std::string& drive) : log_(folder.parent_path() / (folder.filename().string() + "_" + std::to_string(++count()) + ".log")) {
+    // As user when given, with its home; else as the test's own user.
+    ProgramRun(const fs::path& folder, const std::string& drive, const OtherUser* user = nullptr) : log_(folder.parent_path() / (folder.filename().string() + "_" + std::to_string(++count()) + ".log")) {
         std::string preload = driver_library().string();
         if (const std::string asan = sanitizer_runtime(); !asan.empty()) preload = asan + ":" + preload;
         const std::string program = (folder / kExecutable).string();
@@ -178,6 +205,13 @@ public:
             ::setenv("QT_QPA_PLATFORM", "offscreen", 0);  // a caller may ask for a real X server
             ::setenv("LD_PRELOAD", preload.c_str(), 1);
             ::setenv("QV_DRIVE", drive.c_str(), 1);
+            if (user) {
+                ::setenv("HOME", user->home().c_str(), 1);
+                ::unsetenv("XDG_DATA_HOME");
+                ::unsetenv("XDG_RUNTIME_DIR");
+                if (::setgroups(0, nullptr) != 0 || ::setgid(OtherUser::kGid) != 0 || ::setuid(OtherUser::kUid) != 0)
+                    ::_exit(126);
+            }
 #ifdef __SANITIZE_ADDRESS__
             // The web engine's own code deletes objects through a base of another size
             // (inside libQt6WebEngineCore), which AddressSanitizer stops the program for; the

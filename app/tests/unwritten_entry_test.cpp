@@ -30,5 +30,25 @@ TEST(UnwrittenEntry, ARecordingNamedOnAFullDiskIsInTheDatabaseOnceSpaceIsFreedAn
     EXPECT_EQ(run.said().find("failed:"), std::string::npos) << run.said();
 }
 
+// The disk stays full: the end's last write fails too, and one box names what is lost, by
+// whichever road the program ends.
+class LostAtTheEnd : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LostAtTheEnd, OneBoxNamesWhatIsLost) {
+    ProgramFolder folder("1m");
+    if (!folder.on_own_disk()) GTEST_SKIP() << "no mount namespace with a tmpfs here";
+    ProgramRun run(folder.path(), std::string("fill:8192,record,start,name:Call.wav,stop,") + GetParam());
+    EXPECT_EQ(run.wait(), 0) << run.said();
+    const std::string said = run.said();
+    const std::string lost = "driver: box: The test database could not be written as the program ends";
+    size_t boxes = 0;
+    for (size_t at = said.find(lost); at != std::string::npos; at = said.find(lost, at + 1)) ++boxes;
+    EXPECT_EQ(boxes, 1u) << said;
+    EXPECT_NE(said.find((folder.path() / "Call.wav").string()), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, LostAtTheEnd, ::testing::Values("end:term", "end:exit", "end:menu", "end:close"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param).substr(4); });
+
 }  // namespace
 }  // namespace app::test

@@ -312,36 +312,36 @@ TEST_F(DatabaseWindowTest, ARecordingWhoseNameTheCodePageCannotHoldIsNotEnteredA
     EXPECT_EQ(on_disk()[2].Subject, wav);
 }
 
-TEST_F(DatabaseWindowTest, ASaveThatCannotBeWrittenTakesItsEntryBackOutSoTheNextSaveStoresItOnce) {
+// A save whose write fails keeps its test in the table and the tree, as saved, and says so;
+// the next good write (here the next save) takes it into the file, once.
+TEST_F(DatabaseWindowTest, ASaveThatCannotBeWrittenStaysInTheTableAndTheNextGoodWriteStoresIt) {
     prepare({{1, saved_test("Old", "B")}});
     MainWindow& w = load();
     // The folder is taken away under the program: nothing can be written.
     const fs::path away = dir_.path().string() + "_away";
     fs::rename(dir_.path(), away);
-    for (int attempt = 1; attempt <= 2; ++attempt) {
-        save(w, "Ann", "A");
-        EXPECT_NE(w.form.LabelEffect1.ShootText(), text(dbtext::TestSaved)) << attempt;
-        EXPECT_FALSE(w.form.TreeView1.Exists("TAG_A")) << attempt;
-        EXPECT_TRUE(w.TestDB()[2].is_free()) << attempt;
-        EXPECT_EQ(combo(w), (std::vector<std::string>{"B"})) << attempt;
-        // The panel is back with what was typed, for the next Save.
-        EXPECT_TRUE(w.form.Pic_PNL(5).Visible()) << attempt;
-        EXPECT_EQ(w.form.Text1(0).Text(), "Ann") << attempt;
-    }
-    fs::rename(away, dir_.path());
+    save(w, "Ann", "A");
+    EXPECT_NE(w.form.LabelEffect1.ShootText(), text(dbtext::TestSaved));
+    EXPECT_EQ(w.TestDB()[2].Subject, "Ann");
+    EXPECT_EQ(w.TestDB().unwritten(), std::vector<int32_t>{2});
+    EXPECT_EQ(children(w, "TAG_A"), (std::vector<std::string>{"CAS_2"}));
+    EXPECT_FALSE(w.form.Pic_PNL(5).Visible());
     EXPECT_TRUE(reported(w, text(dbtext::WriteFailed)));
+    EXPECT_TRUE(reported(w, text(dbtext::KeptInMemory)));
+    fs::rename(away, dir_.path());
 
-    w.form.Command11.Value = true;
+    save(w, "Bob", "A");
     const TestDatabase db = on_disk();
     EXPECT_EQ(db[1].Subject, "Old");
     EXPECT_EQ(db[2].Subject, "Ann");
-    EXPECT_TRUE(db[3].is_free());
-    EXPECT_EQ(children(w, "TAG_A"), (std::vector<std::string>{"CAS_2"}));
-    EXPECT_FALSE(w.form.Pic_PNL(5).Visible());
+    EXPECT_EQ(db[3].Subject, "Bob");
+    EXPECT_TRUE(db[4].is_free());
+    EXPECT_TRUE(w.TestDB().unwritten().empty());
+    EXPECT_EQ(children(w, "TAG_A"), (std::vector<std::string>{"CAS_2", "CAS_3"}));
 }
 
 // The same on a full disk (a small tmpfs filled up, in a mount namespace of a child's own).
-TEST_F(DatabaseWindowTest, TwoSavesOnAFullDiskAndOneAfterFreeingStoreTheTestOnce) {
+TEST_F(DatabaseWindowTest, ASaveOnAFullDiskGoesIntoTheFileWithTheNextSaveOnceSpaceIsFreed) {
     MainWindow& w = load();
     constexpr int kNotPermitted = 77;
     const pid_t pid = ::fork();
@@ -358,14 +358,13 @@ TEST_F(DatabaseWindowTest, TwoSavesOnAFullDiskAndOneAfterFreeingStoreTheTestOnce
             }
             ::close(fd);
             save(w, "Full Disk", "A");
-            save(w, "Full Disk", "A");
             if (fs::exists(file())) return 1;
-            if (w.form.TreeView1.Exists("TAG_A") || !w.TestDB()[1].is_free()) return 2;
+            if (w.TestDB()[1].Subject != "Full Disk") return 2;
             fs::remove(filler);
-            w.form.Command11.Value = true;
+            save(w, "Freed", "A");
             const TestDatabase db = on_disk();
-            if (db[1].Subject != "Full Disk" || !db[2].is_free()) return 3;
-            if (children(w, "TAG_A") != std::vector<std::string>{"CAS_1"}) return 4;
+            if (db[1].Subject != "Full Disk" || db[2].Subject != "Freed" || !db[3].is_free()) return 3;
+            if (children(w, "TAG_A") != std::vector<std::string>{"CAS_1", "CAS_2"}) return 4;
             return 0;
         }();
         ::_exit(code);

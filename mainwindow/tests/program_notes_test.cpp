@@ -135,9 +135,8 @@ TEST_F(ProgramNotesTest, AFailedSaveIsToldWholeOnTheStripAndInABox) {
     const std::string& prompt = boxes_.last().prompt;
     EXPECT_EQ(prompt.rfind(text(testdb::dbtext::WriteFailed), 0), 0u) << prompt;
     EXPECT_NE(prompt.find((dir_.path() / "SubDB.ALD").string()), std::string::npos) << prompt;
-    // The test left the table again: the box asks for another Save, not for a later write.
-    EXPECT_NE(prompt.find(text(testdb::dbtext::TestNotInFile)), std::string::npos) << prompt;
-    EXPECT_EQ(prompt.find(text(testdb::dbtext::KeptInMemory)), std::string::npos) << prompt;
+    // The test stays in memory for the next good write, and the box says so.
+    EXPECT_NE(prompt.find(text(testdb::dbtext::KeptInMemory)), std::string::npos) << prompt;
     EXPECT_EQ(boxes_.last().buttons, platform::ui::msgbox::Critical);
     EXPECT_EQ(boxes_.last().title, text(2));
     EXPECT_TRUE(traced(prompt));

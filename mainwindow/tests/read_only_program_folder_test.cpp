@@ -185,6 +185,47 @@ TEST_F(ProgramInReadOnlyFolder, EveryFolderItProposesIsTheFolderInUse) {
     EXPECT_TRUE(fs::is_empty(program()));
 }
 
+// A printout without a printer goes to the folder in use: the strip's line of its note does
+// not send the user to the program's folder, which is the other one.
+TEST_F(ProgramInReadOnlyFolder, APrintoutsStripLineSendsNoOneToTheProgramsFolder) {
+    const auto wrong = in_read_only_program_folder([&] {
+        platform::qt::ensure_application();
+        platform::qt::QtPrintService pdf(platform::qt::QtPrintService::Target::Pdf);
+        platform::ui::set_print_service(&pdf);
+        MainWindow& w = load();
+        // The line once it has shot in, after whatever stood there before has had its time.
+        auto until_idle = [&] {
+            for (int i = 0; i < 400 && !w.form.LabelEffect1.CurAction().empty(); ++i) loop_.advance(50);
+        };
+        auto strip_after = [&](const std::function<void()>& print) {
+            loop_.advance(MainWindow::kNoteStandsMs + 1000);
+            until_idle();
+            print();
+            loop_.advance(1000);
+            until_idle();
+            return w.form.LabelEffect1.Label1.Caption();
+        };
+        struct Case {
+            const char* what;
+            std::function<void()> print;
+        };
+        const Case cases[] = {
+            {"the report", [&] { w.form.Label10.Click(); }},
+            {"the notes", [&] { w.form.Toolbar1.user_click_button("Print"); }},
+        };
+        std::string found;
+        for (const Case& c : cases) {
+            const std::string line = strip_after(c.print);
+            if (line.find("PDF") == std::string::npos || line.find("program's folder") != std::string::npos)
+                found += std::string(c.what) + ": \"" + line + "\"; ";
+        }
+        platform::ui::set_print_service(nullptr);
+        return found;
+    });
+    if (!wrong) GTEST_SKIP() << "cannot drop to another user here";
+    EXPECT_EQ(*wrong, "");
+}
+
 // A name or a notes file chosen in the read-only folder fails with the system's reason and
 // the path; the recording stays under its temporary name, and the box says where that is.
 TEST_F(ProgramInReadOnlyFolder, AFailedNameOrSaveSaysWhyAndWhere) {

@@ -22,6 +22,12 @@ std::filesystem::path& override_folder() {
     return p;
 }
 
+// The first choice, kept for the whole run.
+std::filesystem::path& chosen_folder() {
+    static std::filesystem::path p;
+    return p;
+}
+
 std::filesystem::path executable_folder() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -61,11 +67,12 @@ bool ends_with_ignoring_case(std::string_view s, std::string_view end) {
 }  // namespace
 
 std::filesystem::path program_folder() {
-    {
-        std::lock_guard<std::mutex> lock(folder_mutex());
-        if (!override_folder().empty()) return override_folder();
-    }
-    return choose_program_folder(executable_folder());
+    std::lock_guard<std::mutex> lock(folder_mutex());
+    if (!override_folder().empty()) return override_folder();
+    // Chosen once: a folder that turns read-only later gives failed writes, which are told,
+    // never files in a second folder that the next run does not read.
+    if (chosen_folder().empty()) chosen_folder() = choose_program_folder(executable_folder());
+    return chosen_folder();
 }
 
 std::filesystem::path choose_program_folder(const std::filesystem::path& exe_folder) {
@@ -75,15 +82,20 @@ std::filesystem::path choose_program_folder(const std::filesystem::path& exe_fol
 
 std::string program_folder_note(const std::filesystem::path& exe_folder, const std::filesystem::path& folder) {
     if (folder == exe_folder) return {};
-    // Both folders whole: the user must find the files, and know that what lies beside the
-    // program (an earlier database, its recordings) is not what the program shows.
-    return "The program's folder " + exe_folder.string() + " cannot be written, so its settings, tests and "
-           "recordings are kept in " + folder.string() + "; the files in " + exe_folder.string() + " are not used.";
+    // Both folders whole: the user must find the files, know which ones are still read beside
+    // the program, and that what else lies there (an earlier database, its recordings) is not
+    // what the program shows.
+    const std::string x = exe_folder.string(), y = folder.string();
+    return "The program's folder " + x + " cannot be written, so its settings, tests and recordings are kept in " +
+           y + ". What was installed with the program is still read from " + x +
+           ": its libraries, its pictures, the demo call and the text table TVP_LOCAL.loc (a library or text table "
+           "in " + y + " is read in its place); settings, tests and recordings in " + x + " are not used.";
 }
 
 void set_program_folder(const std::filesystem::path& folder) {
     std::lock_guard<std::mutex> lock(folder_mutex());
     override_folder() = folder;
+    chosen_folder().clear();
 }
 
 std::string plain_file_name(std::string_view typed, std::string_view extension) {

@@ -57,12 +57,16 @@ TEST(ProgramFolder, FallsBackToTheUserDataFolder) {
     std::filesystem::remove_all(tmp);
 }
 
-// The note names both folders whole: where the files are, and which ones are not used.
-TEST(ProgramFolder, NoteNamesTheFolderTheFilesGoTo) {
+// The note names both folders whole: where the files are, which ones are still read from
+// the program's folder, and which ones there are not used.
+TEST(ProgramFolder, NoteNamesTheFolderTheFilesGoToAndWhatIsReadFromWhere) {
     EXPECT_EQ(program_folder_note("/opt/tp", "/opt/tp"), "");
     EXPECT_EQ(program_folder_note("/opt/tp", "/home/ann/.local/share/TavrixPro"),
               "The program's folder /opt/tp cannot be written, so its settings, tests and recordings are kept in "
-              "/home/ann/.local/share/TavrixPro; the files in /opt/tp are not used.");
+              "/home/ann/.local/share/TavrixPro. What was installed with the program is still read from /opt/tp: "
+              "its libraries, its pictures, the demo call and the text table TVP_LOCAL.loc (a library or text table "
+              "in /home/ann/.local/share/TavrixPro is read in its place); settings, tests and recordings in /opt/tp "
+              "are not used.");
 }
 
 }  // namespace
