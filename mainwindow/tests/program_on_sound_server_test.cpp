@@ -216,11 +216,12 @@ TEST_F(ProgramOnSoundServerTest, ARiskTestCapturesThePlayedCallAndScoresItAsTheS
     const auto started = Clock::now();
     w.GUI1_FScommand("STARTTEST", "");
     ASSERT_TRUE(testrun::state().TestRunning);
-    // A witness: a second capture of the line, begun once the server feeds the program's. The
-    // server hands a new capture the line from its next step on (steps of up to two seconds),
-    // so the witness, begun later, gets it from the same step or a later one, however long
-    // this process was kept from running: the program's recording begins no later in the call.
-    ASSERT_TRUE(run_until(10000, [&] { return server_.running_captures() == 1; })) << "the program captures nothing";
+    // The server feeds the program's capture once the test has started. A witness, a second
+    // capture of the line begun after that: the server hands a new capture the line from its
+    // next step on (steps of up to two seconds), so the witness gets it from the same step as
+    // the program's or a later one, however long this process was kept from running. The
+    // program's recording begins no later in the call than the witness's.
+    ASSERT_EQ(server_.running_captures(), 1) << "the test has started, but not the program's capture";
     const fs::path witnessed = dir_.path() / "witness.raw";
     Child witness({"parecord", "--raw", "-d", server_.monitor(), "--rate=11025", "--channels=2", "--format=s16le",
                    "--latency-msec=20", witnessed.string()});
