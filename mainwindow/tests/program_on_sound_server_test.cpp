@@ -220,11 +220,12 @@ TEST_F(ProgramOnSoundServerTest, ARiskTestCapturesThePlayedCallAndScoresItAsTheS
     // capture of the line begun after that: the server hands a new capture the line from its
     // next step on (steps of up to two seconds), so the witness gets it from the same step as
     // the program's or a later one, however long this process was kept from running. The
-    // program's recording begins no later in the call than the witness's.
+    // program's recording begins no later in the call than the witness's. The witness asks for
+    // more latency than the program's capture, so that its start changes nothing on the server.
     ASSERT_EQ(server_.running_captures(), 1) << "the test has started, but not the program's capture";
     const fs::path witnessed = dir_.path() / "witness.raw";
     Child witness({"parecord", "--raw", "-d", server_.monitor(), "--rate=11025", "--channels=2", "--format=s16le",
-                   "--latency-msec=20", witnessed.string()});
+                   "--latency-msec=100", witnessed.string()});
     ASSERT_TRUE(witness.started());
     ASSERT_TRUE(run_until(120000, [&] { return play.finished(); }));
     run_for(1500);  // the call's last words reach the capture and are scored
