@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -29,6 +31,7 @@
 #include "platform/mixer/mixer_choice.h"
 #include "platform/mixer/mixer_device.h"
 #include "platform/mixer/mixer_restore.h"
+#include "testrun/recording_name.h"
 #include "testrun/test_run_state.h"
 
 extern char** environ;
@@ -49,6 +52,23 @@ std::vector<int16_t> samples_of(const fs::path& file) {
     return out;
 }
 
+// Interleaved 16-bit samples of a raw capture file, as parecord --raw writes them.
+std::vector<int16_t> raw_samples_of(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> out(raw.size() / 2);
+    std::memcpy(out.data(), raw.data(), out.size() * 2);
+    return out;
+}
+
+// Frames of two 16-bit channels a recording in progress holds so far: the program writes them
+// block by block after its 46-byte header.
+size_t frames_written(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    return ec || size < 46 ? 0 : static_cast<size_t>(size - 46) / 4;
+}
+
 // Where `part` (frames of two channels) lies in `whole`, checked over its first non-silent
 // stretch; -1 when it lies nowhere.
 long offset_in(const std::vector<int16_t>& whole, const std::vector<int16_t>& part, size_t& first_sound) {
@@ -65,8 +85,7 @@ long offset_in(const std::vector<int16_t>& whole, const std::vector<int16_t>& pa
 }
 
 // How long this process could not run while the watch lived, watched from a thread of its
-// own as how much each 10 ms sleep overslept: the longest stall, and all the stalls of more
-// than 2 ms added up (below that a sleep's ordinary lateness).
+// own as how much each 10 ms sleep overslept: the longest stall.
 class StallWatch {
 public:
     StallWatch() : thread_([this] {
@@ -76,7 +95,6 @@ public:
             std::this_thread::sleep_for(asked);
             const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from - asked).count();
             if (late > longest_) longest_ = late;
-            if (late > 2) total_ += late;
         }
     }) {}
     ~StallWatch() {
@@ -84,12 +102,10 @@ public:
         thread_.join();
     }
     int64_t longest_ms() const { return longest_; }
-    int64_t total_ms() const { return total_; }
 
 private:
     std::atomic<bool> stop_{false};
     std::atomic<int64_t> longest_{0};
-    std::atomic<int64_t> total_{0};
     std::thread thread_;
 };
 
@@ -192,22 +208,43 @@ TEST_F(ProgramOnSoundServerTest, ARiskTestCapturesThePlayedCallAndScoresItAsTheS
     ASSERT_NE(w.FR_Tools(), nullptr) << (w.reports().empty() ? "" : w.reports().front());
     std::vector<Scored> on_server;
     collect_scored(w, on_server);
-    // The call already plays on the line when the test starts, as on a phone call. Until
-    // the server's capture stream is surely under way, the watch measures how long this
-    // process could not run: that time the call plays on before the recording begins.
-    std::optional<StallWatch> watch(std::in_place);
+    // The call already plays on the line when the test starts, as on a phone call.
     Child play({"paplay", "-d", server_.sink(), call_.string()});
     ASSERT_TRUE(play.started());
     run_for(1000);
     w.GUI1_FScommand("RECMODE", "");
-    w.GUI1_FScommand("STARTTEST", "");
     const auto started = Clock::now();
+    w.GUI1_FScommand("STARTTEST", "");
     ASSERT_TRUE(testrun::state().TestRunning);
-    run_for(1500);
-    const double stalled_seconds = static_cast<double>(watch->total_ms()) / 1000;
-    watch.reset();
+    // The server feeds the program's capture once the test has started. A witness, a second
+    // capture of the line begun after that: the server hands a new capture the line from its
+    // next step on (steps of up to two seconds), so the witness gets it from the same step as
+    // the program's or a later one, however long this process was kept from running. The
+    // program's recording begins no later in the call than the witness's. The witness asks for
+    // more latency than the program's capture, so that its start changes nothing on the server.
+    ASSERT_EQ(server_.running_captures(), 1) << "the test has started, but not the program's capture";
+    const fs::path witnessed = dir_.path() / "witness.raw";
+    Child witness({"parecord", "--raw", "-d", server_.monitor(), "--rate=11025", "--channels=2", "--format=s16le",
+                   "--latency-msec=100", witnessed.string()});
+    ASSERT_TRUE(witness.started());
     ASSERT_TRUE(run_until(120000, [&] { return play.finished(); }));
     run_for(1500);  // the call's last words reach the capture and are scored
+    witness.end();
+    const std::vector<int16_t> call = samples_of(call_);
+    const std::vector<int16_t> seen = raw_samples_of(witnessed);
+    size_t first_sound = 0;
+    const long witness_from = offset_in(call, seen, first_sound);
+    ASSERT_GE(witness_from, 0) << "the call is not in the witness's capture";
+    const size_t witness_end = static_cast<size_t>(witness_from) + seen.size();
+    // The program's recording, written block by block, reaches as far into the line as the
+    // witness's before the test ends: however long this process was kept from running, what
+    // the server sent meanwhile is in.
+    const fs::path temp = dir_.path() / testrun::kTempRecordingName;
+    const long temp_from = offset_in(call, samples_of(temp), first_sound);
+    ASSERT_GE(temp_from, 0) << "the call is not in the recording";
+    const auto reached = [&] { return temp_from + 2 * static_cast<long>(frames_written(temp)); };
+    EXPECT_TRUE(run_until(20000, [&] { return reached() >= static_cast<long>(witness_end); }))
+        << "the recording stops short of the witness's";
     dialogs_.answer_file((dir_.path() / "On the server.wav").string());
     const double test_seconds = std::chrono::duration<double>(Clock::now() - started).count();
     w.GUI1_FScommand("ENDTEST", "");
@@ -217,12 +254,10 @@ TEST_F(ProgramOnSoundServerTest, ARiskTestCapturesThePlayedCallAndScoresItAsTheS
     const double analysed_on_server = testrun::state().TestStats[0];
 
     // The recording is the played call, sample for sample, from where the server's stream
-    // began to the call's end, then the line's silence; it holds the whole test but for
-    // the server's start latency.
-    const std::vector<int16_t> call = samples_of(call_);
+    // began to the call's end, then the line's silence: it begins no later in the call than
+    // the witness, ends no sooner, and holds no more than the test lasted.
     const std::vector<int16_t> recorded = samples_of(dir_.path() / "On the server.wav");
     ASSERT_FALSE(recorded.empty());
-    size_t first_sound = 0;
     const long offset = offset_in(call, recorded, first_sound);
     ASSERT_GE(offset, 0) << "the call is not in the recording";
     const size_t played = call.size() - static_cast<size_t>(offset);
@@ -230,14 +265,13 @@ TEST_F(ProgramOnSoundServerTest, ARiskTestCapturesThePlayedCallAndScoresItAsTheS
     EXPECT_TRUE(std::equal(call.begin() + offset, call.end(), recorded.begin())) << "the recording differs from the call";
     EXPECT_TRUE(std::all_of(recorded.begin() + static_cast<long>(played), recorded.end(), [](int16_t v) { return v == 0; }));
     const double recorded_seconds = static_cast<double>(recorded.size()) / 2 / 11025;
-    std::printf("test %.2f s, recorded %.2f s, the call from %.2f s, this process stalled %.2f s at the start\n",
-                test_seconds, recorded_seconds, static_cast<double>(offset) / 2 / 11025, stalled_seconds);
-    // All but the server's start latency (a fresh null sink wakes up to a second late). The
-    // call's start is late by no more than that latency and the time this process was kept
-    // from running meanwhile.
+    const auto seconds = [](long samples) { return static_cast<double>(samples) / 2 / 11025; };
+    std::printf("test %.2f s, recorded %.2f s, the call from %.4f s; the witness's from %.4f s to %.2f s\n",
+                test_seconds, recorded_seconds, seconds(offset), seconds(witness_from),
+                seconds(static_cast<long>(witness_end)));
+    EXPECT_LE(offset, witness_from) << "the recording begins later in the call than a capture started after it";
+    EXPECT_GE(static_cast<size_t>(offset) + recorded.size(), witness_end) << "the recording ends before the witness's";
     EXPECT_LE(recorded_seconds, test_seconds + 0.2);
-    EXPECT_GE(recorded_seconds, test_seconds - 2.0);
-    EXPECT_LT(static_cast<double>(offset) / 2 / 11025, 2.5 + stalled_seconds);
 
     EXPECT_GT(analysed_on_server, 10);
     EXPECT_EQ(static_cast<double>(on_server.size()), analysed_on_server);

@@ -132,6 +132,13 @@ public:
     bool sink_muted() const { return output_of("pactl get-sink-mute " + sink_).find("yes") != std::string::npos; }
     int source_volume_percent() const { return percent_of(output_of("pactl get-source-volume " + monitor())); }
     bool source_muted() const { return output_of("pactl get-source-mute " + monitor()).find("yes") != std::string::npos; }
+    // How many capture streams the server feeds now (connected and not corked).
+    int running_captures() const {
+        const std::string list = output_of("LC_ALL=C pactl list source-outputs");
+        int n = 0;
+        for (size_t at = list.find("Corked: no"); at != std::string::npos; at = list.find("Corked: no", at + 1)) ++n;
+        return n;
+    }
 
 private:
     static int percent_of(const std::string& text) {
