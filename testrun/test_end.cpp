@@ -81,7 +81,7 @@ Naming name_recording(mainform::MainForm& main, const std::string& temp) {
         }
         // A name the test database could not list is refused before the recording moves.
         if (const auto lacking = platform::records::first_character_lacking(chosen)) {
-            platform::ui::MsgBox(text(kTextNameOutOfCodePage) + "\"" + *lacking + "\" (code page " +
+            platform::ui::MsgBox(text(151) + "\n\n" + text(kTextNameOutOfCodePage) + "\"" + *lacking + "\" (code page " +
                                      std::to_string(platform::records::ansi_code_page_number()) + ").\n\n" +
                                      text(kTextKeptAs) + temp,
                                  platform::ui::msgbox::Critical, text(2));
