@@ -107,6 +107,7 @@ std::string redirect_mark(const RecordingMark& mark, const fs::path& recording) 
 }
 
 fs::path set_mark_aside(const fs::path& mark) {
+    if (set_aside_number(mark) > 0) return mark;  // aside already
     const fs::path folder = mark.parent_path();
     int next = 1;
     std::error_code ec;

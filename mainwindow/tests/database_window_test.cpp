@@ -624,6 +624,8 @@ TEST_F(KeptRecordingTest, OneThatCannotBeEnteredStaysAndTheBoxSaysWhy) {
         ASSERT_FALSE(kept.empty());
         EXPECT_EQ(read_whole_file(kept), recorded);
         EXPECT_EQ(read_whole_file(folder / kTestDatabaseFileName), database);
+        // Its mark stays only where a later write can enter it.
+        EXPECT_EQ(testrun::marks_in(folder).size(), c.limit_file_size ? 1u : 0u);
         ASSERT_EQ(boxes_.shown().size(), 1u);
         const std::string& told = boxes_.last().prompt;
         EXPECT_NE(told.find("kept as \"" + kept.string() + "\". " + c.why), std::string::npos) << told;

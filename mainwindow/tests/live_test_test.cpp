@@ -14,6 +14,7 @@
 #include "platform/records/file_replace.h"
 #include "platform/ui/fake_common_dialog.h"
 #include "testrun/msg_look.h"
+#include "testrun/recording_mark.h"
 #include "testrun/test_run_state.h"
 
 namespace mainwindow {
@@ -296,6 +297,23 @@ TEST_F(LiveTestTest, TheRecordingIsNamedWithoutReplacingAnyFile) {
     dialogs_.cancel_file();
     command("ENDTEST");
     EXPECT_TRUE(fs::exists(temp_wav()));
+}
+
+// The program's end while the naming dialog waits (a signal, the desktop's log-out) is no
+// Cancel of the user's: the recording stays marked, so that the next start keeps it.
+TEST_F(LiveTestTest, AnEndWhileTheNamingDialogWaitsLeavesTheRecordingMarked) {
+    load();
+    command("RECMODE");
+    command("STARTTEST");
+    std::ofstream(temp_wav()) << "RIFF recording";
+    dialogs_.while_open([&] { window_->end_now(); });
+    dialogs_.cancel_file();
+    command("ENDTEST");
+    EXPECT_FALSE(f().loaded());
+    EXPECT_EQ(ended_, 1);
+    EXPECT_TRUE(fs::exists(temp_wav()));
+    EXPECT_TRUE(fs::exists(testrun::recording_mark(temp_wav())));
+    EXPECT_NE(f().LabelEffect1.Label1.Caption(), text(353));
 }
 
 // A name the test database could not list is refused before the recording moves, and the

@@ -85,6 +85,7 @@ TEST(RecordingNameTest, AMarkedRecordingIsKeptUnderANewNameAtTheNextStart) {
     // test's; the recording keeps its name.
     const std::filesystem::path aside = set_mark_aside(second.mark);
     EXPECT_EQ(aside.filename(), "Unentered recording 1.open");
+    EXPECT_EQ(set_mark_aside(aside), aside);
     mark_recording(temp, "20 Dec 2026, 08:00:00");
     const std::vector<RecordingMark> both = marks_in(dir.path());
     ASSERT_EQ(both.size(), 2u);
