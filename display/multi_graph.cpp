@@ -283,8 +283,10 @@ double MultiGraph::scale_of(int g, double band) const {
 }
 
 double MultiGraph::y_of(int g, double band, const Variant& v, double scale) const {
-    // The bottom of the scale sits on the band's bottom line.
-    return double(g) * band - (cdbl(v) - cdbl(prop(g, col::Min))) * scale;
+    // The scale's bottom only narrows the scale: a value rises from the band's bottom line by
+    // all of itself, so a graph's low values (the calibration's first segments) stay in its
+    // own band, and only values near the top reach a little into the band above.
+    return double(g) * band - cdbl(v) * scale;
 }
 
 void MultiGraph::draw_level(int column, const Variant& level, Colour colour) {
@@ -306,7 +308,7 @@ void MultiGraph::plot(const Variant& v) {
     rn.step([&] { scale = scale_of(g, band_height_); });
     // The first piece after a reset rises from the band's bottom line.
     Variant previous{int16_t{0}};
-    rn.step([&] { previous = n > 0 ? graph_values_.get({n - 1, g}) : prop(g, col::Min); });
+    if (n > 0) rn.step([&] { previous = graph_values_.get({n - 1, g}); });
     Colour pen = kBlack;
     rn.step([&] { pen = Colour(clng(prop(g, col::Pen))); });
     int16_t width = 1;
@@ -453,7 +455,8 @@ Variant MultiGraph::PrintGraphs(const Variant&, const Variant& Left, const Varia
         const double frame_top = top + double(g - 1) * bh + 100;
         // A band whose scale cannot be formed keeps the one of the band before it.
         rn.step([&] { scale = scale_of(g, bh); });
-        auto at = [&](const Variant& v) { return b - (cdbl(v) - cdbl(prop(g, col::Min))) * scale; };
+        // The screen's vertical mapping, on the band's bottom b.
+        auto at = [&](const Variant& v) { return b - cdbl(v) * scale; };
 
         rn.step([&] { p->DrawWidth = 5; });
         rn.step([&] { p->ForeColor = kBlack; });

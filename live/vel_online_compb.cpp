@@ -43,6 +43,11 @@ platform::ui::CommandButton& button(platform::ui::Control& face, const char* nam
 }
 bool checked(const platform::ui::CheckBox& c) { return c.Value() == 1; }
 
+// Characters of a text, as a text box counts its selection.
+int32_t text_length(const std::string& text) {
+    return int32_t(std::count_if(text.begin(), text.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; }));
+}
+
 // A cell's number: the leading decimal number of its text, rounded half to even.
 int32_t cell_number(const std::string& text) { return platform::basic::clng(platform::basic::val(text)); }
 
@@ -148,6 +153,9 @@ VelOnlineCompb::VelOnlineCompb(std::unique_ptr<WaveIn> capture, Libraries librar
         setval.Row = row;
         setval.Col = col;
         tconfig.Text = setval.TextMatrix(row, col);
+        // The value stands selected, so that what the user types replaces it.
+        tconfig.SelStart = 0;
+        tconfig.SelLength = text_length(tconfig.Text());
         tconfig.SetFocus();
     });
     tconfig.Change.connect([this] { setval.SetTextMatrix(setval.Row(), setval.Col(), tconfig.Text()); });

@@ -162,8 +162,8 @@ std::string EZloc_CTL::SFind(int32_t LOCID) {
     return text;
 }
 
-std::string EZloc_CTL::LoadLocalFile(const std::string& FileName) {
-    std::string failure = load_loc_file(FileName, ez2_mod());
+std::string EZloc_CTL::LoadLocalFile(const std::string& FileName, LocFileReach* reach) {
+    std::string failure = load_loc_file(FileName, ez2_mod(), reach);
     Text1.Text = FileName;
     return failure;
 }

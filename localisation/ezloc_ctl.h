@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "localisation/ez2_mod.h"
+#include "localisation/loc_file.h"
 #include "localisation/loc_tool.h"
 #include "platform/ui/command_button.h"
 #include "platform/ui/form.h"
@@ -33,8 +34,9 @@ public:
                      std::string& LText);
     // Text LOCID alone; error 9 for a number outside 0..1000.
     std::string SFind(int32_t LOCID);
-    // "" on success, otherwise the description of the last failure.
-    std::string LoadLocalFile(const std::string& FileName);
+    // "" on success, otherwise the description of the last failure; `reach`, when given,
+    // says how far the file was read.
+    std::string LoadLocalFile(const std::string& FileName, LocFileReach* reach = nullptr);
     // An empty FileName is replaced, in the caller's variable too, by the panel's file name.
     // "" on success, otherwise the description of the failure; nothing is written then.
     std::string SaveLocalFile(std::string& FileName);

@@ -16,8 +16,10 @@ std::unique_ptr<FrEzloc>& instance() {
     static std::unique_ptr<FrEzloc> window;
     return window;
 }
-// Follows the failure in the last box when no table could be read.
+// Follows the failure in the last box: no table could be read at all, or one ended early.
 constexpr const char* kBuiltinTextsNote = "\r\nThe program shows its built-in English texts instead.";
+constexpr const char* kBuiltinRestNote =
+    "\r\nThe program keeps the texts the file holds and shows its built-in English texts for the rest.";
 
 void tell_error(const std::string& failure) {
     programstate::tell_user(programstate::UserNote::in_own_box("ERROR:" + failure, platform::ui::msgbox::OKOnly));
@@ -57,9 +59,10 @@ void FrEzloc::Form_Load() {
     const std::filesystem::path installed = installed_table_folder() / "TVP_LOCAL.loc";
     std::filesystem::path path = installed;
     std::string failure;
+    LocFileReach reach;
     try {
         path = table_path(platform::basic::program_folder(), installed_table_folder());
-        failure = EZloc1.LoadLocalFile(path.string());
+        failure = EZloc1.LoadLocalFile(path.string(), &reach);
     } catch (const platform::basic::Error& e) {
         // No program folder at all: the same report as an unreadable file.
         failure = e.what();
@@ -67,18 +70,19 @@ void FrEzloc::Form_Load() {
     if (failure.empty()) return;
     // Each failure is told the program's one way: at start-up the load runs hidden behind the
     // splash, and a box shown from here would be covered by the main window once it shows.
-    // The program folder's table failed: the default table beside the program instead.
+    // The program folder's table could not be read at all: the default table beside the
+    // program instead.
     std::error_code ec;
-    if (path != installed && std::filesystem::exists(installed, ec)) {
-        const std::string again = EZloc1.LoadLocalFile(installed.string());
+    if (!reach.opened && path != installed && std::filesystem::exists(installed, ec)) {
         tell_error(failure);
-        if (again.empty()) return;
-        failure = again;
+        failure = EZloc1.LoadLocalFile(installed.string(), &reach);
+        if (failure.empty()) return;
     }
-    // No table read whole: the texts built into the program, so that every window keeps its
-    // words (its commands, its Exit) rather than a table cut short or none.
-    load_builtin_tables(ez2_mod());
-    tell_error(failure + kBuiltinTextsNote);
+    // A table that ends early keeps the entries it holds, so a translation cut short keeps
+    // its words up to the cut; the texts built into the program give every entry it does not
+    // reach (all of them when no table could be read), so every window keeps its commands.
+    fill_unreached_from_builtin(ez2_mod(), reach);
+    tell_error(failure + (reach.header ? kBuiltinRestNote : kBuiltinTextsNote));
 }
 
 FrEzloc& FR_EZLOC() {

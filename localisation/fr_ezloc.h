@@ -1,9 +1,9 @@
 // FR_EZLOC, the hidden window that hosts the one localisation component. The first reference
 // creates it hidden, and its load reads TVP_LOCAL.loc from the program's folder; a failure is
 // told in an "ERROR:" box that names the file (at start-up once the main window shows, over
-// it) and the default table installed beside the program is read at once instead, so the
-// windows still have their texts. When no table reads whole, the default table built into the
-// program serves, and the box says so.
+// it). A table that cannot be read at all gives way to the default table installed beside the
+// program. A table that ends early keeps the entries it holds, and the default table built
+// into the program gives the rest (all of it when no table could be read); the box says so.
 #pragma once
 
 #include <filesystem>

@@ -75,7 +75,8 @@ platform::records::Bytes encode_loc_file(const Ez2Mod& t) {
     return w.take();
 }
 
-std::string load_loc_file(const std::filesystem::path& path, Ez2Mod& t) {
+std::string load_loc_file(const std::filesystem::path& path, Ez2Mod& t, LocFileReach* reach_out) {
+    LocFileReach reach;
     std::string last_error;
     std::unique_ptr<RecordReader> reader;
     // Each step runs even when an earlier one failed; once the reader failed it stays failed.
@@ -92,6 +93,7 @@ std::string load_loc_file(const std::filesystem::path& path, Ez2Mod& t) {
     try {
         // The whole path in every failure, so the box that tells it says which file to mend.
         reader = std::make_unique<RecordReader>(platform::records::read_whole_file(path), path.string());
+        reach.opened = true;
     } catch (const Error& e) {
         last_error = e.what();
     }
@@ -100,18 +102,26 @@ std::string load_loc_file(const std::filesystem::path& path, Ez2Mod& t) {
         std::array<std::string, kLocHeaderCount> header;
         for (std::string& s : header) s = r.read_string();
         t.LocHeader = std::move(header);
+        reach.header = true;
     });
 
     t.LocTable.fill({});
     step([&](RecordReader& r) {
-        for (LocRecord& rec : t.LocTable) rec = read_loc_record(r);
+        for (LocRecord& rec : t.LocTable) {
+            rec = read_loc_record(r);
+            ++reach.texts;
+        }
     });
 
     t.RtfTable.fill({});
     step([&](RecordReader& r) {
-        for (RtfRecord& rec : t.RtfTable) rec = read_rtf_record(r);
+        for (RtfRecord& rec : t.RtfTable) {
+            rec = read_rtf_record(r);
+            ++reach.documents;
+        }
     });
 
+    if (reach_out) *reach_out = reach;
     return last_error;
 }
 

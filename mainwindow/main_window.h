@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,9 @@ private:
     bool test_changing_ = false;  // a test is starting or ending
     std::vector<std::string> reports_;
     std::deque<std::string> waiting_reports_;
+    // The message table as it stood before the editor's first refused Close & Save, until
+    // the editor closes.
+    std::optional<testrun::MessageTable> table_before_refused_save_;
     // The note on the strip: shooting in, then standing, while the strip's takeover count
     // is the one it left.
     enum class NoteStage { None, Shooting, Standing };

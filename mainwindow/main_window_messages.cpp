@@ -1,6 +1,7 @@
 // The message table editor Pic_PNL(7): a click on a caption cell puts it into the edit box,
 // typing there changes the cell, a click on a colour cell asks for a colour, and Close & Save
-// takes the grid into the message table and writes TVXcol.INI.
+// takes the grid into the message table and writes TVXcol.INI. A save that is refused asks
+// whether to close the editor all the same, losing the edits.
 #include "mainwindow/main_window.h"
 
 #include "localisation/fr_ezloc.h"
@@ -16,6 +17,7 @@ namespace mainwindow {
 namespace {
 
 constexpr int32_t kTextColoursNotSaved = 361;
+constexpr int32_t kTextCloseWithoutSaving = 363;
 
 std::string text(int32_t n) {
     try {
@@ -63,6 +65,7 @@ void MainWindow::Txt_NewMsg_Change() {
 void MainWindow::Label13_Click() {
     testrun::MessageTable& table = testrun::state().MsgTable;
     ui::FlexGrid& g = form.Grid1;
+    const testrun::MessageTable before = table;
     // Cell by cell through the current cell, so the editor opens again on the last colour.
     for (int32_t i = 1; i <= 18; ++i) {
         g.Row = i;
@@ -74,12 +77,19 @@ void MainWindow::Label13_Click() {
     try {
         write_message_table(platform::basic::program_folder(), table);
     } catch (const platform::basic::Error& e) {
-        // The table holds the new rows already; the file keeps its old ones. The panel stays
-        // so the user can try again.
-        platform::ui::MsgBox(text(kTextColoursNotSaved) + " (" + e.what() + ")", platform::ui::msgbox::Exclamation,
-                             text(2));
-        return;
+        // The table holds the new rows already; the file keeps its old ones. The rows the
+        // table held before the first refused save are what closing without saving puts back.
+        if (!table_before_refused_save_) table_before_refused_save_ = before;
+        const std::string refused = text(kTextColoursNotSaved) + " (" + e.what() + ").";
+        tell({{}, refused});  // the error stream and the debug trace; the box asks below
+        namespace mb = platform::ui::msgbox;
+        if (platform::ui::MsgBox(form, refused + text(kTextCloseWithoutSaving), mb::YesNo | mb::Exclamation | mb::DefaultButton2,
+                                 text(2)) != mb::Yes)
+            return;
+        table = *table_before_refused_save_;
+        fill_message_grid(table, g);
     }
+    table_before_refused_save_.reset();
     form.Pic_PNL(7).Visible = false;
 }
 

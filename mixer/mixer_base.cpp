@@ -1,5 +1,6 @@
 #include "mixer/mixer_base.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "mixer/ctrl_type_name.h"
@@ -500,10 +501,11 @@ std::string MixerBase::LoadDefinitions(bool ignore_file) {
         });
     }
     std::string write_failure;
+    std::vector<int32_t> unfit;
     if (accepted) {
         // A file from another card names strips or items this one lacks: such an entry is
         // not set for this run, and the file stays as it is.
-        unset_unfit_entries(defs_, facts);
+        unfit = unset_unfit_entries(defs_, facts);
     } else {
         define_automatically(defs_, facts);
         try {
@@ -512,14 +514,28 @@ std::string MixerBase::LoadDefinitions(bool ignore_file) {
             write_failure = e.what();
         }
     }
-    rn.step([&] { report_unset(); });
+    rn.step([&] { report_unfit(path, unfit); });
+    rn.step([&] { report_unset(unfit); });
     rn.step([&] { fill_definitions_grid(); });
     return write_failure;
 }
 
-void MixerBase::report_unset() {
+void MixerBase::report_unfit(const std::filesystem::path& path, const std::vector<int32_t>& unfit) {
+    if (unfit.empty()) return;
+    std::string names;
+    for (const int32_t f : unfit) names += (names.empty() ? "" : ", ") + std::string(kFunctionNames[size_t(f)]);
+    programstate::tell_user(programstate::UserNote::in_own_box(
+        "The mixer definitions stored in '" + path.string() +
+            "' name controls or items that this sound card lacks, so these functions are not set for this run: " +
+            names + ". The file is kept as it is.",
+        ui::msgbox::Exclamation | ui::msgbox::OKOnly, "Veltrand's Mixer"));
+}
+
+void MixerBase::report_unset(const std::vector<int32_t>& told) {
     for (int32_t f = 0; f < 12; ++f) {
         if (defs_[size_t(f)][1] != kNotSet) continue;
+        // A function unset because the stored file does not fit this card is told above.
+        if (std::find(told.begin(), told.end(), f) != told.end()) continue;
         // Told the program's one way: at start-up the mixer loads hidden behind the splash,
         // and a box shown from here would be covered by the main window once it shows.
         programstate::tell_user(programstate::UserNote::in_own_box(

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -129,7 +130,10 @@ private:
     // failure of that save, "" when it went well.
     std::string LoadDefinitions(bool ignore_file = false);
     void fill_definitions_grid();
-    void report_unset();
+    // Names the functions that a stored file's entries left unset on this card.
+    void report_unfit(const std::filesystem::path& path, const std::vector<int32_t>& unfit);
+    // The box for functions that are not set, leaving out those already told.
+    void report_unset(const std::vector<int32_t>& told);
     std::vector<StripFacts> strip_facts();
     void mark_all_unset();
     // One write through the definitions; 1 means on only where told so.
@@ -149,9 +153,9 @@ private:
     void Command3_Click();
     // A box's text as a whole number, or nothing.
     static std::optional<int32_t> whole_number(const std::string& text);
-    // The panel's checks of a control index and item; the message when they do not hold.
-    std::string check_entry(const std::string& control_text, const std::string& item_text, int32_t& control,
-                            int32_t& item);
+    // A refusal or a failed write of the pages, in a box of the panel's own, through the
+    // program's notes.
+    static void tell_panel_problem(const std::string& text, const char* title = "Veltrand's Mixer");
 
     int32_t hMixer_ = 0;
     int32_t mixer_result_ = 0;

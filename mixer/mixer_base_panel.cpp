@@ -7,8 +7,10 @@
 #include "platform/basic/number_text.h"
 #include "platform/basic/program_folder.h"
 #include "platform/basic/resume_next.h"
+#include "platform/basic/rounding.h"
 #include "platform/records/file_replace.h"
 #include "platform/ui/message_box.h"
+#include "programstate/user_note.h"
 
 namespace mixer {
 
@@ -71,40 +73,29 @@ std::optional<int32_t> MixerBase::whole_number(const std::string& text) {
     return static_cast<int32_t>(*v);
 }
 
-std::string MixerBase::check_entry(const std::string& control_text, const std::string& item_text, int32_t& control,
-                                   int32_t& item) {
-    const std::string strips = "The control number must be one of the strips 0.." + dec(last_ctrl_index_) + ".";
-    const auto c = whole_number(control_text);
-    if (!c) return strips;
-    const auto i = whole_number(item_text);
-    const std::vector<StripFacts> facts = strip_facts();
-    if (!i || (*i != kNotSet && *i != kWholeControl && (*i < 0))) return "The item must be -2, -1 or an item of that control.";
-    if (*i != kNotSet && (*c < 0 || *c > last_ctrl_index_ || *c >= int32_t(facts.size()))) return strips;
-    if (!entry_fits(*c, *i, facts)) return "The item must be -2, -1 or an item of that control.";
-    control = *c;
-    item = *i;
-    return {};
+void MixerBase::tell_panel_problem(const std::string& text, const char* title) {
+    // Logged as every note of the program is, so that a refusal or a failed write can be read
+    // again in the debug trace and on the error stream.
+    programstate::tell_user(programstate::UserNote::in_own_box(text, ui::msgbox::Exclamation, title));
 }
 
 void MixerBase::Command4_Click() {
     const int32_t f = Combo2.ListIndex();
-    if (f < 0 || f >= kSlots) {
-        ui::MsgBox("Choose a function first.", ui::msgbox::Exclamation, kMixerTitle);
-        return;
-    }
-    int32_t control = 0, item = 0;
-    if (const std::string problem = check_entry(Text2(0).Text(), Text2(1).Text(), control, item); !problem.empty()) {
-        ui::MsgBox(problem, ui::msgbox::Exclamation, kMixerTitle);
-        return;
-    }
-    defs_[size_t(f)] = {control, item};
+    if (f < 0 || f >= kSlots) return tell_panel_problem("The definition was not saved: choose a function first.");
+    // Any whole number is kept: an entry that names no control of this card does nothing,
+    // and the next start leaves it unset.
+    const auto control = whole_number(Text2(0).Text());
+    const auto item = whole_number(Text2(1).Text());
+    if (!control || !item)
+        return tell_panel_problem("The definition of " + Combo2.List(f) +
+                                  " was not saved: the control number and the item must each be a whole number.");
+    defs_[size_t(f)] = {*control, *item};
     const auto path = platform::basic::program_folder() / kDefinitionsFileName;
     try {
         platform::records::replace_file(path, definitions_bytes(defs_));
     } catch (const std::exception& e) {
-        ui::MsgBox("The definitions could not be saved to '" + path.string() + "': " + e.what() +
-                       ". The new definition serves until the program ends.",
-                   ui::msgbox::Exclamation, kMixerTitle);
+        tell_panel_problem("The definitions could not be saved to '" + path.string() + "': " + e.what() +
+                           ". The new definition serves until the program ends.");
     }
     fill_definitions_grid();
 }
@@ -118,18 +109,17 @@ void MixerBase::Command5_Click() {
     // write fails the old file stays.
     const std::string failure = LoadDefinitions(true);
     if (!failure.empty())
-        ui::MsgBox("The worked-out definitions could not be saved to '" +
-                       (platform::basic::program_folder() / kDefinitionsFileName).string() + "': " + failure +
-                       ". The old file is left as it was; the new definitions serve until the program ends.",
-                   ui::msgbox::Exclamation, "MIXER SETTINGS");
+        tell_panel_problem("The worked-out definitions could not be saved to '" +
+                               (platform::basic::program_folder() / kDefinitionsFileName).string() + "': " + failure +
+                               ". The old file is left as it was; the new definitions serve until the program ends.",
+                           "MIXER SETTINGS");
 }
 
 void MixerBase::Command6_Click(int16_t index) {
-    int32_t control = 0, item = 0;
-    if (const std::string problem = check_entry(Text2(0).Text(), Text2(1).Text(), control, item); !problem.empty()) {
-        ui::MsgBox(problem, ui::msgbox::Exclamation, kMixerTitle);
-        return;
-    }
+    // A box is read for its leading number, 0 when it has none, rounded half to even: "2abc"
+    // tests strip 2 and "3.5" strip 4. A strip or item the card lacks is not written.
+    int32_t control = platform::basic::clng(platform::basic::val(Text2(0).Text()));
+    int32_t item = platform::basic::clng(platform::basic::val(Text2(1).Text()));
     int32_t value = index;
     SetCtrlValue(control, item, value);
 }
@@ -154,8 +144,7 @@ void MixerBase::Command3_Click() {
     try {
         platform::records::replace_file(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     } catch (const std::exception& e) {
-        ui::MsgBox("The support file '" + path.string() + "' could not be written: " + e.what(),
-                   ui::msgbox::Exclamation, kMixerTitle);
+        tell_panel_problem("The support file '" + path.string() + "' could not be written: " + e.what());
         return;
     }
     ui::MsgBox("Support file created.", ui::msgbox::OKOnly, kMixerTitle);

@@ -35,7 +35,9 @@ std::vector<RankedIssue> rank_issues(const std::vector<RankedIssue>& rows) {
     std::vector<RankedIssue> ranked = rows;
     std::stable_sort(ranked.begin(), ranked.end(), [](const RankedIssue& a, const RankedIssue& b) {
         if (a.score != b.score) return a.score > b.score;
-        return a.row < b.row;
+        // The hidden list orders equal scores by the text of their entries, and the walk
+        // reads it from the end: row 3 before row 12, row 10 before row 1.
+        return issue_list_entry(a.score, a.row) > issue_list_entry(b.score, b.row);
     });
     return ranked;
 }

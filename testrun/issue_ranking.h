@@ -24,8 +24,9 @@ struct RankedIssue {
     double score = 0;
 };
 
-// The rows in rank order: the higher score first, the lower row first between equal scores.
-// Scores are compared as numbers, so negative and six-digit scores take their places too.
+// The rows in rank order: the higher score first; between equal scores, the row whose number
+// sorts last as text first (3 before 12, 10 before 1). Scores are compared as numbers, so
+// negative and six-digit scores take their places too.
 std::vector<RankedIssue> rank_issues(const std::vector<RankedIssue>& rows);
 
 // Fills Grid_Issues columns 1..7 from the per-issue statistics (a row the statistics do not

@@ -9,6 +9,12 @@
 //   issues    the issue-list panel (front panel) notes    the notes panel (front panel)
 //   debug     the debug view (Shift + right click on the wave picture)
 //   messages  the message editor (Shift + right click on the decision caption)
+//   save-messages  the message editor's Close & Save; then tells whether the editor is
+//             still open ("message editor open" or "message editor closed")
+//   print-report  the report's Print Report (the report is on show once a test ended)
+//   print-notes  the notes panel's Print button
+//   answer:B  the next box that offers a button with the text B is answered with it (its
+//             access mark left out: "answer:Yes"); other boxes get their default button
 //   end:menu  Test Options > Exit              end:exit  the front panel's EXIT button
 //   end:close the main window's close box      end:term  SIGTERM
 //   record    the front panel's Recording toggle   start     the front panel's START TEST
@@ -89,6 +95,12 @@ T* control(ui::Control* in, const char* name, int16_t index = ui::kNoIndex) {
 void press(ui::VisualControl* c) {
     c->user_mouse_down(kLeft, 0, 10, 10);
     c->user_mouse_up(kLeft, 0, 10, 10);
+}
+
+// The same on a label whose handler is its Click, as the view raises it after the release.
+void click(ui::VisualControl* c) {
+    press(c);
+    c->user_click();
 }
 
 class Driver : public QObject {
@@ -202,6 +214,11 @@ private:
         say("box: " + box->text().toStdString());
         QAbstractButton* b = box->defaultButton();
         if (!b && !box->buttons().isEmpty()) b = box->buttons().first();
+        for (QAbstractButton* offered : box->buttons()) {
+            if (answer_.empty() || offered->text().remove('&').toStdString() != answer_) continue;
+            b = offered;
+            answer_.clear();
+        }
         if (b) b->click();
         return true;
     }
@@ -265,6 +282,22 @@ private:
             auto* l = control(&main, "LBL_MSGx", 0);
             if (!l) return step_failed(step, "no decision caption");
             l->user_mouse_down(kRight, kShift, 10, 10);
+        } else if (step == "save-messages") {
+            auto* l = control(&main, "Label13");
+            if (!l || !l->shown()) return step_failed(step, "no Close & Save on show");
+            click(l);
+            auto* editor = control(&main, "Pic_PNL", 7);
+            say(editor && editor->Visible() ? "message editor open" : "message editor closed");
+        } else if (step == "print-report") {
+            auto* l = control(&main, "Label10");
+            if (!l || !l->shown()) return step_failed(step, "no Print Report on show");
+            click(l);
+        } else if (step == "print-notes") {
+            auto* bar = control<ui::Toolbar>(&main, "Toolbar1");
+            if (!bar || !bar->shown()) return step_failed(step, "no notes toolbar on show");
+            bar->user_click_button("Print");
+        } else if (step.rfind("answer:", 0) == 0) {
+            answer_ = step.substr(7);
         } else if (step == "end:menu") {
             auto* m = control<ui::Menu>(&main, "MNU_END");
             if (!m) return step_failed(step, "no menu item");
@@ -422,6 +455,7 @@ private:
     std::deque<std::string> steps_;
     std::string name_;  // the recording's name for a save dialog
     QPointer<QFileDialog> told_dialog_;  // the dialog said to be up, while it is there
+    std::string answer_;  // the button the next box that offers it is answered with
     bool in_step_ = false;
     int wait_ticks_ = 0;
     std::string play_node_;  // the recording the play step chooses

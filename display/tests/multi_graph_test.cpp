@@ -93,9 +93,9 @@ TEST_F(MultiGraphTest, ConfiguringLaysOutBandsLinesAndTitles) {
     EXPECT_EQ(ops[3].y1, 2 * bh);
     EXPECT_EQ(ops[3].x2, 2000.0f);
 
-    // Graph 1's base line: 100 on a 30..300 scale, measured from the band's bottom.
+    // Graph 1's base line: 100 on a 30..300 scale, 100 x scale above the band's bottom.
     const DrawOp& base = ops[4];
-    EXPECT_NEAR(base.y1, bh - (100 - 30) * bh / 270, 1e-3);
+    EXPECT_NEAR(base.y1, bh - 100 * bh / 270, 1e-3);
     EXPECT_EQ(base.colour, RGB(0, 0, 0));
     EXPECT_EQ(ops[5].colour, RGB(255, 0, 50));
     EXPECT_EQ(graph.GraphTitles().size(), 3u);
@@ -106,22 +106,35 @@ TEST_F(MultiGraphTest, ConfiguringLaysOutBandsLinesAndTitles) {
     EXPECT_FLOAT_EQ(title2.y1, bh);
 }
 
-TEST_F(MultiGraphTest, ValuesMapFromTheScaleBottomToTheBandTop) {
-    configure(graph, {{30, 300, 100, 150, 200}, {0, 0, 0, 0, 0}});
+// The scale's bottom only narrows the scale: a value stands its whole size above the band's
+// bottom line, so the RISK graphs' calibration values (0 to 5) stay inside their own band.
+TEST_F(MultiGraphTest, ValuesRiseFromTheBandsBottomLineByTheirWholeSize) {
+    configure(graph, {{30, 300, 100, 70, 130}, {0, 0, 0, 0, 0}});
     const float bh = graph.BandHeight();
-    feed(graph, {30, 7});
-    EXPECT_NEAR(graph.Pic_foil.display_list()[graph.Pic_foil.display_list().size() - 2].y2, bh, 1e-3);
+    const double scale = bh / 270.0;
+    auto piece_of_graph_1 = [&] {
+        const auto& ops = graph.Pic_foil.display_list();
+        return ops[ops.size() - 2];
+    };
+    feed(graph, {0, 7});
+    EXPECT_NEAR(piece_of_graph_1().y2, bh, 1e-3);
     // A graph without a scale draws on its bottom line, and still keeps the value.
     EXPECT_NEAR(last_line(graph).y2, 2 * bh, 1e-3);
     EXPECT_EQ(graph.GraphValues().get({0, 2}), d(7));
 
-    feed(graph, {300, 8});
-    const auto& ops = graph.Pic_foil.display_list();
-    const DrawOp& piece = ops[ops.size() - 2];
+    feed(graph, {5, 8});
+    DrawOp piece = piece_of_graph_1();
     EXPECT_EQ(piece.x1, 0.0f);
     EXPECT_EQ(piece.x2, 1.0f);
     EXPECT_NEAR(piece.y1, bh, 1e-3);
-    EXPECT_NEAR(piece.y2, 0, 1e-3);
+    EXPECT_NEAR(piece.y2, bh - 5 * scale, 1e-3);
+    EXPECT_LT(piece.y2, bh);  // above the band's bottom line, inside band 1
+
+    feed(graph, {30, 8});
+    EXPECT_NEAR(piece_of_graph_1().y2, bh - 30 * scale, 1e-3);
+    // 300 reaches a ninth of a band above the band's top.
+    feed(graph, {300, 8});
+    EXPECT_NEAR(piece_of_graph_1().y2, -bh / 9, 1e-3);
 
     graph.SelGraph = 2;
     EXPECT_EQ(error_of([&] { graph.BPlevel = d(1); }), 11);
@@ -371,10 +384,10 @@ TEST_F(PrintGraphsTest, FramesLinesTitlesAndTracesFillTheBlock) {
     EXPECT_EQ(band2[0].width, 5);
     EXPECT_EQ(band2[1].y2, 1100.0f);
     EXPECT_EQ(band2[3].y1, 1100.0f);
-    // Base line at 70 on a 20..120 scale: half way up the band.
+    // Base line at 70 on a 20..120 scale: 70 x scale above the band's bottom, as on screen.
     EXPECT_EQ(band2[4].width, 2);
     EXPECT_EQ(band2[4].colour, RGB(0, 0, 0));
-    EXPECT_FLOAT_EQ(band2[4].y1, float(2000 - (70 - 20) * bh / 100));
+    EXPECT_FLOAT_EQ(band2[4].y1, float(2000 - 70 * bh / 100));
     EXPECT_EQ(band2[5].colour, RGB(125, 0, 0));
     // Trace: dx = 3000 / 4, points at 400, 1150, 1900 and 2650.
     EXPECT_EQ(band2[7].x1, 400.0f);
@@ -382,7 +395,7 @@ TEST_F(PrintGraphsTest, FramesLinesTitlesAndTracesFillTheBlock) {
     EXPECT_EQ(band2[9].x2, 2650.0f);
     EXPECT_EQ(band2[7].width, 3);
     EXPECT_EQ(band2[7].colour, RGB(0, 0, 200));
-    EXPECT_FLOAT_EQ(band2[7].y1, float(2000 - (30 - 20) * bh / 100));
+    EXPECT_FLOAT_EQ(band2[7].y1, float(2000 - 30 * bh / 100));
     EXPECT_EQ(l[7].colour, RGB(0, 128, 0));
     EXPECT_EQ(l[27].colour, RGB(0, 0, 0));  // graph 3 has no pen colour of its own
 
@@ -408,6 +421,38 @@ TEST_F(PrintGraphsTest, FramesLinesTitlesAndTracesFillTheBlock) {
     platform::ui::printer().EndDoc();
     ASSERT_EQ(service.jobs().size(), 1u);
     EXPECT_EQ(service.last().pages.size(), 1u);
+}
+
+// The page maps values as the screen does: a RISK band's lines at their levels above its
+// bottom, and the calibration's first segments (values 0 to 5) inside the band's own frame.
+TEST_F(PrintGraphsTest, ARiskBandsLinesAndCalibrationPointsStandInItsOwnFrame) {
+    const Scale risk{30, 300, 100, 70, 130};
+    configure(graph, {risk, risk, risk, risk, risk, {0, 20, 10, 7, 11}});
+    for (double x : {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 100.0, 120.0}) feed(graph, {x, x, x, x, x, x});
+
+    graph.PrintGraphs(Variant(), v(400), v(850), v(9000), v(12000));
+    const auto l = lines();
+    // Per band: 4 frame lines, base, two thresholds, 7 trace pieces.
+    ASSERT_EQ(l.size(), 6u * 14u);
+    const double bh = 2000, scale = bh / 270;
+    for (int g = 1; g <= 5; ++g) {
+        SCOPED_TRACE("band " + std::to_string(g));
+        const DrawOp* band = &l[size_t(g - 1) * 14];
+        const double bottom = 850 + g * bh, frame_top = bottom - bh + 100;
+        EXPECT_FLOAT_EQ(band[0].y1, float(bottom));
+        EXPECT_FLOAT_EQ(band[4].y1, float(bottom - 100 * scale));
+        EXPECT_FLOAT_EQ(band[5].y1, float(bottom - 70 * scale));
+        EXPECT_FLOAT_EQ(band[6].y1, float(bottom - 130 * scale));
+        // The calibration's pieces, samples 1 to 6, within the frame.
+        for (int k = 7; k < 12; ++k) {
+            for (float y : {band[k].y1, band[k].y2}) {
+                EXPECT_LE(y, float(bottom));
+                EXPECT_GT(y, float(frame_top));
+            }
+        }
+        EXPECT_FLOAT_EQ(band[7].y1, float(bottom));  // value 0 on the frame's bottom
+        EXPECT_FLOAT_EQ(band[11].y2, float(bottom - 5 * scale));
+    }
 }
 
 TEST_F(PrintGraphsTest, MissingPartsAreLeftOutAndTheRestIsDrawn) {

@@ -111,7 +111,8 @@ TEST_F(OnlineTest, GridEditor) {
     comp->setval.user_click_cell(2, 2);
     EXPECT_EQ(comp->lconfig.Caption(), "BG Right : ");
     EXPECT_EQ(comp->tconfig.Text(), "4");
-    comp->tconfig.user_edit("6");
+    EXPECT_EQ(comp->tconfig.SelText(), "4");  // typed over, not after
+    comp->tconfig.SetSelText("6");
     EXPECT_EQ(comp->setval.TextMatrix(2, 2), "6");
     comp->init.Click();
     EXPECT_EQ(sent.back()[2], 6);

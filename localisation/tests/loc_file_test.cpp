@@ -169,7 +169,8 @@ TEST_F(LocFileTest, AMissingFileReportsAndEmptiesTheTablesButKeepsTheHeader) {
 }
 
 // Cuts a saved sample file at several places; each cut must be reported, keep every entry
-// read whole before it, and leave the entry it falls in, and all after, empty.
+// read whole before it, leave the entry it falls in, and all after, empty, and say how far
+// the reading got (the built-in texts fill from there).
 TEST_F(LocFileTest, AShortOrDamagedFileIsReportedAndNoEntryIsHalfRead) {
     auto t = sample();
     const auto whole = encode_loc_file(*t);
@@ -182,14 +183,15 @@ TEST_F(LocFileTest, AShortOrDamagedFileIsReportedAndNoEntryIsHalfRead) {
         bool header_read;
         bool text33_read;
         bool text1000_read;
+        LocFileReach reach;
     };
     const size_t text33_bytes = 16 + 55;
     const Case cases[] = {
-        {"empty file", 0, false, false, false},
-        {"inside the header", 5, false, false, false},
-        {"inside text 33", text33 + 10, true, false, false},
-        {"inside text 34", text33 + text33_bytes + 5, true, true, false},
-        {"inside block 3", whole.size() - 20, true, true, true},
+        {"empty file", 0, false, false, false, {true, false, 0, 0}},
+        {"inside the header", 5, false, false, false, {true, false, 0, 0}},
+        {"inside text 33", text33 + 10, true, false, false, {true, true, 33, 0}},
+        {"inside text 34", text33 + text33_bytes + 5, true, true, false, {true, true, 34, 0}},
+        {"inside block 3", whole.size() - 20, true, true, true, {true, true, kLocTextCount, 20}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,8 +200,13 @@ TEST_F(LocFileTest, AShortOrDamagedFileIsReportedAndNoEntryIsHalfRead) {
         auto back = tables();
         back->LocHeader[3] = "earlier";
         // The failure names the file by its whole path, for the box that tells it.
-        const std::string failure = load_loc_file(p, *back);
+        LocFileReach reach;
+        const std::string failure = load_loc_file(p, *back, &reach);
         EXPECT_TRUE(failure.starts_with(p.string() + " is short or damaged")) << failure;
+        EXPECT_EQ(reach.opened, c.reach.opened);
+        EXPECT_EQ(reach.header, c.reach.header);
+        EXPECT_EQ(reach.texts, c.reach.texts);
+        EXPECT_EQ(reach.documents, c.reach.documents);
         EXPECT_EQ(back->LocHeader[0], c.header_read ? "Header" : "");
         EXPECT_EQ(back->LocHeader[3], c.header_read ? "" : "earlier");
         EXPECT_EQ(back->LocTable[33], c.text33_read ? t->LocTable[33] : LocRecord{});
@@ -214,9 +221,21 @@ TEST_F(LocFileTest, AShortOrDamagedFileIsReportedAndNoEntryIsHalfRead) {
     const fs::path p = dir_ / "damaged.loc";
     write(p, damaged);
     auto back = tables();
-    EXPECT_NE(load_loc_file(p, *back), "");
+    LocFileReach reach;
+    EXPECT_NE(load_loc_file(p, *back, &reach), "");
     EXPECT_EQ(back->LocTable[33], LocRecord{});
     EXPECT_EQ(back->LocTable[1000], LocRecord{});
+    EXPECT_EQ(reach.texts, 33);
+
+    // A whole file reaches every entry; a missing one is not opened at all.
+    write(p, whole);
+    EXPECT_EQ(load_loc_file(p, *back, &reach), "");
+    EXPECT_TRUE(reach.opened && reach.header);
+    EXPECT_EQ(reach.texts, kLocTextCount);
+    EXPECT_EQ(reach.documents, kRtfCount);
+    EXPECT_NE(load_loc_file(dir_ / "none.loc", *back, &reach), "");
+    EXPECT_FALSE(reach.opened || reach.header);
+    EXPECT_EQ(reach.texts, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "localisation/builtin_table.h"
 #include "localisation/ezloc_ctl.h"
 #include "localisation/fr_ezloc.h"
 #include "localisation/loc_file.h"
@@ -317,29 +318,29 @@ protected:
     }
 };
 
-TEST_F(FrEzlocTest, ADamagedTableInTheProgramsFolderFallsBackToTheInstalledOne) {
+TEST_F(FrEzlocTest, AnUnreadableTableInTheProgramsFolderGivesWayToTheInstalledOne) {
     auto installed = std::make_unique<Ez2Mod>();
     installed->LocTable[33].ShownText = "Start Test!";
     ASSERT_EQ(save_loc_file(dir_ / "installed" / "TVP_LOCAL.loc", *installed), "");
-    // The program folder's own table, cut short in its header.
-    ASSERT_EQ(save_loc_file(dir_ / "TVP_LOCAL.loc", *installed), "");
-    fs::resize_file(dir_ / "TVP_LOCAL.loc", 5);
+    // The program folder's own table cannot be read at all.
+    fs::create_directory(dir_ / "TVP_LOCAL.loc");
 
     FrEzloc& w = FR_EZLOC();
     ASSERT_EQ(boxes_.shown().size(), 1u);
-    EXPECT_TRUE(boxes_.last().prompt.starts_with("ERROR:")) << boxes_.last().prompt;
+    EXPECT_TRUE(boxes_.last().prompt.starts_with("ERROR:Cannot read")) << boxes_.last().prompt;
     EXPECT_EQ(w.EZloc1.SFind(33), "Start Test!");
 
-    // Both unreadable: each says so, naming its file, and the built-in texts serve.
+    // The installed one cut short in its header too: each says so, naming its file, and the
+    // built-in texts serve.
     reset_fr_ezloc();
     ez2_mod().reset();
     fs::resize_file(dir_ / "installed" / "TVP_LOCAL.loc", 5);
     FR_EZLOC();
     ASSERT_EQ(boxes_.shown().size(), 3u);
     const std::string own = boxes_.shown()[1].prompt, beside = boxes_.shown()[2].prompt;
-    EXPECT_TRUE(own.starts_with("ERROR:" + (dir_ / "TVP_LOCAL.loc").string() + " is short")) << own;
-    EXPECT_TRUE(beside.starts_with("ERROR:" + (dir_ / "installed" / "TVP_LOCAL.loc").string())) << beside;
-    EXPECT_NE(beside.find("built-in English texts"), std::string::npos) << beside;
+    EXPECT_NE(own.find((dir_ / "TVP_LOCAL.loc").string()), std::string::npos) << own;
+    EXPECT_TRUE(beside.starts_with("ERROR:" + (dir_ / "installed" / "TVP_LOCAL.loc").string() + " is short")) << beside;
+    EXPECT_NE(beside.find("built-in English texts instead"), std::string::npos) << beside;
     EXPECT_EQ(FR_EZLOC().EZloc1.SFind(33), "Start Test");
 }
 
@@ -359,42 +360,84 @@ TEST_F(FrEzlocTest, TheFirstReferenceLoadsTheFileOfTheProgramsFolder) {
     EXPECT_TRUE(boxes_.shown().empty());
 }
 
-// No table at all, or one cut short: one box names the file, and the windows keep their
-// words and fonts from the table built into the program rather than the stale or partial ones.
-TEST_F(FrEzlocTest, WithoutATableThatReadsOneErrorBoxShowsAndTheBuiltInTextsServe) {
-    auto good = std::make_unique<Ez2Mod>();
-    good->LocTable[0].ShownText = "first";
-    for (int n = 1; n < kLocTextCount; ++n) good->LocTable[n].ShownText = "own " + std::to_string(n);
-    ASSERT_EQ(save_loc_file(dir_ / "cut.loc", *good), "");
-    fs::resize_file(dir_ / "cut.loc", 2000);
+// No table at all: one box names the file, and the windows keep their words and fonts from
+// the table built into the program rather than stale ones.
+TEST_F(FrEzlocTest, WithoutATableOneErrorBoxShowsAndTheBuiltInTextsServe) {
+    ez2_mod().LocTable[33].ShownText = "stale";
+    FrEzloc& w = FR_EZLOC();
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    const std::string& said = boxes_.last().prompt;
+    EXPECT_TRUE(said.starts_with("ERROR:File not found: " + (dir_ / "TVP_LOCAL.loc").string())) << said;
+    EXPECT_NE(said.find("built-in English texts instead"), std::string::npos) << said;
+    EXPECT_EQ(boxes_.last().buttons, ui::msgbox::OKOnly);
+    EXPECT_EQ(w.EZloc1.SFind(33), "Start Test");
+    EXPECT_EQ(w.EZloc1.SFind(1), "Discard the current issue list and open the selected one?");
+    std::string name, text;
+    bool bold = false, italic = false;
+    float size = 0;
+    w.EZloc1.Find(33, name, bold, italic, size, text);
+    EXPECT_EQ(name, "Arial");
+    EXPECT_TRUE(bold);
+    FR_EZLOC();
+    EXPECT_EQ(boxes_.shown().size(), 1u);
+}
+
+// A translation cut short keeps its own words and fonts up to the cut; the built-in texts give
+// only the entries after it. One box names the file, and no other table is read.
+TEST_F(FrEzlocTest, ATableCutShortKeepsItsOwnTextsAndTheBuiltInOnesFillTheRest) {
+    auto builtin = std::make_unique<Ez2Mod>();
+    load_builtin_tables(*builtin);
+    auto translated = std::make_unique<Ez2Mod>(*builtin);
+    translated->LocHeader[1] = "Own words";
+    translated->LocTable[33].ShownText = "Tost starten";
+    translated->LocTable[33].FontName = "Times New Roman";
+    translated->LocTable[278].ShownText = "&Tost Options";
+    translated->LocTable[999].ShownText = "beyond the cut";
+    ASSERT_EQ(save_loc_file(dir_ / "whole.loc", *translated), "");
+    auto installed = std::make_unique<Ez2Mod>();
+    installed->LocTable[500].ShownText = "installed";
+    ASSERT_EQ(save_loc_file(dir_ / "installed" / "TVP_LOCAL.loc", *installed), "");
 
     struct Case {
         const char* name;
-        bool cut;
-        const char* says;
+        uintmax_t keep;
+        const char* note;
     };
-    for (const Case c : {Case{"no table", false, "ERROR:File not found: "}, Case{"cut short", true, "ERROR:"}}) {
+    for (const Case c : {Case{"cut after text 278", 19456, "keeps the texts the file holds"},
+                         Case{"cut inside the header", 5, "built-in English texts instead"}}) {
         SCOPED_TRACE(c.name);
         reset_fr_ezloc();
-        ez2_mod().LocTable[33].ShownText = "stale";
-        if (c.cut) fs::copy_file(dir_ / "cut.loc", dir_ / "TVP_LOCAL.loc", fs::copy_options::overwrite_existing);
+        ez2_mod().reset();
+        fs::copy_file(dir_ / "whole.loc", dir_ / "TVP_LOCAL.loc", fs::copy_options::overwrite_existing);
+        fs::resize_file(dir_ / "TVP_LOCAL.loc", c.keep);
+        auto probe = std::make_unique<Ez2Mod>();
+        LocFileReach reach;
+        load_loc_file(dir_ / "TVP_LOCAL.loc", *probe, &reach);
+        ASSERT_LT(reach.texts, 999);
+
         const size_t before = boxes_.shown().size();
         FrEzloc& w = FR_EZLOC();
         ASSERT_EQ(boxes_.shown().size(), before + 1);
         const std::string& said = boxes_.last().prompt;
-        EXPECT_TRUE(said.starts_with(std::string(c.says) + (dir_ / "TVP_LOCAL.loc").string())) << said;
-        EXPECT_NE(said.find("built-in English texts"), std::string::npos) << said;
-        EXPECT_EQ(boxes_.last().buttons, ui::msgbox::OKOnly);
-        EXPECT_EQ(w.EZloc1.SFind(33), "Start Test");
-        EXPECT_EQ(w.EZloc1.SFind(1), "Discard the current issue list and open the selected one?");
-        std::string name, text;
-        bool bold = false, italic = false;
-        float size = 0;
-        w.EZloc1.Find(33, name, bold, italic, size, text);
-        EXPECT_EQ(name, "Arial");
-        EXPECT_TRUE(bold);
-        FR_EZLOC();
-        EXPECT_EQ(boxes_.shown().size(), before + 1);
+        EXPECT_TRUE(said.starts_with("ERROR:" + (dir_ / "TVP_LOCAL.loc").string() + " is short")) << said;
+        EXPECT_NE(said.find(c.note), std::string::npos) << said;
+
+        const Ez2Mod& held = ez2_mod();
+        for (int n = 0; n < kLocTextCount; ++n) {
+            const LocRecord& want = n < reach.texts ? translated->LocTable[size_t(n)] : builtin->LocTable[size_t(n)];
+            ASSERT_EQ(held.LocTable[size_t(n)], want) << "text " << n;
+        }
+        EXPECT_EQ(held.LocHeader, reach.header ? translated->LocHeader : builtin->LocHeader);
+        EXPECT_EQ(held.RtfTable, builtin->RtfTable);
+        EXPECT_EQ(w.EZloc1.SFind(999), builtin->LocTable[999].ShownText);
+        EXPECT_EQ(w.EZloc1.SFind(500), builtin->LocTable[500].ShownText);
+        if (reach.header) {
+            ASSERT_GT(reach.texts, 278);
+            EXPECT_EQ(w.EZloc1.SFind(278), "&Tost Options");
+            EXPECT_EQ(w.EZloc1.SFind(33), "Tost starten");
+        } else {
+            EXPECT_EQ(w.EZloc1.SFind(278), "&Test Options");
+        }
     }
 }
 

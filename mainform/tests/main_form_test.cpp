@@ -107,5 +107,31 @@ TEST_F(MainFormTest, TheDecisionStripHoldsItsLampsAndEndsAboveTheLevelMeter) {
     EXPECT_LE(strip.Top() + strip.Height(), meter_top + highest);
 }
 
+// The bars' scale marks Line1(0) to Line1(3) stand at 100, 200, 70 and 130 of the bars' 300
+// across each frame, and run from above the first frame to below the last, at any size of
+// the window.
+TEST_F(MainFormTest, TheBarsScaleMarksKeepTheirPlaceOnTheBarsAtAnySize) {
+    MainForm f;
+    static constexpr float kMarks[4] = {100, 200, 70, 130};
+    struct Size {
+        float width, height;  // pixels of the window's inside
+    };
+    for (const Size size : {Size{1000, 730}, Size{640, 460}, Size{754, 547}}) {
+        SCOPED_TRACE(std::to_string(int(size.width)) + " x " + std::to_string(int(size.height)));
+        f.Width = f.Width() + size.width * 15 - f.client_width();
+        f.Height = f.Height() + size.height * 15 - f.client_height();
+        for (int16_t i = 0; i < 4; ++i) {
+            const ui::Line& mark = f.Line1(i);
+            ASSERT_FLOAT_EQ(mark.X1(), mark.X2());
+            for (int16_t bar = 0; bar < 4; ++bar) {
+                const ui::PictureBox& frame = f.Picture3(bar);
+                EXPECT_NEAR((mark.X1() - frame.Left()) / frame.Width() * 300, kMarks[i], 2) << i << " on " << bar;
+            }
+            EXPECT_LT(mark.Y1(), f.Picture3(0).Top()) << i;
+            EXPECT_GT(mark.Y2(), f.Picture3(3).Top() + f.Picture3(3).Height()) << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mainform

@@ -321,16 +321,50 @@ TEST_F(GesturesTest, OneCharacterStringsMakeAFileOf120Bytes) {
     EXPECT_EQ(fs::file_size(dir_.path() / "TVXcol.INI"), 120u);
 }
 
-TEST_F(GesturesTest, AFailedSaveSaysSoAndKeepsThePanelOpen) {
+// A refused save asks whether to close the editor all the same: No (its default) keeps it
+// open to save again, with the grid's rows in use; Yes closes it, and the edits are lost:
+// the table and the grid are as they were before the first refused save. The box's text is
+// told as the program's notes are (the error stream, the debug trace).
+TEST_F(GesturesTest, AFailedSaveAsksWhetherToCloseTheEditorLosingTheEdits) {
     MainWindow& w = load();
     fs::create_directory(dir_.path() / "TVXcol.INI");  // nothing can replace a folder
     std::ofstream(dir_.path() / "TVXcol.INI" / "keep") << "x";
+    testrun::MessageTable& table = testrun::state().MsgTable;
+    ui::FlexGrid& g = w.form.Grid1;
+    const std::string saved3 = table.caption(3), saved4 = table.caption(4);
+    const size_t boxes_before = boxes_.shown().size();
     caption_down(0, 2, 1);
+    g.SetTextMatrix(3, 1, "Edited first");
     w.form.Label13.Click();
     EXPECT_TRUE(w.form.Pic_PNL(7).Visible());
-    ASSERT_FALSE(boxes_.shown().empty());
-    EXPECT_EQ(boxes_.last().prompt.rfind(text(361), 0), 0u);
+    ASSERT_EQ(boxes_.shown().size(), boxes_before + 1);
+    const std::string asked = boxes_.last().prompt;
+    EXPECT_EQ(asked.rfind(text(361), 0), 0u) << asked;
+    EXPECT_NE(asked.find("Cannot write " + (dir_.path() / "TVXcol.INI").string()), std::string::npos) << asked;
+    EXPECT_TRUE(asked.ends_with(text(363))) << asked;
+    EXPECT_NE(text(363).find("the edits are lost"), std::string::npos);
+    EXPECT_EQ(boxes_.last().buttons & 0xF, ui::msgbox::YesNo);
+    EXPECT_TRUE(has_report(asked.substr(0, asked.size() - text(363).size()))) << asked;
+    EXPECT_EQ(table.caption(3), "Edited first");
+
+    g.SetTextMatrix(4, 1, "Edited second");
+    boxes_.answer(ui::msgbox::Yes);
+    w.form.Label13.Click();
+    EXPECT_FALSE(w.form.Pic_PNL(7).Visible());
+    EXPECT_EQ(table.caption(3), saved3);
+    EXPECT_EQ(table.caption(4), saved4);
+    EXPECT_EQ(g.TextMatrix(3, 1), saved3);
+    EXPECT_EQ(g.TextMatrix(4, 1), saved4);
     EXPECT_TRUE(fs::exists(dir_.path() / "TVXcol.INI" / "keep"));
+
+    // Once the file can be written, Close & Save saves and closes without asking.
+    fs::remove_all(dir_.path() / "TVXcol.INI");
+    caption_down(0, 2, 1);
+    g.SetTextMatrix(3, 1, "Saved at last");
+    w.form.Label13.Click();
+    EXPECT_FALSE(w.form.Pic_PNL(7).Visible());
+    EXPECT_EQ(boxes_.shown().size(), boxes_before + 2);
+    EXPECT_EQ(read_message_table(dir_.path()).table.caption(3), "Saved at last");
 }
 
 TEST_F(GesturesTest, ACaptionTheCodePageCannotHoldIsRefusedNamingItsRowAndTheFileStays) {

@@ -17,6 +17,19 @@ namespace {
 
 class MainWindowViewTest : public test::MainWindowFixture {};
 
+// Where a point of a control stands on its window, in twips: its place in each container up
+// to the window, each container's border taken as even on both sides; fx and fy pick the
+// point across and down the control.
+std::pair<float, float> on_window(const ui::Form& window, const ui::VisualControl& c, float fx, float fy) {
+    float left = c.Left() + c.Width() * fx, top = c.Top() + c.Height() * fy;
+    for (const ui::Control* in = c.Container(); in && in != &window; in = in->Container()) {
+        const auto& v = dynamic_cast<const ui::VisualControl&>(*in);
+        left += v.Left() + (v.Width() - v.client_width()) / 2;
+        top += v.Top() + (v.Height() - v.client_height()) / 2;
+    }
+    return {left, top};
+}
+
 TEST_F(MainWindowViewTest, TheFrontPanelTheLitMiddleLampAndTheCaptionStripShow) {
     platform::qt::ensure_application();
     MainWindow& w = load();
@@ -249,17 +262,7 @@ TEST_F(MainWindowViewTest, TheLineMonitorsPanelOnTheToolsWindowTakesClicks) {
     ASSERT_FALSE(platform::qt::grab_form(tools).empty());  // shown and painted
     ASSERT_EQ(mon.Label1.Caption(), "Status: TEST (Not Recording)");
 
-    // Where a control stands on the window, in twips: its place in each container up to the
-    // window, each container's border taken as even on both sides.
-    const auto at = [&](const ui::VisualControl& c, float fx, float fy) {
-        float left = c.Left() + c.Width() * fx, top = c.Top() + c.Height() * fy;
-        for (const ui::Control* in = c.Container(); in && in != &tools; in = in->Container()) {
-            const auto& v = dynamic_cast<const ui::VisualControl&>(*in);
-            left += v.Left() + (v.Width() - v.client_width()) / 2;
-            top += v.Top() + (v.Height() - v.client_height()) / 2;
-        }
-        return std::pair{left, top};
-    };
+    const auto at = [&](const ui::VisualControl& c, float fx, float fy) { return on_window(tools, c, fx, fy); };
     // The level boxes and the four switches show within the window's inside, above its button.
     const ui::VisualControl* shown[] = {&mon.Text1[0], &mon.Text1[3], &mon.Check1, &mon.Check4};
     for (const ui::VisualControl* c : shown) {
@@ -285,6 +288,32 @@ TEST_F(MainWindowViewTest, TheLineMonitorsPanelOnTheToolsWindowTakesClicks) {
     ASSERT_TRUE(click(online.prefer, 0.9f));  // far from where a plain box would be
     EXPECT_EQ(online.prefer.Value(), prefer ? 0 : 1);
     EXPECT_EQ(online.prefer.Caption(), prefer ? "Prefer LEFT" : "prefer RIGHT");
+}
+
+// A click on a setting's cell of the online component's grid hands its value to the edit box
+// selected, so that what the user types there replaces it, in the box and in the cell.
+TEST_F(MainWindowViewTest, TypingOverAClickedSettingsCellReplacesItsValue) {
+    platform::qt::ensure_application();
+    MainWindow& w = load();
+    int16_t right = 2, shift = 1;
+    float x = 10, y = 10;
+    w.form.PIC_WAVE.MouseDown(right, shift, x, y);
+    ASSERT_NE(w.FR_Tools(), nullptr);
+    testrun::ToolsWindow& tools = *w.FR_Tools();
+    ASSERT_FALSE(platform::qt::grab_form(tools).empty());
+    live::VelOnlineCompb& online = tools.VelOnlineComp1;
+    ui::FlexGrid& grid = online.setval;
+
+    // The middle of cell (2, 2), "BG" "Right": the columns keep their widths, the rows their height.
+    const auto [left, top] = on_window(tools, grid, 0, 0);
+    const float cell_x = grid.ColWidth(0) + grid.ColWidth(1) + grid.ColWidth(2) / 2;
+    const float cell_y = ui::FlexGrid::kRowHeight * 2.5f;
+    ASSERT_TRUE(platform::qt::click_form(tools, left + cell_x, top + cell_y));
+    ASSERT_EQ(online.lconfig.Caption(), "BG Right : ");
+    ASSERT_EQ(online.tconfig.Text(), "4");
+    ASSERT_TRUE(platform::qt::type_form(tools, "6"));
+    EXPECT_EQ(online.tconfig.Text(), "6");
+    EXPECT_EQ(grid.TextMatrix(2, 2), "6");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "mixer/tests/mixer_fixture.h"
 #include "platform/records/file_replace.h"
 #include "programstate/fake_main_window.h"
+#include "programstate/main_state.h"
 
 namespace mixer::test {
 namespace {
@@ -198,7 +199,21 @@ TEST_F(ExpertMixer, TheDefinitionsFileIsReadCheckedOrWorkedOutAgain) {
         for (int32_t f = 0; f < kFunctions; ++f)
             if (m.Grid1.TextMatrix(f + 1, 3) == "NOT SET!") unset.push_back(f);
         EXPECT_EQ(unset, c.unset);
-        EXPECT_EQ(boxes_.shown().size(), c.unset.empty() ? 0u : 1u);
+        if (c.unset.empty()) {
+            EXPECT_TRUE(boxes_.shown().empty());
+            continue;
+        }
+        // What happened: the stored entries do not fit this card; nothing was worked out.
+        ASSERT_EQ(boxes_.shown().size(), 1u);
+        const std::string& told = boxes_.last().prompt;
+        EXPECT_EQ(told.find("automatically"), std::string::npos) << told;
+        EXPECT_NE(told.find("'" + file("ExpMixDf.ini").string() + "' name controls or items that this sound card "
+                            "lacks, so these functions are not set for this run: "),
+                  std::string::npos)
+            << told;
+        std::string names;
+        for (const int32_t f : c.unset) names += (names.empty() ? "" : ", ") + std::string(kFunctionNames[size_t(f)]);
+        EXPECT_NE(told.find(": " + names + ". The file is kept as it is."), std::string::npos) << told;
     }
 }
 
@@ -355,41 +370,61 @@ protected:
         boxes_.clear();
     }
     void choose(int32_t f) { mb_.Combo2.ListIndex = f; }
+    // Whether the debug trace holds the text as a timed line ("text(seconds)").
+    static bool traced(const std::string& text) {
+        for (const std::string& line : programstate::state().Fr_DBG.List1().items())
+            if (line.rfind(text + "(", 0) == 0) return true;
+        return false;
+    }
     SimMixerCard* card_ = nullptr;
 };
 
-TEST_F(ExpertPanel, SaveDefinitionsChecksTheBoxesAndWritesTheTable) {
+// Any whole number is kept, also one naming a strip or an item this card lacks; only a box
+// that holds no whole number, or no function chosen, is refused, in a box and in the trace.
+TEST_F(ExpertPanel, SaveDefinitionsKeepsAnyWholeNumberAndTellsWhatItRefuses) {
+    const std::string before = read_text(file("ExpMixDf.ini"));
     mb_.Command4.Click();
-    EXPECT_EQ(boxes_.last().prompt, "Choose a function first.");
+    EXPECT_EQ(boxes_.last().prompt, "The definition was not saved: choose a function first.");
+    EXPECT_TRUE(traced(boxes_.last().prompt));
     choose(7);  // LINE-IN SELECT
     EXPECT_EQ(mb_.Text2(0).Text(), "13");
     EXPECT_EQ(mb_.Text2(1).Text(), "2");
-    struct Bad {
+    for (const auto& [control, item] : {std::pair{"abc", "-1"}, {"1.5", "-1"}, {"13", "x"}, {"", "2"}}) {
+        SCOPED_TRACE(std::string(control) + " " + item);
+        boxes_.clear();
+        mb_.Text2(0).Text = control;
+        mb_.Text2(1).Text = item;
+        mb_.Command4.Click();
+        ASSERT_EQ(boxes_.shown().size(), 1u);
+        EXPECT_EQ(boxes_.last().prompt,
+                  "The definition of LINE-IN SELECT was not saved: the control number and the item must each be a "
+                  "whole number.");
+        EXPECT_TRUE(traced(boxes_.last().prompt));
+    }
+    EXPECT_EQ(read_text(file("ExpMixDf.ini")), before);
+    EXPECT_EQ(mb_.MixerDefinitions()[7], (std::array<int32_t, 2>{13, 2}));
+
+    struct Kept {
         const char* control;
         const char* item;
-        const char* message;
+        int32_t stored_control, stored_item;
+        const char* state;
     };
-    for (const Bad b : {Bad{"abc", "-1", "The control number must be one of the strips 0..22."},
-                        Bad{"23", "-1", "The control number must be one of the strips 0..22."},
-                        Bad{"1.5", "-1", "The control number must be one of the strips 0..22."},
-                        Bad{"13", "4", "The item must be -2, -1 or an item of that control."},
-                        Bad{"0", "0", "The item must be -2, -1 or an item of that control."},
-                        Bad{"13", "x", "The item must be -2, -1 or an item of that control."}}) {
-        mb_.Text2(0).Text = b.control;
-        mb_.Text2(1).Text = b.item;
+    for (const Kept k : {Kept{"99", "-1", 99, -1, "set"}, Kept{"-1", "-1", -1, -1, "set"}, Kept{"13", "4", 13, 4, "set"},
+                         Kept{"13", "-2", 13, -2, "NOT SET!"}}) {
+        SCOPED_TRACE(std::string(k.control) + " " + k.item);
+        boxes_.clear();
+        mb_.Text2(0).Text = k.control;
+        mb_.Text2(1).Text = k.item;
         mb_.Command4.Click();
-        EXPECT_EQ(boxes_.last().prompt, b.message) << b.control << " " << b.item;
+        EXPECT_TRUE(boxes_.shown().empty());
+        EXPECT_EQ(mb_.MixerDefinitions()[7], (std::array<int32_t, 2>{k.stored_control, k.stored_item}));
+        EXPECT_EQ(mb_.Grid1.TextMatrix(8, 1), k.control);
+        EXPECT_EQ(mb_.Grid1.TextMatrix(8, 3), k.state);
+        const std::string bytes = read_text(file("ExpMixDf.ini"));
+        ASSERT_EQ(bytes.size(), 128u);
+        EXPECT_EQ(*definitions_from_bytes({bytes.begin(), bytes.end()}), mb_.MixerDefinitions());
     }
-    EXPECT_EQ(mb_.MixerDefinitions()[7][1], 2);
-    boxes_.clear();
-    mb_.Text2(0).Text = "13";
-    mb_.Text2(1).Text = "-2";
-    mb_.Command4.Click();
-    EXPECT_TRUE(boxes_.shown().empty());
-    EXPECT_EQ(mb_.Grid1.TextMatrix(8, 3), "NOT SET!");
-    const std::string bytes = read_text(file("ExpMixDf.ini"));
-    ASSERT_EQ(bytes.size(), 128u);
-    EXPECT_EQ(bytes.substr(64 + 7 * 4, 4), std::string("\xFE\xFF\xFF\xFF", 4));
 }
 
 TEST_F(ExpertPanel, AFailedSaveSaysSoAndKeepsTheDefinitionForTheRun) {
@@ -411,19 +446,31 @@ TEST_F(ExpertPanel, GridDoubleClickChoosesTheFunction) {
     EXPECT_EQ(mb_.Text2(1).Text(), "-1");
 }
 
-TEST_F(ExpertPanel, TestButtonsSwitchTheNamedStripAndRefuseOthers) {
-    mb_.Text2(0).Text = "5";
+// Each box is read for its leading number, 0 when it has none, rounded half to even.
+TEST_F(ExpertPanel, TestButtonsSwitchTheStripOfTheBoxesLeadingNumbers) {
+    struct Case {
+        const char* control;
+        const char* item;
+        uint32_t strip;
+    };
+    for (const Case c : {Case{"5", "-1", 5}, Case{"abc", "-1", 0}, Case{"2abc", "-1", 2}, Case{"3.5", "-1", 4},
+                         Case{"2.5", "", 2}, Case{"6", "x", 6}}) {
+        SCOPED_TRACE(std::string(c.control) + " " + c.item);
+        mb_.Text2(0).Text = c.control;
+        mb_.Text2(1).Text = c.item;
+        const int32_t top = mb_.nControl1(int16_t(c.strip)).mix_ctrl().lMaximum;
+        mb_.Command6(1).Click();
+        EXPECT_EQ(card_->value(c.strip), top);
+        mb_.Command6(0).Click();
+        EXPECT_EQ(card_->value(c.strip), 0);
+    }
+    // A strip the card lacks is not written.
+    mb_.Text2(0).Text = "99";
     mb_.Text2(1).Text = "-1";
-    mb_.Command6(1).Click();
-    EXPECT_EQ(card_->value(5), 1);  // the synthesizer's mute, on
-    mb_.Command6(0).Click();
-    EXPECT_EQ(card_->value(5), 0);
-    EXPECT_TRUE(boxes_.shown().empty());
-    mb_.Text2(0).Text = "abc";
     const auto before = card_->state();
     mb_.Command6(1).Click();
-    EXPECT_EQ(boxes_.last().prompt, "The control number must be one of the strips 0..22.");
     EXPECT_EQ(card_->state(), before);
+    EXPECT_TRUE(boxes_.shown().empty());
 }
 
 TEST_F(ExpertPanel, RestoreDefaultsReplacesTheFileOrLeavesTheOldOne) {

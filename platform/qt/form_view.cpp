@@ -2,19 +2,24 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QPointer>
+#include <QWindow>
 #include <cstring>
 #include <vector>
 
 #include "platform/qt/qt_convert.h"
 #include "platform/ui/dialog_keys.h"
+#include "platform/ui/window_placement.h"
 
 namespace platform::qt {
 
@@ -57,6 +62,28 @@ protected:
         QWidget::moveEvent(e);
         if (view) view->user_moved(pos());
     }
+    // The window manager frames and places a window as it maps it: once the window is on
+    // the screen its frame is known, and the window is kept whole on the screen.
+    void showEvent(QShowEvent* e) override {
+        QWidget::showEvent(e);
+        if (QWindow* handle = windowHandle(); handle && !watching_expose_) {
+            handle->installEventFilter(this);
+            watching_expose_ = true;
+        }
+        check_when_exposed_ = true;
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Expose && check_when_exposed_ && watched == windowHandle() &&
+            windowHandle()->isExposed()) {
+            check_when_exposed_ = false;
+            if (view) view->keep_whole_on_screen();
+        }
+        return QWidget::eventFilter(watched, e);
+    }
+
+private:
+    bool watching_expose_ = false;
+    bool check_when_exposed_ = false;
 };
 
 FormView& FormView::attach(ui::Form& form) {
@@ -215,10 +242,32 @@ QSize FormView::window_size_for_model() const {
 void FormView::apply_geometry() {
     const Writing writing(*this);
     // A window that is where the model wants it is left alone, so the echo of the user's own
-    // move or resize does not reach the window manager in the middle of the drag.
+    // move or resize does not reach the window manager in the middle of the drag. A window
+    // the program placed is sent its place once before it first shows, also where a new
+    // window already stands (0, 0), or the window manager would put it somewhere else.
     const QPoint place(to_px(form_.Left()), to_px(form_.Top()));
-    if (widget()->pos() != place) widget()->move(place);
+    const bool first_placement = form_.placed_on_screen() && !widget()->testAttribute(Qt::WA_Moved);
     if (widget()->size() != window_size_for_model()) widget()->resize(window_size_for_model());
+    if (widget()->pos() != place || first_placement) widget()->move(whole_on_screen(place));
+}
+
+QPoint FormView::whole_on_screen(QPoint frame_top_left) const {
+    const QWidget* w = widget();
+    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return frame_top_left;
+    // The frame as far as it is known: none before the window manager first frames it.
+    const QSize outer = w->frameGeometry().size();
+    const QRect area = screen->availableGeometry();
+    const auto [left, top] = ui::whole_inside({frame_top_left.x(), frame_top_left.y(), outer.width(), outer.height()},
+                                              {area.x(), area.y(), area.width(), area.height()});
+    return {left, top};
+}
+
+void FormView::keep_whole_on_screen() {
+    if (model_gone()) return;
+    const QPoint now = widget()->pos();
+    const QPoint whole = whole_on_screen(now);
+    if (whole != now) widget()->move(whole);
 }
 
 void FormView::apply_flags() {

@@ -57,6 +57,10 @@ private:
     // A window made visible, also one already shown, stands in front of the others as the
     // active one, back from minimised where the user put it there.
     void come_forward();
+    // The top left at which the window, frame included, is whole on its screen's free area.
+    QPoint whole_on_screen(QPoint frame_top_left) const;
+    // Moves a window that stands partly off the screen back onto it.
+    void keep_whole_on_screen();
     void user_resized(QSize client_px);
     void user_moved(QPoint pos);
     bool user_close();

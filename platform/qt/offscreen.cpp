@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -136,6 +137,22 @@ bool press_form(ui::Form& form, float x_twips, float y_twips, int presses) {
 bool click_form(ui::Form& form, float x_twips, float y_twips) { return press_form(form, x_twips, y_twips, 1); }
 
 bool double_click_form(ui::Form& form, float x_twips, float y_twips) { return press_form(form, x_twips, y_twips, 2); }
+
+bool type_form(ui::Form& form, const std::string& text) {
+    ensure_application();
+    QWidget* target = FormView::attach(form).client()->window()->focusWidget();
+    if (!target) return false;
+    for (const QChar ch : QString::fromStdString(text)) {
+        // A letter's key is its capital; digits and signs are their own.
+        const int key = ch.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(target, &release);
+    }
+    process_window_events();
+    return true;
+}
 
 namespace {
 

@@ -61,6 +61,10 @@ bool click_form(platform::ui::Form& form, float x_twips, float y_twips);
 // system reports as a double-click, release. As click_form otherwise.
 bool double_click_form(platform::ui::Form& form, float x_twips, float y_twips);
 
+// Types the text key by key, as a person's keyboard sends it, to the widget that has the
+// keyboard focus in the form's window. False when nothing there has the focus.
+bool type_form(platform::ui::Form& form, const std::string& text);
+
 // How the caption of a label, button, check box or option button lies in its view on a
 // shown form, in pixels of the control: the room in which the view draws it (the inside of
 // its frame or face, less what its window's edges or its containers' hide) and the place

@@ -1,8 +1,6 @@
 #include "platform/qt/qt_print_service.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <QBuffer>
 #include <QDateTime>
 #include <QPageLayout>
 #include <QPageSize>
@@ -10,15 +8,14 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <cerrno>
-#include <cstring>
-#include <system_error>
+#include <span>
 
 #include "platform/basic/error.h"
 #include "platform/basic/program_folder.h"
 #include "platform/qt/design_fonts.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/surface_painter.h"
+#include "platform/records/file_replace.h"
 
 namespace platform::qt {
 
@@ -57,9 +54,10 @@ QPageLayout layout_of(const ui::PrintedPage& page) {
 [[noreturn]] void printer_error(const std::string& why) { platform::basic::raise(ui::err::PrinterError, why); }
 
 // Paints every page of the job on a device the painter has begun on, each page laid out
-// in its own orientation, and ends the painter.
+// in its own orientation, and ends the painter; false when the device did not take the
+// document whole.
 template <class Device>
-void paint_pages(QPainter& p, Device& device, const ui::PrintJob& job) {
+[[nodiscard]] bool paint_pages(QPainter& p, Device& device, const ui::PrintJob& job) {
     for (std::size_t i = 0; i < job.pages.size(); ++i) {
         if (i > 0) {
             device.setPageLayout(layout_of(job.pages[i]));
@@ -67,7 +65,7 @@ void paint_pages(QPainter& p, Device& device, const ui::PrintJob& job) {
         }
         QtPrintService::paint_page(p, job.pages[i], device.resolution());
     }
-    p.end();
+    return p.end();
 }
 }  // namespace
 
@@ -132,7 +130,7 @@ ui::PrintOutcome QtPrintService::print_printer(const ui::PrintJob& job) {
     printer.setPageLayout(layout_of(job.pages[0]));
     QPainter p;
     if (!p.begin(&printer)) printer_error("The printer " + sstr(printer.printerName()) + " cannot print");
-    paint_pages(p, printer, job);
+    if (!paint_pages(p, printer, job)) printer_error("The printer " + sstr(printer.printerName()) + " did not take the document");
     ui::PrintOutcome out;
     out.on_printer = true;
     out.device = sstr(printer.printerName());
@@ -144,35 +142,24 @@ ui::PrintOutcome QtPrintService::print_pdf(const ui::PrintJob& job) {
     const std::string stamp = sstr(QDateTime::currentDateTime().toString("yyyy-MM-dd HHmmss"));
     fs::path target = folder / ("Printout " + stamp + ".pdf");
     for (int n = 2; fs::exists(target); ++n) target = folder / ("Printout " + stamp + " (" + std::to_string(n) + ").pdf");
-    // Written beside its place and renamed, so a failure never leaves half a file.
-    const fs::path temp = folder / (target.filename().string() + ".part");
-    // Made here first, so that a folder that takes no file is told with the system's reason.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        platform::basic::raise(platform::basic::err::PathNotFound,
-                               "Cannot write " + target.string() + ": " + std::strerror(errno));
-    ::close(fd);
+    // Made whole in memory, then written beside its place and renamed into it, so that a
+    // full disk or a folder that takes no file is told with the system's reason and leaves
+    // nothing under the printout's name.
+    QByteArray bytes;
     {
-        QPdfWriter pdf(qstr(temp.string()));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(int(job.pages[0].metrics.dpi > 0 ? job.pages[0].metrics.dpi : 600));
         pdf.setTitle(qstr(job.title));
         pdf.setCreator(QStringLiteral("TavrixPro"));
         pdf.setPageLayout(layout_of(job.pages[0]));
         QPainter p;
-        if (!p.begin(&pdf)) {
-            std::error_code gone;
-            fs::remove(temp, gone);
+        if (!p.begin(&pdf) || !paint_pages(p, pdf, job))
             platform::basic::raise(platform::basic::err::PathNotFound, "Cannot write " + target.string());
-        }
-        paint_pages(p, pdf, job);
     }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        const std::string why = ec.message();
-        fs::remove(temp, ec);
-        platform::basic::raise(platform::basic::err::PathNotFound, "Cannot write " + target.string() + ": " + why);
-    }
+    platform::records::replace_file(
+        target, std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())));
     ui::PrintOutcome out;
     out.file = target;
     return out;

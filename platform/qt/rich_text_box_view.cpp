@@ -209,6 +209,14 @@ void RichTextBoxView::apply_selection(bool focused) {
     // Qt brings the caret's line into view below the document's margin: a caret at the
     // start shows the box from its very top.
     if (end == 0) q_->verticalScrollBar()->setValue(0);
+    apply_typing_format();  // a new cursor forgets it
+}
+
+void RichTextBoxView::apply_typing_format() {
+    const auto& f = box_.typing_format();
+    if (!f || box_.SelLength() != 0 || q_->textCursor().hasSelection()) return;
+    const Writing writing(*this);
+    q_->setCurrentCharFormat(char_format(*f));
 }
 
 bool RichTextBoxView::eventFilter(QObject* watched, QEvent* event) {
@@ -229,6 +237,8 @@ void RichTextBoxView::changed(const std::string& name) {
         apply_text();
     } else if (name == "SelStart" || name == "SelLength") {
         apply_selection();
+    } else if (name == "TypingFormat") {
+        apply_typing_format();
     } else if (name == "Locked" || name == "MultiLine") {
         apply();
     } else {

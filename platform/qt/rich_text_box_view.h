@@ -35,6 +35,8 @@ private:
     void apply_text();
     void apply_selection();
     void apply_selection(bool focused);
+    // Qt types in the cursor's own format: the model's format for what is typed next goes there.
+    void apply_typing_format();
     // The widget's selection in the model's positions: start and length.
     std::pair<int32_t, int32_t> shown_selection() const;
     int to_qt(int32_t model_pos) const;

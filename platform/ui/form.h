@@ -56,6 +56,10 @@ public:
     bool unload(int16_t mode = unloadmode::FormCode);
     bool loaded() const { return loaded_; }
     bool modal() const { return modal_; }
+    // Whether the program gave the window its place on the screen (window placement). A
+    // window not placed so goes where the window manager puts it first.
+    bool placed_on_screen() const { return placed_on_screen_; }
+    void mark_placed_on_screen() { placed_on_screen_ = true; }
 
     // The user closes the window; the view closes it only when this returns true.
     bool user_close();
@@ -77,6 +81,7 @@ private:
     bool loaded_ = false;
     bool resize_due_ = false;  // loaded, not yet shown
     bool modal_ = false;
+    bool placed_on_screen_ = false;
 };
 
 }  // namespace platform::ui

@@ -34,4 +34,20 @@ void Line::store_place_twips(const Place& p) {
     Y2.store(s ? s->scale_y_of(p.height) : p.height);
 }
 
+void Line::move_twips(const Place& p) {
+    const auto* s = dynamic_cast<const DrawSurface*>(Container());
+    X1 = s ? s->scale_x_of(p.left) : p.left;
+    Y1 = s ? s->scale_y_of(p.top) : p.top;
+    X2 = s ? s->scale_x_of(p.width) : p.width;
+    Y2 = s ? s->scale_y_of(p.height) : p.height;
+}
+
+float Line::Place::*Line::place_part(std::string_view property) const {
+    if (property == "X1") return &Place::left;
+    if (property == "Y1") return &Place::top;
+    if (property == "X2") return &Place::width;
+    if (property == "Y2") return &Place::height;
+    return nullptr;
+}
+
 }  // namespace platform::ui

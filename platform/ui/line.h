@@ -22,6 +22,9 @@ public:
 
     Place place_twips() const override;
     void store_place_twips(const Place& p) override;
+    // Sets the two ends (X1, Y1 and X2, Y2, the place's left, top and width, height).
+    void move_twips(const Place& p) override;
+    float Place::*place_part(std::string_view property) const override;
 };
 
 }  // namespace platform::ui

@@ -4,24 +4,11 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/ui/draw_surface.h"
-
 namespace platform::ui {
 
 namespace {
 // A control made of other controls lays out its own inside when it is resized.
 bool lays_out_inside(const Control& c) { return std::string_view(c.kind()) == "UserControl"; }
-
-// Places a control at a rectangle given in twips, in its container's own units.
-void set_place(VisualControl& c, const VisualControl::Place& p) {
-    const auto* s = dynamic_cast<const DrawSurface*>(c.Container());
-    if (!s) {
-        c.Move(p.left, p.top, p.width, p.height);
-        return;
-    }
-    c.Move(s->scale_x_of(p.left), s->scale_y_of(p.top), std::max(0.0f, s->scale_w_of(p.width)),
-           std::max(0.0f, s->scale_h_of(p.height)));
-}
 }  // namespace
 
 ReSize::ReSize(VisualControl& container, std::string name, int16_t index)
@@ -105,12 +92,8 @@ void ReSize::font_set(VisualControl* c) {
 
 void ReSize::place_set(VisualControl* c, std::string_view what) {
     using P = VisualControl::Place;
-    float P::*field = nullptr;
-    if (what == "Left") field = &P::left;
-    else if (what == "Top") field = &P::top;
-    else if (what == "Width") field = &P::width;
-    else if (what == "Height") field = &P::height;
-    else return;
+    float P::*const field = c->place_part(what);
+    if (!field) return;
     const float scale = field == &P::left || field == &P::width ? last_sx_ : last_sy_;
     for (Entry& e : design_)
         if (e.control == c) e.design.*field = c->place_twips().*field / scale;
@@ -131,7 +114,7 @@ void ReSize::rescale() {
     pending_.clear();
     const float sx = scale_x(), sy = scale_y(), sf = font_scale();
     for (const Entry& e : design_) {
-        set_place(*e.control, VisualControl::Place{e.design.left * sx, e.design.top * sy, e.design.width * sx,
+        e.control->move_twips(VisualControl::Place{e.design.left * sx, e.design.top * sy, e.design.width * sx,
                                                    e.design.height * sy});
         const float size = e.font * sf;
         if (size > 0 && e.control->FontSize() != size) e.control->FontSize = size;

@@ -7,6 +7,7 @@
 // in force. A place, size or font size that code sets on a control counts likewise, as set
 // at the scale in force, so the control scales from there and not from its design. A control
 // made of other controls ("UserControl") is placed and sized; its inside is its own to lay out.
+// A line's two ends scale as a place does: (X1, Y1) as its left and top, (X2, Y2) as the rest.
 #pragma once
 
 #include <map>

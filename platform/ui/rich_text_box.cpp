@@ -227,6 +227,7 @@ void RichTextBox::format_selection(Set set) {
         CharFormat f = insertion_format();
         set(f);
         typing_ = f;
+        property_changed("TypingFormat");  // a view types in it from now on
         return;
     }
     for (std::size_t i = a; i < b; ++i) set(doc_.chars[i].format);

@@ -74,6 +74,10 @@ public:
     Event<> SelChange;
 
     const RichDocument& document() const { return doc_; }
+    // The format of what is typed next where no character gives it: set by a Sel* member
+    // with nothing selected (told as "TypingFormat") or kept by an empty box; it lasts until
+    // the caret moves or the text changes. Nothing otherwise.
+    const std::optional<CharFormat>& typing_format() const { return typing_; }
     // The view replaces the content after the user edited it (and then the selection).
     void user_edit(const RichDocument& doc, int32_t sel_start, int32_t sel_length);
     void user_select(int32_t sel_start, int32_t sel_length);

@@ -1,5 +1,6 @@
 #include "platform/ui/visual_control.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/basic/error.h"
@@ -89,6 +90,24 @@ void VisualControl::store_place_twips(const Place& p) {
     Top.store(s->scale_y_of(p.top));
     Width.store(s->scale_w_of(p.width));
     Height.store(s->scale_h_of(p.height));
+}
+
+void VisualControl::move_twips(const Place& p) {
+    const DrawSurface* s = surface_of(Container());
+    if (!s) {
+        Move(p.left, p.top, std::max(0.0f, p.width), std::max(0.0f, p.height));
+        return;
+    }
+    Move(s->scale_x_of(p.left), s->scale_y_of(p.top), std::max(0.0f, s->scale_w_of(p.width)),
+         std::max(0.0f, s->scale_h_of(p.height)));
+}
+
+float VisualControl::Place::*VisualControl::place_part(std::string_view property) const {
+    if (property == "Left") return &Place::left;
+    if (property == "Top") return &Place::top;
+    if (property == "Width") return &Place::width;
+    if (property == "Height") return &Place::height;
+    return nullptr;
 }
 
 float VisualControl::container_units_x(float twips) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/ui/colour.h"
 #include "platform/ui/control.h"
@@ -99,6 +100,11 @@ public:
     virtual Place place_twips() const;
     // Keeps the control where it is while its container's scale changes.
     virtual void store_place_twips(const Place& p);
+    // Moves the control to a place given in twips, as code setting its place would (a
+    // negative size becomes 0): the window's resize control places every kind through this.
+    virtual void move_twips(const Place& p);
+    // The part of the place that a property sets, or nullptr when it sets none.
+    virtual float Place::*place_part(std::string_view property) const;
     // Twips to the container's units, for a size the control works out itself.
     float container_units_x(float twips) const;
     float container_units_y(float twips) const;

@@ -143,7 +143,8 @@ TEST_F(EndReportTest, WrittenIntoTheReportBoxInWhiteWithTheVerdictAnnounced) {
     const std::string r = main_.RTB1.Text();
     EXPECT_TRUE(r.starts_with(T(153) + kCrLf + T(49) + kCrLf + T(154) + "at cal" + T(155) + T(43) + kCrLf)) << r;
     EXPECT_NE(r.find(T(218) + "values" + kCrLf), std::string::npos) << r;
-    EXPECT_NE(r.find(T(162) + kCrLf + kCrLf + T(158) + "A" + T(159) + kCrLf + T(158) + "B" + T(159) + kCrLf),
+    // Both issues tie at 0: the later row first.
+    EXPECT_NE(r.find(T(162) + kCrLf + kCrLf + T(158) + "B" + T(159) + kCrLf + T(158) + "A" + T(159) + kCrLf),
               std::string::npos)
         << r;
     EXPECT_EQ(main_.RTB1.SelStart(), 0);

@@ -89,8 +89,10 @@ TEST_F(IssueRankingTest, RankOrderCases) {
     };
     const std::string dash = T(157);
     const std::vector<Case> cases = {
-        {"equal scores: the lower row first", {0, 0, 30, 0, 0, 0, 0, 0, 0, 0, 0, 30}, {dash, dash, "1", dash, dash, dash, dash, dash, dash, dash, dash, "2"}},
-        {"rows 1 and 10 tie: row 1 first", {5, 0, 0, 0, 0, 0, 0, 0, 0, 5}, {"1", dash, dash, dash, dash, dash, dash, dash, dash, "2"}},
+        // Equal scores go by the row number as text, the one that sorts last first.
+        {"rows 3 and 12 tie: row 3 first", {0, 0, 30, 0, 0, 0, 0, 0, 0, 0, 0, 30}, {dash, dash, "1", dash, dash, dash, dash, dash, dash, dash, dash, "2"}},
+        {"rows 1 and 10 tie: row 10 first", {5, 0, 0, 0, 0, 0, 0, 0, 0, 5}, {"2", dash, dash, dash, dash, dash, dash, dash, dash, "1"}},
+        {"rows 2 and 3 tie: row 3 first", {0, 8, 8}, {dash, "2", "1"}},
         {"a six-digit score ranks first", {40, 123456, 7}, {"2", "1", "3"}},
         {"a negative score ranks after zero, shown as no reaction", {-25, 0, 9}, {dash, dash, "1"}},
     };
@@ -107,6 +109,18 @@ TEST_F(IssueRankingTest, RankOrderCases) {
         for (size_t i = 0; i < c.scores.size(); ++i) got.push_back(rank_column(static_cast<int32_t>(i + 1)));
         EXPECT_EQ(got, c.ranks) << c.what;
     }
+}
+
+TEST_F(IssueRankingTest, IssuesTiedAtZeroAreListedFromTheLastRow) {
+    issues({"Q1", "Q2", "Q3", "Q4"}, {scoring(0), scoring(0), scoring(0), scoring(0)});
+    std::string expected;
+    for (const char* q : {"Q4", "Q3", "Q2", "Q1"}) expected += "\r\n" + T(158) + q + T(159);
+    EXPECT_EQ(RankIssues(main_), expected);
+    // The hidden list in its text order: the walk reads it from the end.
+    ASSERT_EQ(main_.List1.ListCount(), 4);
+    EXPECT_EQ(main_.List1.List(0), "00000.0 |1    ");
+    EXPECT_EQ(main_.List1.List(3), "00000.0 |4    ");
+    EXPECT_EQ(main_.Grid_Issues.Row(), 1);  // the last ranked row
 }
 
 TEST_F(IssueRankingTest, ANegativeAndASixDigitScoreBothReachTheBlock) {

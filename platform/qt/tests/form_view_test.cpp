@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QImage>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -33,6 +36,7 @@
 #include "platform/ui/rich_text_box.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/window_placement.h"
 
 namespace platform::qt {
 namespace {
@@ -620,6 +624,62 @@ TEST_F(FormViewTest, AWindowMadeVisibleAgainComesBackInFrontFromMinimised) {
     form.WindowState = ui::windowstate::Minimized;
     form.Show();
     EXPECT_TRUE(w->isMinimized());
+}
+
+// A window the program places at the screen's corner is sent there before it first shows,
+// although a new window already stands at 0, 0: else the window manager puts it where it
+// likes.
+TEST_F(FormViewTest, AWindowPlacedAtTheScreensCornerIsSentThereBeforeItShows) {
+    ui::Form placed("FR_Placed");
+    placed.Move(3000, 2000, 3000, 2000);
+    ui::place_window(placed, 0, 0);
+    QWidget* w = show_beside(placed);
+    ui::place_window(placed, 0, 0);  // show_beside moved it first
+    FormView::attach(placed);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->testAttribute(Qt::WA_Moved));
+    EXPECT_EQ(w->frameGeometry().topLeft(), QPoint(0, 0));
+
+    ui::Form fresh("FR_Fresh");
+    fresh.Move(0, 0, 3000, 2000);
+    ui::place_window(fresh, 0, 0);
+    FormView& v = FormView::attach(fresh);
+    fresh.Show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(v.widget()->testAttribute(Qt::WA_Moved));
+    EXPECT_EQ(v.widget()->frameGeometry().topLeft(), QPoint(0, 0));
+}
+
+// Placed partly beyond the screen's free area, before it shows or while it shows, a window
+// is moved in until its frame is whole on the screen; one larger than the area stands at its
+// top left. Run on a real X server with a window manager, this also shows the frame.
+TEST_F(FormViewTest, APlacedWindowStaysWholeOnTheScreenFrameIncluded) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    auto twips = [](int px) { return float(px) * ui::kTwipsPerPixel; };
+    ui::place_window(form, twips(area.right() - 100), twips(area.bottom() - 50));
+    QWidget* w = show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    // A window manager frames and moves the window in answers of its own; offscreen there is
+    // none, and the first look holds.
+    auto frame_once_settled = [w](auto holds) {
+        QDeadlineTimer patience(5000);
+        while (!holds(w->frameGeometry()) && !patience.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return w->frameGeometry();
+    };
+    const QRect at_edge = frame_once_settled([&](QRect f) { return area.contains(f); });
+    EXPECT_TRUE(area.contains(at_edge)) << at_edge.x() << "," << at_edge.y() << " " << at_edge.width() << "x"
+                                        << at_edge.height();
+    EXPECT_EQ(at_edge.right(), area.right());
+    EXPECT_EQ(at_edge.bottom(), area.bottom());
+
+    ui::place_window(form, twips(area.left() - 300), twips(area.top() + 40));
+    const QPoint in_from_left(area.left(), area.top() + 40);
+    EXPECT_EQ(frame_once_settled([&](QRect f) { return f.topLeft() == in_from_left; }).topLeft(), in_from_left);
+
+    form.Move(form.Left(), form.Top(), twips(area.width() + 200), twips(area.height() + 200));
+    ui::centre_on_screen(form);
+    EXPECT_EQ(frame_once_settled([&](QRect f) { return f.topLeft() == area.topLeft(); }).topLeft(), area.topLeft());
 }
 
 TEST_F(FormViewTest, ViewGoesWithItsModel) {

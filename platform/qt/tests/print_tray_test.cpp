@@ -7,7 +7,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <sys/resource.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <regex>
@@ -226,6 +229,58 @@ TEST_F(PdfPrintTest, AFolderThatTakesNoPrintoutSaysWhy) {
         const std::string what = e.what();
         EXPECT_NE(what.find((gone / "Printout ").string()), std::string::npos) << what;
         EXPECT_TRUE(what.ends_with(std::string(".pdf: ") + std::strerror(ENOENT))) << what;
+    }
+}
+
+// While it lives, no file this process writes grows past a few kilobytes: a write past
+// that fails, as on a full disk.
+class SmallFilesOnly {
+public:
+    SmallFilesOnly() {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        old_signal_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+        rlimit small = before_;
+        small.rlim_cur = 2048;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~SmallFilesOnly() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, old_signal_);
+    }
+
+private:
+    rlimit before_{};
+    void (*old_signal_)(int) = SIG_DFL;
+};
+
+// A printout that cannot be written whole, the report's or the notes', is refused with the
+// system's reason, and nothing is left in the folder, under the printout's name or beside it.
+TEST_F(PdfPrintTest, APrintoutThatCannotBeWrittenWholeIsRefusedAndLeavesNoFile) {
+    for (bool selection : {false, true}) {
+        ui::Printer p;
+        std::string what;
+        {
+            SmallFilesOnly full;
+            try {
+                if (selection) {
+                    ui::RichTextBox notes;
+                    notes.SetText("Subject was calm.");
+                    notes.SelPrint(p);
+                } else {
+                    p.Print("Test Report");
+                    p.NewPage();
+                    p.Orientation = ui::orientation::Landscape;
+                    p.Print("Graphs");
+                    p.EndDoc();
+                }
+            } catch (const platform::basic::Error& e) {
+                what = e.what();
+            }
+        }
+        EXPECT_NE(what.find((dir.path / "Printout ").string()), std::string::npos) << "printed whole: " << what;
+        EXPECT_TRUE(what.ends_with(std::string(".pdf: ") + std::strerror(EFBIG))) << what;
+        EXPECT_TRUE(fs::is_empty(dir.path)) << fs::directory_iterator(dir.path)->path();
+        EXPECT_TRUE(p.last_outcome().file.empty());
     }
 }
 

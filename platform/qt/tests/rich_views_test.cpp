@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "platform/qt/file_list_box_view.h"
@@ -283,6 +284,75 @@ TEST_F(RichViewsTest, AClickThatEndsTheSelectionWhereTheCaretStandsLeavesTheMode
         EXPECT_EQ(rtb.SelLength(), 0);
         EXPECT_EQ(rtb.SelText(), "");
     }
+}
+
+// A format set with nothing selected is what the user types next at the caret: on screen
+// and in the model, for each kind of format.
+TEST_F(RichViewsTest, TextTypedAtTheCaretTakesTheFormatSetThere) {
+    auto& rtb = form.add<ui::RichTextBox>("RTB_ONnotes");
+    rtb.Move(0, 0, 6000, 3000);
+    rtb.FontSize = 12;
+    show();
+    auto* edit = widget_of<QTextEdit>(rtb);
+    ASSERT_NE(edit, nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        std::function<bool(const ui::CharFormat&)> has;
+    };
+    const Case cases[] = {
+        {"bold", [&] { rtb.SetSelBold(true); }, [](const ui::CharFormat& f) { return f.bold; }},
+        {"italic", [&] { rtb.SetSelItalic(true); }, [](const ui::CharFormat& f) { return f.italic; }},
+        {"underline", [&] { rtb.SetSelUnderline(true); }, [](const ui::CharFormat& f) { return f.underline; }},
+        {"red", [&] { rtb.SetSelColor(ui::RGB(255, 0, 0)); }, [](const ui::CharFormat& f) { return f.colour == 255; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rtb.SetText("plain");
+        focus(edit);
+        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+        ASSERT_EQ(rtb.SelStart(), 5);
+        c.set();
+        QTest::keyClicks(edit, "zz");
+        ASSERT_EQ(rtb.Text(), "plainzz");
+        const auto& chars = rtb.document().chars;
+        EXPECT_FALSE(c.has(chars[4].format));
+        EXPECT_TRUE(c.has(chars[5].format));
+        EXPECT_TRUE(c.has(chars[6].format));
+        const ui::RichDocument shown = RichTextBoxView::read(*edit->document());
+        EXPECT_TRUE(c.has(shown.chars[6].format));
+    }
+    grab_png("rich_views_typed_format.png");
+}
+
+// The format set at the caret lasts while the caret stays: through the focus going away and
+// coming back and a click on the caret's own place; once the caret moved, it is gone.
+TEST_F(RichViewsTest, TheFormatSetAtTheCaretLastsUntilTheCaretMoves) {
+    auto& rtb = form.add<ui::RichTextBox>("RTB_ONnotes");
+    rtb.Move(0, 0, 6000, 3000);
+    rtb.FontSize = 12;
+    auto& other = form.add<ui::TextBox>("Text3");
+    other.Move(0, 3600, 3000, 300);
+    show();
+    auto* edit = widget_of<QTextEdit>(rtb);
+    ASSERT_NE(edit, nullptr);
+    rtb.SetText("plain");
+    focus(edit);
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    rtb.SetSelBold(true);
+    focus(widget_of<QWidget>(other));
+    focus(edit);
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, edit->cursorRect().center());
+    ASSERT_EQ(rtb.SelStart(), 5);
+    QTest::keyClicks(edit, "b");
+    EXPECT_TRUE(rtb.document().chars[5].format.bold);
+
+    rtb.SetSelBold(false);
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Right);
+    QTest::keyClicks(edit, "b");  // after the moved caret: the format of the character before
+    ASSERT_EQ(rtb.Text(), "plainbb");
+    EXPECT_TRUE(rtb.document().chars[6].format.bold);
 }
 
 // A text box, of one line or several, tells its model what the user selects, in the model's

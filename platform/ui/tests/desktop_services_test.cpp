@@ -247,11 +247,33 @@ TEST(WebBrowser, TheViewReportsThePageOrWhyTheEngineCannotShowIt) {
 TEST(WindowPlacement, TopMostAtTheScreensCorner) {
     Form f("FR_StressPlay");
     f.Move(3000, 2000, 6000, 4000);
+    EXPECT_FALSE(f.placed_on_screen());  // moved in code: the window manager's to place
     set_always_on_top(f, true);
     place_window(f, 0, 0);
     EXPECT_TRUE(f.TopMost());
     EXPECT_EQ(f.Left(), 0);
     EXPECT_EQ(f.Width(), 6000);
+    EXPECT_TRUE(f.placed_on_screen());
+    Form centred("FR_Centred");
+    centre_on_screen(centred);
+    EXPECT_TRUE(centred.placed_on_screen());
+}
+
+TEST(WindowPlacement, AWindowIsMovedInUntilItIsWholeInTheArea) {
+    const ScreenRect area{0, 20, 1280, 1004};  // a panel along the top
+    struct Case {
+        ScreenRect window;
+        std::pair<int, int> at;
+    };
+    for (const Case& c : {Case{{100, 100, 674, 332}, {100, 100}},     // inside: stays
+                         Case{{606, 712, 674, 332}, {606, 692}},      // off the bottom
+                         Case{{900, 300, 674, 332}, {606, 300}},      // off the right
+                         Case{{-40, 0, 674, 332}, {0, 20}},           // off the left and the top
+                         Case{{606, 692, 674, 332}, {606, 692}},      // touching the corner
+                         Case{{500, 500, 1400, 1100}, {0, 20}}}) {   // larger: its top left
+        SCOPED_TRACE(std::to_string(c.window.left) + "," + std::to_string(c.window.top));
+        EXPECT_EQ(whole_inside(c.window, area), c.at);
+    }
 }
 
 }  // namespace

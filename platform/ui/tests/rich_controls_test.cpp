@@ -12,6 +12,7 @@
 #include "platform/ui/file_list_box.h"
 #include "platform/ui/form.h"
 #include "platform/ui/label.h"
+#include "platform/ui/line.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/resize_control.h"
@@ -326,6 +327,50 @@ TEST(ReSize, ScalesAPlaceSetByCodeFromThatPlace) {
     mark.Left = 900;
     rs.Enabled = true;
     EXPECT_FLOAT_EQ(mark.Left(), 2700);
+}
+
+// A line's two ends scale as a place does, in twips or in its box's own units, and an end
+// that code sets counts as set at the scale in force.
+TEST(ReSize, ScalesBothEndsOfALine) {
+    PictureBox panel("FR_K4Vmain");
+    panel.BorderStyle = borderstyle::None;
+    panel.Move(0, 0, 11490, 7980);
+    auto& mark = panel.add<Line>("Line1");
+    mark.X1 = 3900;
+    mark.Y1 = 780;
+    mark.X2 = 3900;
+    mark.Y2 = 4065;
+    auto& box = panel.add<PictureBox>("Picture1");
+    box.BorderStyle = borderstyle::None;
+    box.Move(1000, 1000, 3000, 1500);
+    box.Scale(0, 0, 300, 100);
+    auto& tick = box.add<Line>("Line2");
+    tick.X1 = 100;
+    tick.Y1 = 10;
+    tick.X2 = 200;
+    tick.Y2 = 90;
+    auto& rs = panel.add<ReSize>(panel);
+
+    panel.Width = 11490.0f * 2;
+    panel.Height = 7980.0f * 1.5f;
+    EXPECT_FLOAT_EQ(mark.X1(), 7800);
+    EXPECT_FLOAT_EQ(mark.X2(), 7800);
+    EXPECT_FLOAT_EQ(mark.Y1(), 1170);
+    EXPECT_FLOAT_EQ(mark.Y2(), 6097.5f);
+    EXPECT_NEAR(tick.X1(), 100, 1e-3);  // the box's user scale stretches with it
+    EXPECT_NEAR(tick.Y2(), 90, 1e-3);
+    EXPECT_NEAR(tick.place_twips().width, 2000 * 2, 0.05);
+
+    mark.X2 = 9000;  // set while the window is twice as wide
+    panel.Width = 11490.0f;
+    panel.Height = 7980.0f;
+    EXPECT_FLOAT_EQ(mark.X1(), 3900);
+    EXPECT_FLOAT_EQ(mark.X2(), 4500);
+    EXPECT_FLOAT_EQ(mark.Y2(), 4065);
+
+    rs.Enabled = false;
+    panel.Width = 11490.0f / 2;
+    EXPECT_FLOAT_EQ(mark.X1(), 3900);
 }
 
 // A control made of other controls: its inside stays as the control lays it out on a resize,
