@@ -18,6 +18,8 @@
 #include "libs/qmixer/qmixer.h"
 #include "localisation/loc_file.h"
 #include "localisation/loc_text_source.h"
+#include "testrun/recording_mark.h"
+#include "testrun/recording_name.h"
 #include "mainwindow/message_table.h"
 #include "mainwindow/issue_list.h"
 #include "mainwindow/sys_set_file.h"
@@ -116,6 +118,23 @@ int main(int argc, char** argv) {
     seed("loc_file", "TVP_LOCAL.loc", loc);
     seed("loc_file", "empty.loc", localisation::encode_loc_file(*std::make_unique<localisation::Ez2Mod>()));
 
+    // A recording's marks: at a test's start, and once it follows its recording.
+    {
+        const fs::path temp = work / testrun::kTempRecordingName;
+        // As in a user's folder, whatever folder the seeds are made in.
+        const auto as_in_home = [&](const std::string& name) {
+            const std::vector<uint8_t> bytes = slurp(testrun::recording_mark(temp));
+            std::string text(bytes.begin(), bytes.end());
+            for (size_t at; (at = text.find(work.string())) != std::string::npos;)
+                text.replace(at, work.string().size(), "/home/tester/TavrixPro");
+            seed("recording_mark", name, text);
+        };
+        testrun::mark_recording(temp, "19 Dec 2026, 12:36:53");
+        as_in_home("Temp.wav.open");
+        testrun::redirect_mark(testrun::read_mark(testrun::recording_mark(temp)), work / "Call.wav");
+        as_in_home("followed.open");
+        testrun::unmark_recording(temp);
+    }
     // Settings files.
     seed("thresholds", "TVXthr.ini", programstate::thresholds_file_text(programstate::Thresholds{}));
     programstate::ProgramSettings settings;

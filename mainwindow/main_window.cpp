@@ -144,28 +144,35 @@ void MainWindow::Form_Load() {
     for (const StartupNote& note : setup_.startup_notes)
         tell({note.strip_text == 0 ? note.text : text_of(note.strip_text),
               note.detail.empty() ? note.text : note.text + " " + note.detail, note.box});
-    keep_unfinished_recording();
+    keep_unfinished_recordings();
     // The tools window found no folder to work in: leave, through the unload.
     if (tools_ && tools_->startup_check_failed()) ui::event_loop().post([this] { form.unload(); });
 }
 
-void MainWindow::keep_unfinished_recording() {
-    const testrun::KeptRecording k =
-        testrun::keep_unfinished_recording(platform::basic::program_folder() / testrun::kTempRecordingName);
+void MainWindow::keep_unfinished_recordings() {
+    for (const testrun::RecordingMark& mark : testrun::marks_in(platform::basic::program_folder()))
+        keep_unfinished_recording(mark);
+}
+
+void MainWindow::keep_unfinished_recording(const testrun::RecordingMark& mark) {
+    const testrun::KeptRecording k = testrun::keep_unfinished_recording(mark);
     std::string message = testrun::kept_recording_message(k);
     if (message.empty()) return;
     const bool kept = !k.kept.empty();
     bool entered = false;
     if (kept) {
         // Entered as the naming at a test's end enters it, so that the player can open it.
-        const testdb::RecordingEntry e = database_->enter_recording(k.kept.string(), k.started);
+        const testdb::RecordingEntry e = database_->enter_recording(k.kept.string(), k.started, k.mark);
         entered = e.outcome == testdb::RecordingEntry::Outcome::Entered;
         message += entered ? " It is entered in the test database under \"" + text_of(testdb::dbtext::RecordingsTag) +
                                  "\", where the database panel plays it."
                            : " " + e.why;  // each says what became of the entry, and why
     }
     // The user must know where it went: a box, and the trace to read it again.
-    tell_note(kept ? notetext::UnfinishedRecordingKept : notetext::UnfinishedRecordingNotKept, message,
+    tell_note(k.named ? notetext::UnenteredRecordingFound
+              : kept  ? notetext::UnfinishedRecordingKept
+                      : notetext::UnfinishedRecordingNotKept,
+              message,
               entered ? programstate::UserNote::Box::Information : programstate::UserNote::Box::Problem);
 }
 
@@ -242,7 +249,9 @@ std::string MainWindow::mode_picture(int32_t mode) const { return formb_->ImgMOD
 
 void MainWindow::LoadTestDatabase() { database_->LoadTestDatabase(); }
 
-void MainWindow::AddTowaveDB(const std::string& FFwav) { database_->AddTowaveDB(FFwav); }
+void MainWindow::AddTowaveDB(const std::string& FFwav, const std::filesystem::path& mark) {
+    database_->AddTowaveDB(FFwav, mark);
+}
 
 void MainWindow::TreeView1_Click() { testdb::open_selected_tree_node(*database_); }
 

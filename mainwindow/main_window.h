@@ -25,6 +25,7 @@
 #include "programstate/main_window_controls.h"
 #include "testdb/database_commands.h"
 #include "testdb/database_host.h"
+#include "testrun/recording_mark.h"
 #include "testrun/test_run_state.h"
 #include "testrun/tools_window.h"
 
@@ -87,7 +88,8 @@ public:
     void SaveSysSet() override;
     void Set_Images();
     void LoadTestDatabase();
-    void AddTowaveDB(const std::string& FFwav) override;
+    void AddTowaveDB(const std::string& FFwav, const std::filesystem::path& mark = {}) override;
+    bool ending() const override { return ending_; }
     void Reset_Graphs(const platform::basic::Variant& ToMode) override;
     void Set_DefaultMsgs();
     // The test database (testdb/).
@@ -196,8 +198,10 @@ private:
     void stop_test();
     void read_settings_record();
     // A recording that an earlier run left unnamed in the middle of its test gets a name of
-    // its own, and the user is told where.
-    void keep_unfinished_recording();
+    // its own, and a recording whose entry an earlier run could not write is entered; the
+    // user is told where each is.
+    void keep_unfinished_recordings();
+    void keep_unfinished_recording(const testrun::RecordingMark& mark);
     void select_line_input();
     void show_next_report();
     void show_box(const programstate::UserNote& note);

@@ -28,6 +28,7 @@ constexpr int32_t MixerRestoreUnused = 429;
 // 430 and 431 are the tools window's notes of a test started on a silent line.
 constexpr int32_t UnfinishedRecordingKept = 432;
 constexpr int32_t UnfinishedRecordingNotKept = 433;
+constexpr int32_t UnenteredRecordingFound = 475;
 // 434 and 435 are the test database's code-page refusals.
 // The first and last number of the notes' lines, the test database's included.
 constexpr int32_t First = 400;

@@ -24,7 +24,11 @@ public:
     bool MNU_SELmic_Checked() const override { return sel_mic_checked; }
     void SaveSysSet() override;
     std::vector<std::string> added_recordings;  // AddTowaveDB's paths, in order
-    void AddTowaveDB(const std::string& FFwav) override { added_recordings.push_back(FFwav); }
+    void AddTowaveDB(const std::string& FFwav, const std::filesystem::path& = {}) override {
+        added_recordings.push_back(FFwav);
+    }
+    bool is_ending = false;
+    bool ending() const override { return is_ending; }
     std::vector<UserNote> told;  // the notes, in order; each is logged as the window logs it
     void tell(const UserNote& note) override;
 };

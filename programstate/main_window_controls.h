@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "programstate/user_note.h"
@@ -22,8 +23,11 @@ public:
     virtual bool MNU_SELmic_Checked() const = 0;
     // Writes SysSet whole to TVX.INI. Traps nothing: a failure raises to the caller.
     virtual void SaveSysSet() = 0;
-    // Adds a recording the user has just named (its full path) to the test database.
-    virtual void AddTowaveDB(const std::string& FFwav) = 0;
+    // Adds a recording the user has just named (its full path) to the test database. The
+    // recording's mark (empty: none) goes once the entry is in the file.
+    virtual void AddTowaveDB(const std::string& FFwav, const std::filesystem::path& mark = {}) = 0;
+    // The program's end has begun: a dialog it closes on its way out is no answer of the user's.
+    virtual bool ending() const = 0;
     // Tells the user a note of the program's own: on the caption strip, in the debug trace and
     // on the error stream, in a message box when the note asks for one.
     virtual void tell(const UserNote& note) = 0;

@@ -14,6 +14,7 @@
 #include "testdb/database_texts.h"
 #include "testdb/database_tree.h"
 #include "testdb/recording_file.h"
+#include "testrun/recording_mark.h"
 
 namespace testdb {
 
@@ -123,6 +124,9 @@ std::string TestDatabaseCommands::write_database_untold(int32_t afterwards) {
 std::string TestDatabaseCommands::write_file() {
     try {
         db_.write(database_file());
+        // Every entry is in the file now: their recordings need their marks no more.
+        for (const auto& [slot, mark] : marks_) testrun::remove_mark(mark);
+        marks_.clear();
         return {};
     } catch (const platform::basic::Error& e) {
         return e.what();
@@ -140,12 +144,17 @@ bool TestDatabaseCommands::write_before_end() {
         if (r.is_recording()) return db_text(dbtext::EndRecording) + r.Subject;
         return db_text(dbtext::EndTestOf) + r.Subject + " (" + r.TestTime + ")";
     };
-    std::string text = db_text(dbtext::EndWriteFailed) + why + db_text(dbtext::EndNotInFile);
+    // Lost, but for the recordings whose marks stay: the next start enters those.
+    std::string lost, entered_next;
     for (const int32_t s : unwritten) {
         const TestRecord& held = db_.in_file(s);
-        if (!held.is_free()) text += "\n- " + db_text(dbtext::EndEraseOf) + named(held);
-        if (!db_[s].is_free()) text += "\n- " + named(db_[s]);
+        if (!held.is_free()) lost += "\n- " + db_text(dbtext::EndEraseOf) + named(held);
+        if (db_[s].is_free()) continue;
+        (marks_.count(s) && db_[s].is_recording() ? entered_next : lost) += "\n- " + named(db_[s]);
     }
+    std::string text = db_text(dbtext::EndWriteFailed) + why;
+    if (!lost.empty()) text += db_text(dbtext::EndNotInFile) + lost;
+    if (!entered_next.empty()) text += (lost.empty() ? ". " : "\n") + db_text(dbtext::EndEnteredNextStart) + entered_next;
     // Told at once: a box the window puts off until its handler is done would come after
     // the end.
     const programstate::UserNote note{db_text(dbtext::NoteWriteFailed), text, programstate::UserNote::Box::Problem};
@@ -284,13 +293,13 @@ void TestDatabaseCommands::Command12_Click() { w_.main_form().Pic_PNL(5).Visible
 
 void TestDatabaseCommands::Command13_Click() { w_.main_form().Pic_PNL(4).Visible = false; }
 
-void TestDatabaseCommands::AddTowaveDB(const std::string& FFwav) {
+void TestDatabaseCommands::AddTowaveDB(const std::string& FFwav, const std::filesystem::path& mark) {
     std::string test_time;
     {
         ResumeNext rn;
         rn.step([&] { test_time = w_.main_form().LBL_DateTime.Caption(); });
     }
-    const RecordingEntry e = enter_recording(FFwav, test_time);
+    const RecordingEntry e = enter_recording(FFwav, test_time, mark);
     using Outcome = RecordingEntry::Outcome;
     switch (e.outcome) {
     case Outcome::Entered: break;
@@ -307,7 +316,23 @@ void TestDatabaseCommands::AddTowaveDB(const std::string& FFwav) {
     }
 }
 
-RecordingEntry TestDatabaseCommands::enter_recording(const std::string& FFwav, const std::string& test_time) {
+RecordingEntry TestDatabaseCommands::enter_recording(const std::string& FFwav, const std::string& test_time,
+                                                     const std::filesystem::path& mark) {
+    RecordingEntry e = enter_recording_unmarked(FFwav, test_time);
+    if (mark.empty()) return e;
+    if (e.outcome != RecordingEntry::Outcome::NotWritten) {
+        // Entered, or refused for a cause that no later write mends.
+        testrun::remove_mark(mark);
+        return e;
+    }
+    // Kept in memory: the mark stays, out of the way of the next test's, until a write puts
+    // the entry in the file.
+    marks_[e.slot] = testrun::set_mark_aside(mark);
+    e.why += db_text(dbtext::EnteredNextStart);
+    return e;
+}
+
+RecordingEntry TestDatabaseCommands::enter_recording_unmarked(const std::string& FFwav, const std::string& test_time) {
     using Outcome = RecordingEntry::Outcome;
     mainform::MainForm& f = w_.main_form();
     const int32_t s = db_.first_free_slot();
@@ -330,8 +355,8 @@ RecordingEntry TestDatabaseCommands::enter_recording(const std::string& FFwav, c
         rn.step([&] { f.Pic_PNL(5).Visible = false; });
     }
     std::string failure = write_database_untold();
-    if (failure.empty()) return {};
-    return {Outcome::NotWritten, std::move(failure)};
+    if (failure.empty()) return {Outcome::Entered, {}, s};
+    return {Outcome::NotWritten, std::move(failure), s};
 }
 
 void TestDatabaseCommands::MNU_KILL_Click() {

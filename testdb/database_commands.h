@@ -5,12 +5,15 @@
 // caller tells the outcome. Every change rewrites the whole file; a failed write is told with its
 // reason. A test whose save failed leaves the table again, so the user's next Save stores it
 // once; a recording entry or an erase stays in memory for the next good write, and the
-// program's end writes once more what is still not in the file. A text the code page cannot
-// hold is refused before anything changes. One save runs at a time.
+// program's end writes once more what is still not in the file. A recording's mark stays
+// until its entry is in the file, so that a later start enters it should every write of this
+// run fail; it goes at once where no write can help. A text the code page cannot hold is
+// refused before anything changes. One save runs at a time.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "testdb/database_texts.h"
@@ -32,6 +35,7 @@ struct RecordingEntry {
     };
     Outcome outcome = Outcome::Entered;
     std::string why;  // what went wrong, in the words the user is told; "" when entered
+    int32_t slot = 0;  // the slot it holds in the table; 0 when nothing was stored
 };
 
 class TestDatabaseCommands {
@@ -45,10 +49,12 @@ public:
 
     void LoadTestDatabase();
     // The entry a named recording gets at the end of a test, with the window's test date;
-    // a failure is told.
-    void AddTowaveDB(const std::string& FFwav);
+    // a failure is told. The recording's mark (empty: none) goes once the entry is in the
+    // file, or at once when it cannot be entered.
+    void AddTowaveDB(const std::string& FFwav, const std::filesystem::path& mark = {});
     // The same entry with the given test date, telling nothing: the caller tells the outcome.
-    RecordingEntry enter_recording(const std::string& FFwav, const std::string& test_time);
+    RecordingEntry enter_recording(const std::string& FFwav, const std::string& test_time,
+                                   const std::filesystem::path& mark = {});
     void Command11_Click();
     void Command12_Click();
     void Command13_Click();
@@ -66,6 +72,7 @@ public:
     static std::filesystem::path database_file();
 
 private:
+    RecordingEntry enter_recording_unmarked(const std::string& FFwav, const std::string& test_time);
     // Writes the table to its file: "" when written, else why not.
     std::string write_file();
     TestRecord test_from_form();
@@ -76,6 +83,8 @@ private:
 
     DatabaseHost& w_;
     TestDatabase db_;
+    // The marks of the recordings whose entries are not in the file yet, by slot.
+    std::map<int32_t, std::filesystem::path> marks_;
     bool saving_ = false;
 };
 

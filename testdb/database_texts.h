@@ -58,6 +58,8 @@ constexpr int32_t TestCodePageAdvice = 391;
 constexpr int32_t RecordingNotEnteredCodePage = 392;
 constexpr int32_t RecordingCodePageAdvice = 393;
 constexpr int32_t FieldRecordingName = 394;
+constexpr int32_t EndEnteredNextStart = 473;
+constexpr int32_t EnteredNextStart = 474;
 // The caption strip's lines of the notes above (their whole texts go to the debug trace).
 constexpr int32_t NoteWriteFailed = 400;
 constexpr int32_t NotePrintedToFile = 401;

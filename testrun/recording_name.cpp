@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "platform/basic/date_time.h"
 
@@ -94,20 +93,6 @@ std::string refused_recording_name(const fs::path& chosen, const fs::path& temp,
     return {};
 }
 
-fs::path recording_mark(const fs::path& recording) { return fs::path(recording.string() + ".open"); }
-
-void mark_recording(const fs::path& recording) {
-    // Without the mark the recording is only unprotected at the next start, which is no
-    // reason to refuse the test.
-    std::ofstream(recording_mark(recording), std::ios::trunc) << "A test records into " << recording.filename().string()
-                                                              << ".\n";
-}
-
-void unmark_recording(const fs::path& recording) {
-    std::error_code ec;
-    fs::remove(recording_mark(recording), ec);
-}
-
 namespace {
 
 // When the recording was last written, local time, "2026-12-19 031405".
@@ -118,35 +103,38 @@ std::string written_stamp(const fs::path& file) {
     return platform::basic::format_date_time(d, "yyyy-mm-dd HHmmss");
 }
 
-// When the test that records into it started: its mark is written then.
-std::string started_stamp(const fs::path& recording) {
-    struct stat st {};
-    if (::stat(recording_mark(recording).c_str(), &st) != 0) return {};
-    return platform::basic::format_date_time(platform::basic::local_date_time(st.st_mtim.tv_sec),
-                                             platform::basic::kLongStampPattern);
-}
-
 }  // namespace
 
-KeptRecording keep_unfinished_recording(const fs::path& recording) {
+KeptRecording keep_unfinished_recording(const RecordingMark& mark) {
     KeptRecording k;
     std::error_code ec;
-    if (!fs::exists(recording_mark(recording), ec)) return k;
-    if (!fs::is_regular_file(fs::symlink_status(recording, ec))) {
-        unmark_recording(recording);
+    if (!fs::is_regular_file(fs::symlink_status(mark.recording, ec))) {
+        remove_mark(mark.file);
         return k;
     }
-    k.left = recording;
-    k.started = started_stamp(recording);
-    const std::string base = "Unfinished recording " + written_stamp(recording);
+    k.left = mark.recording;
+    k.started = mark.test_time;
+    k.mark = mark.file;
+    if (mark.recording != mark.file.parent_path() / kTempRecordingName) {
+        k.kept = mark.recording;
+        k.named = true;
+        return k;
+    }
+    // Named after its test's start, as its entry is dated.
+    const std::string base =
+        "Unfinished recording " + file_stamp_of_test_time(mark.test_time).value_or(written_stamp(mark.recording));
     for (int n = 1; n <= 1000; ++n) {
         const fs::path to =
-            recording.parent_path() / (base + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".wav");
+            mark.recording.parent_path() / (base + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".wav");
         if (fs::exists(fs::symlink_status(to, ec))) continue;
-        k.problem = move_without_replacing(recording, to);
+        k.problem = move_without_replacing(mark.recording, to);
         if (k.problem.empty()) {
             k.kept = to;
-            unmark_recording(recording);
+            // Should the mark not follow, it would speak for a recording that is gone: it goes.
+            if (!redirect_mark(mark, to).empty()) {
+                remove_mark(mark.file);
+                k.mark.clear();
+            }
             return k;
         }
         if (k.problem != reason(EEXIST)) return k;  // the mark stays: the next start tries again
@@ -156,6 +144,7 @@ KeptRecording keep_unfinished_recording(const fs::path& recording) {
 
 std::string kept_recording_message(const KeptRecording& k) {
     if (k.left.empty()) return {};
+    if (k.named) return "The recording \"" + k.kept.string() + "\" was not yet in the test database when the program ended last time.";
     if (!k.kept.empty())
         return "The program ended during a recorded test last time. That test's recording is kept as \"" +
                k.kept.string() + "\".";

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "testrun/recording_mark.h"
+
 namespace testrun {
 
 // The temporary recording's name in the program's folder, where every recorded test records.
@@ -19,25 +21,21 @@ std::string move_without_replacing(const std::filesystem::path& from, const std:
 std::string refused_recording_name(const std::filesystem::path& chosen, const std::filesystem::path& temp,
                                    const std::filesystem::path& program_folder);
 
-// A test's recording that never reached its naming (the program was killed, or ended during
-// the test) must not be recorded over by the next test. A mark beside the temporary
-// recording, set at the test's start and taken away once the recording was offered a name,
-// tells the next start that the recording there is such a one.
-std::filesystem::path recording_mark(const std::filesystem::path& recording);
-void mark_recording(const std::filesystem::path& recording);
-void unmark_recording(const std::filesystem::path& recording);
-
 struct KeptRecording {
     std::filesystem::path left;  // the marked recording found; empty: none
-    std::filesystem::path kept;  // its new name; empty when it could not be moved
+    std::filesystem::path kept;  // its name now; empty when it could not be moved
     std::string problem;         // why not
     std::string started;         // when its test started, as the window's test date shows it
+    std::filesystem::path mark;  // the mark that still speaks for it
+    bool named = false;          // it had its chosen name already: only its entry is missing
 };
 
-// At start-up: a marked recording is moved beside itself to "Unfinished recording <date and
-// time it was last written>.wav", numbered when that name is taken (no file is ever
-// replaced), and its mark goes. A mark whose recording is gone only goes.
-KeptRecording keep_unfinished_recording(const std::filesystem::path& recording);
+// At start-up, for a mark found there: a recording still under the temporary name is moved
+// beside itself to "Unfinished recording <date and time its test started>.wav", numbered
+// when that name is taken (no file is ever replaced), and the mark follows it; a named one
+// stays where it is. The mark stays until the recording's entry is in the test database. A
+// mark whose recording is gone only goes.
+KeptRecording keep_unfinished_recording(const RecordingMark& mark);
 // What the user is told of it; "" when nothing was left.
 std::string kept_recording_message(const KeptRecording& k);
 

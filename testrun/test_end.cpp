@@ -6,10 +6,12 @@
 #include "platform/basic/error.h"
 #include "platform/basic/program_folder.h"
 #include "platform/basic/resume_next.h"
+#include "platform/records/ansi_code_page.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/message_box.h"
 #include "programstate/main_window_controls.h"
 #include "programstate/user_note.h"
+#include "testrun/recording_mark.h"
 #include "testrun/recording_name.h"
 #include "testrun/test_run_state.h"
 
@@ -26,14 +28,23 @@ constexpr int32_t kTextRecordingGone = 352;
 constexpr int32_t kTextRecordingKept = 353;
 constexpr int32_t kTextNameRefused = 354;
 constexpr int32_t kTextKeptAs = 365;
+constexpr int32_t kTextKeptUntilNextTest = 470;
+constexpr int32_t kTextKeptForNextStart = 471;
+constexpr int32_t kTextNameOutOfCodePage = 472;
+
+enum class Naming {
+    Named,     // under its chosen name; its mark went with it to the database
+    Unnamed,   // under its temporary name (or gone): the next recorded test records over it
+    Ending,    // the program ends: the mark stays, so that the next start keeps the recording
+};
 
 // Asks for a name until the recording has one or the user cancels.
-void name_recording(mainform::MainForm& main, const std::string& temp) {
+Naming name_recording(mainform::MainForm& main, const std::string& temp) {
     std::error_code ec;
     if (!fs::exists(temp, ec)) {
         main.LabelEffect1.Show_Scroll(text(kTextRecordingGone), 50, 1);
         programstate::log_note({text(kTextRecordingGone)});
-        return;
+        return Naming::Unnamed;
     }
     ui::CommonDialog& dlg = main.CMDLG1;
     for (;;) {
@@ -49,21 +60,43 @@ void name_recording(mainform::MainForm& main, const std::string& temp) {
             dlg.ShowSave();
         });
         if (rn.last_error() != 0) cancelled = true;
-        const std::string chosen = dlg.FileName();
+        // As plain as the path can be written: "a/../b" is "b".
+        const std::string chosen =
+            dlg.FileName().empty() ? std::string() : fs::path(dlg.FileName()).lexically_normal().string();
+        // The program's end closed the dialog: no answer of the user's, and the recording is
+        // kept as a crash would keep it.
+        if ((cancelled || chosen.empty()) && programstate::has_main_window() && programstate::FR_K4Vmain().ending()) {
+            programstate::log_note({text(kTextKeptForNextStart) + temp});
+            return Naming::Ending;
+        }
         if (cancelled || chosen.empty()) {
             main.LabelEffect1.Show_Scroll(text(kTextRecordingKept), 50, 1);
-            programstate::log_note({text(kTextRecordingKept), text(kTextRecordingKept) + " " + text(kTextKeptAs) + temp});
-            return;
+            programstate::log_note({text(kTextRecordingKept), text(kTextKeptUntilNextTest) + temp});
+            return Naming::Unnamed;
         }
         std::string why = refused_recording_name(chosen, temp, platform::basic::program_folder());
         if (!why.empty()) {
             platform::ui::MsgBox(text(kTextNameRefused) + " (" + why + ")", platform::ui::msgbox::Critical, text(2));
             continue;
         }
+        // A name the test database could not list is refused before the recording moves.
+        if (const auto lacking = platform::records::first_character_lacking(chosen)) {
+            platform::ui::MsgBox(text(151) + "\n\n" + text(kTextNameOutOfCodePage) + "\"" + *lacking + "\" (code page " +
+                                     std::to_string(platform::records::ansi_code_page_number()) + ").\n\n" +
+                                     text(kTextKeptAs) + temp,
+                                 platform::ui::msgbox::Critical, text(2));
+            continue;
+        }
         why = move_without_replacing(temp, chosen);
         if (why.empty()) {
-            rn.step([&] { programstate::FR_K4Vmain().AddTowaveDB(chosen); });
-            return;
+            // The mark follows the recording until its entry is in the database's file.
+            RecordingMark mark = read_mark(recording_mark(temp));
+            if (!redirect_mark(mark, chosen).empty()) {
+                remove_mark(mark.file);
+                mark.file.clear();
+            }
+            rn.step([&] { programstate::FR_K4Vmain().AddTowaveDB(chosen, mark.file); });
+            return Naming::Named;
         }
         // Why, and where the recording is meanwhile: the user can mend the cause or choose elsewhere.
         platform::ui::MsgBox(text(151) + "\n\n" + chosen + ": " + why + "\n\n" + text(kTextKeptAs) + temp,
@@ -81,10 +114,7 @@ void EndTest(mainform::MainForm& main, ToolsWindow& tools, const ReportWriter& w
     main.GUI1.set_recording_written(false);
     platform::ui::DoEvents();
     const std::string temp = state().RecFileName;
-    if (!temp.empty()) {
-        name_recording(main, temp);
-        unmark_recording(temp);
-    }
+    if (!temp.empty() && name_recording(main, temp) == Naming::Unnamed) unmark_recording(temp);
     tools.TrayIcon1.FlashEnabled = false;
     rn.step([&] { main.Command7.Value = true; });
     if (write_report) rn.step([&] { write_report(); });

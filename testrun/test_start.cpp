@@ -2,7 +2,7 @@
 
 #include "localisation/fr_ezloc.h"
 #include "platform/basic/number_text.h"
-#include "testrun/recording_name.h"
+#include "testrun/recording_mark.h"
 #include "testrun/test_run_state.h"
 
 namespace testrun {
@@ -31,8 +31,8 @@ int32_t StartTest(mainform::MainForm& main, ToolsWindow& tools) {
     int32_t size = 8000;
     std::string file = st.RecFileName;
     // Until the test's end has offered the recording a name, the next start keeps it should
-    // this run never get there.
-    if (!file.empty()) mark_recording(file);
+    // this run never get there; its entry is dated with the test's date.
+    if (!file.empty()) mark_recording(file, main.LBL_DateTime.Caption());
     const int32_t result = platform::basic::clng(tools.VelOnlineComp1.StartOnline(size, file));
     if (result != 0) {
         main.GUI1.set_recording_written(false);

@@ -20,7 +20,9 @@
 //   record    the front panel's Recording toggle   start     the front panel's START TEST
 //   stop      the same button again, which ends the running test
 //   name:F    from now on a save dialog that comes up is given the name F in the program's
-//             folder and accepted (without this step a save dialog is left to the test)
+//             folder and accepted (without this step a save dialog is left to the test, and
+//             "save dialog up" tells it that one waits); "name:F1|F2" gives F1 to the first
+//             dialog and F2 to those after it
 //   fill:N    fills the disk of the program's folder with a file "filler" until a write
 //             fails, then gives N bytes of it back
 //   save:S    Save Test on the front panel, the subject S typed, the panel's Save
@@ -46,6 +48,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -232,8 +235,15 @@ private:
     // Names the recording in the save dialog in front, once a name step has given a name.
     bool name_dialog() {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog && name_.empty() && dialog != told_dialog_) {
+            told_dialog_ = dialog;
+            say("save dialog up");
+        }
         if (!dialog || name_.empty()) return false;
-        const QString file = QCoreApplication::applicationDirPath() + "/" + QString::fromStdString(name_);
+        const size_t bar = name_.find('|');
+        const std::string name = name_.substr(0, bar);
+        if (bar != std::string::npos) name_.erase(0, bar + 1);
+        const QString file = QCoreApplication::applicationDirPath() + "/" + QString::fromStdString(name);
         say("save dialog: " + file.toStdString());
         dialog->selectFile(file);
         // A shown dialog leaves its focused name box as it is: the name is typed there.
@@ -464,6 +474,7 @@ private:
 
     std::deque<std::string> steps_;
     std::string name_;  // the recording's name for a save dialog
+    QPointer<QFileDialog> told_dialog_;  // the dialog said to be up, while it is there
     std::string answer_;  // the button the next box that offers it is answered with
     std::string awaited_;  // the file an await step waits for
     bool in_step_ = false;

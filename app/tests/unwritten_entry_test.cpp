@@ -28,6 +28,9 @@ TEST(UnwrittenEntry, ARecordingNamedOnAFullDiskIsInTheDatabaseOnceSpaceIsFreedAn
     EXPECT_EQ(db[2].Subject, named.string());
     EXPECT_TRUE(db[2].is_recording());
     EXPECT_EQ(run.said().find("failed:"), std::string::npos) << run.said();
+    // In the file: no mark is left for a later start to enter it again.
+    for (const fs::directory_entry& e : fs::directory_iterator(folder.path()))
+        EXPECT_FALSE(e.path().filename().string().ends_with(".open")) << e.path();
 }
 
 // The disk stays full: the end's last write fails too, and one box names what is lost, by

@@ -506,6 +506,8 @@ TEST_F(KeptRecordingTest, IsEnteredDatedWhenItsTestStartedAndPlaysFromTheTree) {
     ASSERT_FALSE(kept.empty());
     EXPECT_EQ(read_whole_file(kept), recorded);
 
+    // Named and dated alike, after its test's start.
+    EXPECT_EQ(kept.filename(), "Unfinished recording " + testrun::file_stamp_of_test_time(started_).value_or("?") + ".wav");
     const TestRecord entry = on_disk()[2];
     EXPECT_EQ(entry.Subject, kept.string());
     EXPECT_EQ(entry, recording_entry(kept.string(), text(dbtext::RecordingsTag), started_));
@@ -545,6 +547,36 @@ private:
     rlimit old_{};
     sighandler_t old_signal_ = SIG_DFL;
 };
+
+// One whose entry could not be written keeps its mark, out of the way of the next test's,
+// through a run that ends without writing it: the start after that enters it and says so.
+TEST_F(KeptRecordingTest, OneWhoseEntryCouldNotBeWrittenIsEnteredByTheStartAfter) {
+    prepare({{1, saved_test("Old", "B")}});
+    const std::vector<uint8_t> database = read_whole_file(dir_.path() / kTestDatabaseFileName);
+    leave_unfinished(dir_.path());
+    {
+        FileSizeLimit limit(database.size() / 2);
+        load();
+        loop_.advance(10);
+        ASSERT_EQ(boxes_.shown().size(), 1u);
+        EXPECT_NE(boxes_.last().prompt.find(text(dbtext::EnteredNextStart)), std::string::npos) << boxes_.last().prompt;
+        window_.reset();  // ended without a write, as a killed run or a disk that stays full
+    }
+    EXPECT_EQ(read_whole_file(dir_.path() / kTestDatabaseFileName), database);
+    const fs::path kept = kept_in(dir_.path());
+    ASSERT_FALSE(kept.empty());
+    boxes_.clear();
+    MainWindow& w = load();
+    loop_.advance(10);
+    EXPECT_EQ(on_disk()[2], recording_entry(kept.string(), text(dbtext::RecordingsTag), started_));
+    EXPECT_TRUE(on_disk()[3].is_free());
+    EXPECT_EQ(children(w, "TAG_" + text(dbtext::RecordingsTag)), (std::vector<std::string>{"WAV_2"}));
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_NE(boxes_.last().prompt.find("The recording \"" + kept.string() + "\" was not yet in the test database"),
+              std::string::npos)
+        << boxes_.last().prompt;
+    EXPECT_TRUE(testrun::marks_in(dir_.path()).empty());
+}
 
 TEST_F(KeptRecordingTest, OneThatCannotBeEnteredStaysAndTheBoxSaysWhy) {
     struct Case {
@@ -591,6 +623,8 @@ TEST_F(KeptRecordingTest, OneThatCannotBeEnteredStaysAndTheBoxSaysWhy) {
         ASSERT_FALSE(kept.empty());
         EXPECT_EQ(read_whole_file(kept), recorded);
         EXPECT_EQ(read_whole_file(folder / kTestDatabaseFileName), database);
+        // Its mark stays only where a later write can enter it.
+        EXPECT_EQ(testrun::marks_in(folder).size(), c.limit_file_size ? 1u : 0u);
         ASSERT_EQ(boxes_.shown().size(), 1u);
         const std::string& told = boxes_.last().prompt;
         EXPECT_NE(told.find("kept as \"" + kept.string() + "\". " + c.why), std::string::npos) << told;

@@ -14,6 +14,7 @@
 #include "platform/records/file_replace.h"
 #include "platform/ui/fake_common_dialog.h"
 #include "testrun/msg_look.h"
+#include "testrun/recording_mark.h"
 #include "testrun/test_run_state.h"
 
 namespace mainwindow {
@@ -296,6 +297,52 @@ TEST_F(LiveTestTest, TheRecordingIsNamedWithoutReplacingAnyFile) {
     dialogs_.cancel_file();
     command("ENDTEST");
     EXPECT_TRUE(fs::exists(temp_wav()));
+}
+
+// The program's end while the naming dialog waits (a signal, the desktop's log-out) is no
+// Cancel of the user's: the recording stays marked, so that the next start keeps it.
+TEST_F(LiveTestTest, AnEndWhileTheNamingDialogWaitsLeavesTheRecordingMarked) {
+    load();
+    command("RECMODE");
+    command("STARTTEST");
+    std::ofstream(temp_wav()) << "RIFF recording";
+    dialogs_.while_open([&] { window_->end_now(); });
+    dialogs_.cancel_file();
+    command("ENDTEST");
+    EXPECT_FALSE(f().loaded());
+    EXPECT_EQ(ended_, 1);
+    EXPECT_TRUE(fs::exists(temp_wav()));
+    EXPECT_TRUE(fs::exists(testrun::recording_mark(temp_wav())));
+    EXPECT_NE(f().LabelEffect1.Label1.Caption(), text(353));
+}
+
+// A name the test database could not list is refused before the recording moves, and the
+// dialog asks again; a name given with ".." is entered as the plain path it names.
+TEST_F(LiveTestTest, ANameIsCheckedAndMadePlainBeforeTheRecordingMoves) {
+    load();
+    command("RECMODE");
+    command("STARTTEST");
+    std::ofstream(temp_wav()) << "RIFF recording";
+    fs::create_directory(dir_.path() / "calls");
+    const fs::path cyrillic = dir_.path() / "\u0418\u043d\u0442\u0435\u0440\u0432\u044c\u044e \u03a9.wav";
+    dialogs_.answer_file(cyrillic.string());
+    dialogs_.answer_file((dir_.path() / "calls" / ".." / "escape").string());
+    command("ENDTEST");
+    EXPECT_EQ(dialogs_.file_requests().size(), 2u);
+    EXPECT_FALSE(fs::exists(cyrillic));
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    const std::string& told = boxes_.shown()[0].prompt;
+    EXPECT_NE(told.find(text(472) + "\"\u0418\" (code page 1252)."), std::string::npos) << told;
+    EXPECT_NE(told.find(text(365) + temp_wav()), std::string::npos) << told;
+    const fs::path plain = dir_.path() / "escape.WAV";
+    EXPECT_TRUE(fs::exists(plain));
+    int32_t entered = 0;
+    for (int32_t s = 1; s <= testdb::TestDatabase::kLastSlot; ++s)
+        if (window_->TestDB()[s].is_recording()) {
+            ++entered;
+            EXPECT_EQ(window_->TestDB()[s].Subject, plain.string());
+        }
+    EXPECT_EQ(entered, 1);
 }
 
 // In LOVE mode the display buttons Basic to Notes stay hidden through the whole test,

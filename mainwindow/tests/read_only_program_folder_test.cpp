@@ -252,10 +252,11 @@ TEST_F(ProgramInReadOnlyFolder, AFailedNameOrSaveSaysWhyAndWhere) {
         box_with({text(151), (program() / "Smith.wav").string() + ": " + denied, text(365) + temp});
         if (!fs::is_regular_file(temp)) found += "the recording left its temporary name; ";
         const auto& trace = programstate::state().Fr_DBG.List1().items();
+        // Said once, with the path: the strip's line is not said again before it.
         if (std::none_of(trace.begin(), trace.end(), [&](const std::string& line) {
-                return line.find(text(353) + " " + text(365) + temp) != std::string::npos;
+                return line.starts_with(text(470) + temp) && line.find(text(353)) == std::string::npos;
             }))
-            found += "the cancel's note does not say where the recording is kept; ";
+            found += "the cancel's note does not say once where the recording is kept; ";
 
         w.form.Text3.Text = "";
         dialogs.answer_file((program() / "notes").string());

@@ -45,42 +45,75 @@ TEST(RecordingNameTest, TheTemporaryNamesAreRefused) {
 }
 
 // A recording marked as under way at the start is moved to a name of its own beside it,
-// numbered when that name is taken, never over a file; without its mark it stays, as a
-// recording kept under its temporary name at a test's end does.
+// named after its test's start (as its entry is dated), numbered when that name is taken,
+// never over a file; its mark follows it until the entry is made. Without its mark it
+// stays, as a recording kept under its temporary name at a test's end does.
 TEST(RecordingNameTest, AMarkedRecordingIsKeptUnderANewNameAtTheNextStart) {
     platform::audio::test::TempDir dir("qv_rename_");
     const auto temp = dir.path() / kTempRecordingName;
+    const std::string started = "19 Dec 2026, 12:36:53";
     std::ofstream(temp) << "kept under its temporary name";
-    EXPECT_TRUE(keep_unfinished_recording(temp).left.empty());
+    EXPECT_TRUE(marks_in(dir.path()).empty());
     EXPECT_EQ(read(temp), "kept under its temporary name");
 
-    mark_recording(temp);
+    mark_recording(temp, started);
     std::ofstream(temp) << "cut off";
-    const KeptRecording first = keep_unfinished_recording(temp);
+    ASSERT_EQ(marks_in(dir.path()).size(), 1u);
+    const KeptRecording first = keep_unfinished_recording(marks_in(dir.path())[0]);
     EXPECT_EQ(first.left, temp);
-    EXPECT_TRUE(std::regex_match(first.kept.filename().string(),
-                                 std::regex(R"(Unfinished recording \d{4}-\d\d-\d\d \d{6}\.wav)")))
-        << first.kept;
-    EXPECT_EQ(first.kept.parent_path(), dir.path());
+    EXPECT_EQ(first.kept, dir.path() / "Unfinished recording 2026-12-19 123653.wav");
+    EXPECT_EQ(first.started, started);
+    EXPECT_FALSE(first.named);
     EXPECT_EQ(read(first.kept), "cut off");
     EXPECT_FALSE(std::filesystem::exists(temp));
-    EXPECT_FALSE(std::filesystem::exists(recording_mark(temp)));
     EXPECT_NE(kept_recording_message(first).find(first.kept.string()), std::string::npos);
+    // The mark now speaks for the kept recording, with its test's date, until it is entered.
+    ASSERT_EQ(first.mark, recording_mark(temp));
+    EXPECT_EQ(read_mark(first.mark).recording, first.kept);
+    EXPECT_EQ(read_mark(first.mark).test_time, started);
+    remove_mark(first.mark);
 
-    // Another one last written in the same second.
-    mark_recording(temp);
+    // Another one of a test that started in the same second.
+    mark_recording(temp, started);
     std::ofstream(temp) << "cut off again";
-    std::filesystem::last_write_time(temp, std::filesystem::last_write_time(first.kept));
-    const KeptRecording second = keep_unfinished_recording(temp);
+    const KeptRecording second = keep_unfinished_recording(marks_in(dir.path())[0]);
     EXPECT_EQ(second.kept.filename().string(), first.kept.stem().string() + " (2).wav");
     EXPECT_EQ(read(second.kept), "cut off again");
     EXPECT_EQ(read(first.kept), "cut off");
 
+    // Set aside, the mark of a named recording whose entry failed stays beside the next
+    // test's; the recording keeps its name.
+    const std::filesystem::path aside = set_mark_aside(second.mark);
+    EXPECT_EQ(aside.filename(), "Unentered recording 1.open");
+    EXPECT_EQ(set_mark_aside(aside), aside);
+    mark_recording(temp, "20 Dec 2026, 08:00:00");
+    const std::vector<RecordingMark> both = marks_in(dir.path());
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0].file, recording_mark(temp));
+    EXPECT_EQ(both[1].file, aside);
+    const KeptRecording named = keep_unfinished_recording(both[1]);
+    EXPECT_TRUE(named.named);
+    EXPECT_EQ(named.kept, second.kept);
+    EXPECT_EQ(named.started, started);
+    EXPECT_EQ(read(second.kept), "cut off again");
+
     // A mark whose recording is gone only goes.
-    mark_recording(temp);
-    EXPECT_TRUE(keep_unfinished_recording(temp).left.empty());
+    EXPECT_TRUE(keep_unfinished_recording(both[0]).left.empty());
     EXPECT_FALSE(std::filesystem::exists(recording_mark(temp)));
     EXPECT_EQ(kept_recording_message(KeptRecording{}), "");
+}
+
+// A mark an older run left says only that a test records into the file beside it: it
+// speaks for that file, its test dated by the mark's own time.
+TEST(RecordingNameTest, AnOlderRunsMarkSpeaksForTheRecordingBesideIt) {
+    platform::audio::test::TempDir dir("qv_rename_");
+    const auto temp = dir.path() / kTempRecordingName;
+    std::ofstream(recording_mark(temp)) << "A test records into Temp.wav.\n";
+    const RecordingMark m = read_mark(recording_mark(temp));
+    EXPECT_EQ(m.recording, temp);
+    EXPECT_TRUE(file_stamp_of_test_time(m.test_time).has_value()) << m.test_time;
+    EXPECT_EQ(file_stamp_of_test_time("05 Jan 2027, 09:04:03"), "2027-01-05 090403");
+    EXPECT_EQ(file_stamp_of_test_time("5 Foo 2027, 09:04:03"), std::nullopt);
 }
 
 }  // namespace
