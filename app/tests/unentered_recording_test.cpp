@@ -101,7 +101,7 @@ TEST(UnenteredRecording, ALogOutClosingTheNamingDialogThenTheMainWindowKeepsTheR
     const fs::path kept = entered_by_the_next_start(
         folder, "driver: box: The program ended during a recorded test last time. That test's recording is kept as \"");
     EXPECT_TRUE(kept.filename().string().starts_with("Unfinished recording ")) << kept;
-    EXPECT_EQ(slurp(kept), recorded);
+    EXPECT_TRUE(slurp(kept) == recorded) << "the kept recording is not the one recorded";
     EXPECT_FALSE(fs::exists(temp));
 }
 
