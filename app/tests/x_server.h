@@ -135,28 +135,13 @@ private:
 class WindowManager {
 public:
     explicit WindowManager(const XServer& x) {
-        std::vector<std::string> env_text{"DISPLAY=" + x.display()};
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("DISPLAY=", 0) != 0) env_text.emplace_back(*e);
-        std::vector<char*> envp;
-        for (std::string& e : env_text) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        char openbox[] = "openbox", sm_disable[] = "--sm-disable";
-        char* argv[] = {openbox, sm_disable, nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (::posix_spawnp(&pid_, argv[0], &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
         // Polled until it says on the root window that it runs: it takes the screen a moment
-        // after it starts.
+        // after it starts. One that ended first (now and then it finds the new server not yet
+        // answering) is started again.
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (pid_ > 0 && !(up_ = up(x)) && std::chrono::steady_clock::now() < until) {
-            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1;
-                break;
-            }
+        while (!(up_ = up(x)) && std::chrono::steady_clock::now() < until) {
+            if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
+            if (pid_ <= 0 && !start(x)) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
@@ -171,6 +156,23 @@ public:
     bool running() const { return up_; }
 
 private:
+    bool start(const XServer& x) {
+        std::vector<std::string> env_text{"DISPLAY=" + x.display()};
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("DISPLAY=", 0) != 0) env_text.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : env_text) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char openbox[] = "openbox", sm_disable[] = "--sm-disable";
+        char* argv[] = {openbox, sm_disable, nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (::posix_spawnp(&pid_, argv[0], &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid_ > 0;
+    }
     static bool up(const XServer& x) {
         const auto [text, ok] = x.run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
         return ok && text.find("window id") != std::string::npos;
