@@ -36,6 +36,9 @@ enum class Naming {
     Named,     // under its chosen name; its mark went with it to the database
     Unnamed,   // under its temporary name (or gone): the next recorded test records over it
     Ending,    // the program ends: the mark stays, so that the next start keeps the recording
+    Closed,    // as Unnamed, but its mark stays: the window manager closed the dialog, maybe as
+               // the desktop's log-out closes every window before the main one, and should
+               // the program end before the next recorded test, the next start keeps it
 };
 
 // Asks for a name until the recording has one or the user cancels.
@@ -72,7 +75,7 @@ Naming name_recording(mainform::MainForm& main, const std::string& temp) {
         if (cancelled || chosen.empty()) {
             main.LabelEffect1.Show_Scroll(text(kTextRecordingKept), 50, 1);
             programstate::log_note({text(kTextRecordingKept), text(kTextKeptUntilNextTest) + temp});
-            return Naming::Unnamed;
+            return dlg.ClosedByWindow() ? Naming::Closed : Naming::Unnamed;
         }
         std::string why = refused_recording_name(chosen, temp, platform::basic::program_folder());
         if (!why.empty()) {

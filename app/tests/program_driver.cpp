@@ -21,7 +21,8 @@
 //   stop      the same button again, which ends the running test
 //   name:F    from now on a save dialog that comes up is given the name F in the program's
 //             folder and accepted (without this step a save dialog is left to the test, and
-//             "save dialog up" tells it that one waits); "name:F1|F2" gives F1 to the first
+//             "save dialog up" tells it that one waits, with its X window and the main
+//             window's); "name:F1|F2" gives F1 to the first
 //             dialog and F2 to those after it
 //   fill:N    fills the disk of the program's folder with a file "filler" until a write
 //             fails, then gives N bytes of it back
@@ -237,7 +238,11 @@ private:
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (dialog && name_.empty() && dialog != told_dialog_) {
             told_dialog_ = dialog;
-            say("save dialog up");
+            // With the X windows of the dialog and of the main window, for a test on a server.
+            ui::Form* main = form_named("FR_K4Vmain");
+            QWidget* main_window = main ? main_widget(*main) : nullptr;
+            say("save dialog up | dialog window " + hex(dialog->window()->winId()) + " | main window " +
+                (main_window ? hex(main_window->winId()) : std::string("none")));
         }
         if (!dialog || name_.empty()) return false;
         const size_t bar = name_.find('|');

@@ -16,25 +16,6 @@
 namespace app::test {
 namespace {
 
-// The environment a run of the program takes over, set for the runs made in its life.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 // Waits until the recording holds more than its header and one capture buffer.
 bool recording_grows(const fs::path& file) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -45,29 +26,6 @@ bool recording_grows(const fs::path& file) {
     }
     return false;
 }
-
-// The runs made in its life show their windows on the X server.
-class OnXServer {
-public:
-    explicit OnXServer(const XServer& x) : platform_("QT_QPA_PLATFORM", "xcb"), display_("DISPLAY", x.display()) {}
-
-private:
-    ScopedEnv platform_;
-    ScopedEnv display_;
-#ifdef __SANITIZE_ADDRESS__
-    // The toolkit's keyboard library copies each X atom name with strndup and its exact
-    // length (names are not terminated in the server's reply); strict string checks measure
-    // such a copy with strlen and stop the program for it. Every other check stays on.
-    ScopedEnv asan_options_{"ASAN_OPTIONS", [] {
-                                const char* asan = std::getenv("ASAN_OPTIONS");
-                                return std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
-                                       "strict_string_checks=0";
-                            }()};
-    // The software OpenGL driver the toolkit loads on X keeps its option strings past its
-    // unloading, where no suppression can name it; the boxes and the menu need no OpenGL.
-    ScopedEnv no_gl_{"QT_XCB_GL_INTEGRATION", "none"};
-#endif
-};
 
 std::smatch find(const std::string& said, const std::string& pattern) {
     std::smatch m;

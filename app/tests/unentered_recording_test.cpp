@@ -1,10 +1,14 @@
 // A recording that a real TavrixPro could not enter in the test database before it ended
 // is entered by the next start, which says so, and plays: one whose naming dialog was still
-// open when a signal ended the program, and one named on a full disk whose entry the end
-// could not write either.
+// open when a signal ended the program, one whose naming dialog the window manager closed
+// before the main window (as a desktop's log-out closes them), and one named on a full disk
+// whose entry the end could not write either.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "app/tests/program_process.h"
+#include "app/tests/x_server.h"
 
 namespace app::test {
 namespace {
@@ -57,6 +61,48 @@ TEST(UnenteredRecording, ASignalWhileTheNamingDialogWaitsKeepsTheRecordingForThe
         EXPECT_EQ(slurp(kept), recorded);
         EXPECT_FALSE(fs::exists(temp));
     }
+}
+
+// A log-out on a desktop that closes the windows one by one: the window manager closes the
+// naming dialog (which reads as a Cancel on the strip, but keeps the recording's mark), then
+// the main window. The next start keeps the recording as after a signal.
+TEST(UnenteredRecording, ALogOutClosingTheNamingDialogThenTheMainWindowKeepsTheRecordingForTheNextStart) {
+    XServer x;
+    if (!x.running()) GTEST_SKIP() << x.why_not();
+    const WindowManager wm(x);
+    if (!wm.running()) GTEST_SKIP() << "openbox did not start (is the package openbox installed?)";
+    ProgramFolder folder;
+    const fs::path temp = folder.path() / "Temp.wav";
+    std::string recorded;
+    {
+        const OnXServer on_x(x);
+        ProgramRun run(folder.path(), "record,start,stop");
+        ASSERT_TRUE(run.wait_for("driver: save dialog up")) << run.said();
+        std::smatch windows;
+        const std::string said = run.said();
+        ASSERT_TRUE(std::regex_search(said, windows,
+                                      std::regex(R"(save dialog up \| dialog window (0x[0-9a-f]+) \| main window (0x[0-9a-f]+))")))
+            << said;
+        recorded = slurp(temp);
+        // The window manager's close (openbox's Alt+F4) of the window once it is in front.
+        const auto close_window = [&](const std::string& id) {
+            return x.run({"timeout", "60", "xdotool", "windowactivate", "--sync", std::to_string(std::stoul(id, nullptr, 16)),
+                          "key", "alt+F4"});
+        };
+        const auto [told, closed] = close_window(windows[1].str());
+        ASSERT_TRUE(closed) << told;
+        ASSERT_TRUE(run.wait_for("keeps its temporary name until the next recorded test")) << run.said();
+        EXPECT_TRUE(fs::exists(folder.path() / "Temp.wav.open"));
+        const auto [told_main, closed_main] = close_window(windows[2].str());
+        EXPECT_TRUE(closed_main) << told_main;
+        EXPECT_EQ(run.wait(), 0) << run.said();
+    }
+    ASSERT_GT(recorded.size(), 46u);
+    const fs::path kept = entered_by_the_next_start(
+        folder, "driver: box: The program ended during a recorded test last time. That test's recording is kept as \"");
+    EXPECT_TRUE(kept.filename().string().starts_with("Unfinished recording ")) << kept;
+    EXPECT_TRUE(slurp(kept) == recorded) << "the kept recording is not the one recorded";
+    EXPECT_FALSE(fs::exists(temp));
 }
 
 TEST(UnenteredRecording, ARecordingNamedOnAFullDiskThatStaysFullToTheEndIsEnteredOnceSpaceIsFreed) {

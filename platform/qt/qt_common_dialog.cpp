@@ -1,6 +1,7 @@
 #include "platform/qt/qt_common_dialog.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QStringList>
@@ -8,6 +9,34 @@
 #include "platform/qt/qt_convert.h"
 
 namespace platform::qt {
+
+namespace {
+
+// A file dialog that knows whether its window was closed (the window manager's close, which
+// reaches the dialog as a close event) or answered with a button or a key, which end it
+// through done() without one or with a close event of done()'s own.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    bool closed_by_window() const { return closed_by_window_; }
+
+protected:
+    void done(int result) override {
+        answering_ = true;
+        QFileDialog::done(result);
+        answering_ = false;
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (!answering_ && isVisible()) closed_by_window_ = true;
+        QFileDialog::closeEvent(e);
+    }
+
+private:
+    bool answering_ = false;
+    bool closed_by_window_ = false;
+};
+
+}  // namespace
 
 QString QtCommonDialog::qt_filter(const std::string& filter) {
     const QStringList parts = qstr(filter).split('|');
@@ -28,7 +57,8 @@ QString QtCommonDialog::qt_filter(const std::string& filter) {
 }
 
 std::optional<std::string> QtCommonDialog::choose_file(const platform::ui::FileRequest& r) {
-    QFileDialog dlg(QApplication::activeWindow(), qstr(r.title));
+    closed_by_window_ = false;
+    FileDialog dlg(QApplication::activeWindow(), qstr(r.title));
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!(r.flags & platform::ui::cdl::OverwritePrompt)) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -41,7 +71,10 @@ std::optional<std::string> QtCommonDialog::choose_file(const platform::ui::FileR
     }
     if (!r.init_dir.empty()) dlg.setDirectory(qstr(r.init_dir));
     if (!r.file_name.empty()) dlg.selectFile(qstr(r.file_name));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
+        closed_by_window_ = dlg.closed_by_window();
+        return std::nullopt;
+    }
     return sstr(dlg.selectedFiles().front());
 }
 

@@ -10,10 +10,14 @@ namespace platform::qt {
 class QtCommonDialog : public platform::ui::CommonDialogService {
 public:
     std::optional<std::string> choose_file(const platform::ui::FileRequest& request) override;
+    bool file_dialog_closed_by_window() const override { return closed_by_window_; }
     std::optional<platform::ui::Colour> choose_colour(platform::ui::Colour initial, int32_t flags) override;
 
     // "Wave (*.wav)|*.wav|All|*.*" as Qt writes it: "Wave (*.wav) (*.wav);;All (*.*)".
     static QString qt_filter(const std::string& filter);
+
+private:
+    bool closed_by_window_ = false;
 };
 
 }  // namespace platform::qt

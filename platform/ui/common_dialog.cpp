@@ -36,6 +36,7 @@ void CommonDialog::cancelled() {
 }
 
 void CommonDialog::show_file(bool save) {
+    closed_by_window_ = false;
     CommonDialogService* s = service.load();
     if (!s) {
         // No screen to ask on: the same as Cancel.
@@ -53,6 +54,7 @@ void CommonDialog::show_file(bool save) {
     r.flags = Flags();
     std::optional<std::string> chosen = s->choose_file(r);
     if (!chosen || chosen->empty()) {
+        closed_by_window_ = s->file_dialog_closed_by_window();
         cancelled();
         return;
     }

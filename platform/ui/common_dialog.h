@@ -1,6 +1,8 @@
 // Common dialog control: Save As, Open and colour choice over an installable service.
 // Cancel raises 32755 when CancelError is set and otherwise leaves FileName or Color
-// as they were.
+// as they were. A file dialog's window closed by the window manager (its title bar's close,
+// a desktop's log-out) is such a Cancel too, and ClosedByWindow() then tells it apart from
+// the user's Cancel button or Escape.
 #pragma once
 
 #include <optional>
@@ -36,6 +38,9 @@ public:
     virtual ~CommonDialogService() = default;
     // The chosen path, or nothing for Cancel.
     virtual std::optional<std::string> choose_file(const FileRequest& request) = 0;
+    // After choose_file gave nothing: whether the window manager closed the dialog's window
+    // rather than the user cancelling it. A dialog that cannot tell says no.
+    virtual bool file_dialog_closed_by_window() const { return false; }
     virtual std::optional<Colour> choose_colour(Colour initial, int32_t flags) = 0;
 };
 
@@ -61,10 +66,14 @@ public:
     void ShowSave();
     void ShowOpen();
     void ShowColor();
+    // The last ShowSave or ShowOpen was cancelled by its window's close, not by the user.
+    bool ClosedByWindow() const { return closed_by_window_; }
 
 private:
     void show_file(bool save);
     void cancelled();
+
+    bool closed_by_window_ = false;
 };
 
 }  // namespace platform::ui

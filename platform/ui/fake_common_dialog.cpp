@@ -11,10 +11,12 @@ FakeCommonDialog::~FakeCommonDialog() {
 std::optional<std::string> FakeCommonDialog::choose_file(const FileRequest& request) {
     file_requests_.push_back(request);
     if (hook_) hook_();
+    closed_by_window_ = false;
     if (files_.empty()) return std::nullopt;
-    auto a = files_.front();
+    const FileAnswer a = files_.front();
     files_.pop_front();
-    return a;
+    closed_by_window_ = a.closed_by_window;
+    return a.path;
 }
 
 std::optional<Colour> FakeCommonDialog::choose_colour(Colour initial, int32_t) {

@@ -1,5 +1,5 @@
 // Common dialogs for tests: records each request and answers from a script; with no
-// answer left a dialog is cancelled.
+// answer left a dialog is cancelled by the user.
 #pragma once
 
 #include <deque>
@@ -18,9 +18,12 @@ public:
 
     std::optional<std::string> choose_file(const FileRequest& request) override;
     std::optional<Colour> choose_colour(Colour initial, int32_t flags) override;
+    bool file_dialog_closed_by_window() const override { return closed_by_window_; }
 
-    void answer_file(std::string path) { files_.push_back(std::move(path)); }
-    void cancel_file() { files_.push_back(std::nullopt); }
+    void answer_file(std::string path) { files_.push_back(FileAnswer{std::move(path), false}); }
+    void cancel_file() { files_.push_back(FileAnswer{}); }
+    // The window manager closes the file dialog's window (its title bar's close, a log-out).
+    void close_file_window() { files_.push_back(FileAnswer{std::nullopt, true}); }
     void answer_colour(Colour c) { colours_.push_back(c); }
     void cancel_colour() { colours_.push_back(std::nullopt); }
     // Runs inside every dialog before it answers.
@@ -30,7 +33,12 @@ public:
     const std::vector<Colour>& colour_requests() const { return colour_requests_; }
 
 private:
-    std::deque<std::optional<std::string>> files_;
+    struct FileAnswer {
+        std::optional<std::string> path;  // nothing: cancelled
+        bool closed_by_window = false;
+    };
+    std::deque<FileAnswer> files_;
+    bool closed_by_window_ = false;
     std::deque<std::optional<Colour>> colours_;
     std::vector<FileRequest> file_requests_;
     std::vector<Colour> colour_requests_;

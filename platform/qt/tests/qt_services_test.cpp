@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 #include <thread>
 
 #include "platform/qt/qt_common_dialog.h"
@@ -98,6 +103,49 @@ TEST(QtCommonDialog, FilterInQtForm) {
               "Wave Files (*.wav);;All Files (*.*)");
     EXPECT_EQ(QtCommonDialog::qt_filter("Pictures (*.bmp;*.png)|*.bmp;*.png"), "Pictures (*.bmp;*.png) (*.bmp *.png)");
     EXPECT_EQ(QtCommonDialog::qt_filter("Sound (PCM)|*.wav"), "Sound (PCM) (*.wav)");
+}
+
+// A save dialog's window closed as the window manager closes it is told apart from the
+// user's Cancel button and Escape; each gives no name.
+TEST(QtCommonDialog, AWindowClosedIsToldApartFromTheUsersCancel) {
+    qt_app();
+    struct Case {
+        const char* how;
+        std::function<void(QFileDialog&)> dismiss;
+        bool closed_by_window;
+    };
+    const Case cases[] = {
+        {"Cancel button",
+         [](QFileDialog& d) {
+             auto* buttons = d.findChild<QDialogButtonBox*>();
+             ASSERT_NE(buttons, nullptr);
+             ASSERT_NE(buttons->button(QDialogButtonBox::Cancel), nullptr);
+             buttons->button(QDialogButtonBox::Cancel)->click();
+         },
+         false},
+        {"Escape", [](QFileDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
+        // As the window system hands over the window manager's close: to the window.
+        {"window's close", [](QFileDialog& d) { d.windowHandle()->close(); }, true},
+    };
+    QtCommonDialog dialogs;
+    platform::ui::FileRequest r;
+    r.title = "Save the Test Recording As";
+    r.filter = "Wave Files (*.wav)|*.wav";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            seen = d->isVisible() && d->windowHandle();
+            if (!seen) return d->reject();
+            c.dismiss(*d);
+            if (d->isVisible()) d->reject();  // a case that failed ends the dialog all the same
+        });
+        EXPECT_EQ(dialogs.choose_file(r), std::nullopt);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(dialogs.file_dialog_closed_by_window(), c.closed_by_window);
+    }
 }
 
 }  // namespace
