@@ -146,9 +146,9 @@ std::string kept_recording_message(const KeptRecording& k) {
     if (k.left.empty()) return {};
     if (k.named) return "The recording \"" + k.kept.string() + "\" was not yet in the test database when the program ended last time.";
     if (!k.kept.empty())
-        return "The program ended during a recorded test last time. That test's recording is kept as \"" +
+        return "The program ended last time before a recorded test's recording was named. That recording is kept as \"" +
                k.kept.string() + "\".";
-    return "The program ended during a recorded test last time. That test's recording \"" + k.left.string() +
+    return "The program ended last time before a recorded test's recording was named. That recording \"" + k.left.string() +
            "\" could not be given a name of its own (" + (k.problem.empty() ? "every name is taken" : k.problem) +
            "): move it elsewhere before the next recorded test, which records over it.";
 }

@@ -75,7 +75,7 @@ TEST(RecordingKill, AKilledRecordedTestLeavesARecordingThatPlaysAndTheNextStartK
     ProgramRun next(folder.path(), "play:2,end:menu");
     EXPECT_EQ(next.wait(), 0) << next.said();
     const std::string said = next.said();
-    const std::string told = "driver: box: The program ended during a recorded test last time. That test's recording is kept as \"";
+    const std::string told = "driver: box: The program ended last time before a recorded test's recording was named. That recording is kept as \"";
     const size_t at = said.find(told);
     ASSERT_NE(at, std::string::npos) << said;
     const size_t from = at + told.size();
@@ -83,7 +83,7 @@ TEST(RecordingKill, AKilledRecordedTestLeavesARecordingThatPlaysAndTheNextStartK
     EXPECT_EQ(kept.parent_path(), folder.path());
     EXPECT_EQ(slurp(kept), left);
     EXPECT_FALSE(fs::exists(temp));
-    EXPECT_NE(said.find("TavrixPro: The program ended during a recorded test last time."), std::string::npos) << said;
+    EXPECT_NE(said.find("TavrixPro: The program ended last time before a recorded test's recording was named."), std::string::npos) << said;
     EXPECT_NE(said.find("\". It is entered in the test database under \"Recordings\"", from), std::string::npos) << said;
     testdb::TestDatabase db;
     db.load(folder.path() / testdb::kTestDatabaseFileName);

@@ -75,7 +75,7 @@ TEST(StartUpBox, AfterAKilledRecordedTestTheKeptRecordingsBoxStandsAboveTheMainW
     std::string said = next.said();
     const std::optional<BoxSeen> box = box_above_main_window(x, said);
     ASSERT_TRUE(box);
-    EXPECT_NE(box->text.find("That test's recording is kept as"), std::string::npos) << said;
+    EXPECT_NE(box->text.find("That recording is kept as"), std::string::npos) << said;
 
     // A click on its button, where a user sees it, closes it.
     ASSERT_TRUE(x.run({"xdotool", "mousemove", box->button_x, box->button_y, "click", "1"}).second);

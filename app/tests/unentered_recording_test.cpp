@@ -55,7 +55,7 @@ TEST(UnenteredRecording, ASignalWhileTheNamingDialogWaitsKeepsTheRecordingForThe
         }
         ASSERT_GT(recorded.size(), 46u);
         const fs::path kept = entered_by_the_next_start(
-            folder, "driver: box: The program ended during a recorded test last time. That test's recording is kept as \"");
+            folder, "driver: box: The program ended last time before a recorded test's recording was named. That recording is kept as \"");
         EXPECT_EQ(kept.parent_path(), folder.path());
         EXPECT_TRUE(kept.filename().string().starts_with("Unfinished recording ")) << kept;
         EXPECT_EQ(slurp(kept), recorded);
@@ -99,7 +99,7 @@ TEST(UnenteredRecording, ALogOutClosingTheNamingDialogThenTheMainWindowKeepsTheR
     }
     ASSERT_GT(recorded.size(), 46u);
     const fs::path kept = entered_by_the_next_start(
-        folder, "driver: box: The program ended during a recorded test last time. That test's recording is kept as \"");
+        folder, "driver: box: The program ended last time before a recorded test's recording was named. That recording is kept as \"");
     EXPECT_TRUE(kept.filename().string().starts_with("Unfinished recording ")) << kept;
     EXPECT_TRUE(slurp(kept) == recorded) << "the kept recording is not the one recorded";
     EXPECT_FALSE(fs::exists(temp));
