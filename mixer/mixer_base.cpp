@@ -528,7 +528,7 @@ void MixerBase::report_unfit(const std::filesystem::path& path, const std::vecto
         "The mixer definitions stored in '" + path.string() +
             "' name controls or items that this sound card lacks, so these functions are not set for this run: " +
             names + ". The file is kept as it is.",
-        ui::msgbox::Exclamation | ui::msgbox::OKOnly, "Veltrand's Mixer"));
+        ui::msgbox::Exclamation | ui::msgbox::OKOnly, kMixerTitle));
 }
 
 void MixerBase::report_unset(const std::vector<int32_t>& told) {

@@ -120,6 +120,8 @@ public:
     const std::map<uint32_t, std::array<std::string, 4>>& CtrlInfo() const { return ctrl_info_; }
 
 private:
+    // The title of the boxes of the mixer's own.
+    static constexpr const char* kMixerTitle = "Veltrand's Mixer";
     void layout();
     void FillConstantLists();
     void EnumerateMixer();
@@ -155,7 +157,7 @@ private:
     static std::optional<int32_t> whole_number(const std::string& text);
     // A refusal or a failed write of the pages, in a box of the panel's own, through the
     // program's notes.
-    static void tell_panel_problem(const std::string& text, const char* title = "Veltrand's Mixer");
+    static void tell_panel_problem(const std::string& text, const char* title = kMixerTitle);
 
     int32_t hMixer_ = 0;
     int32_t mixer_result_ = 0;

@@ -19,7 +19,6 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr const char* kExportFileName = "MixerDebugInfo.txt";
-constexpr const char* kMixerTitle = "Veltrand's Mixer";
 
 std::string dec(int64_t v) { return std::to_string(v); }
 

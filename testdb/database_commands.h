@@ -3,9 +3,8 @@
 // (Command13), the recording entry the end of a test adds (AddTowaveDB) and the erase
 // command (MNU_KILL), and the same recording entry for a recording kept at the start, whose
 // caller tells the outcome. Every change rewrites the whole file; a failed write is told with its
-// reason. A test whose save failed leaves the table again, so the user's next Save stores it
-// once; a recording entry or an erase stays in memory for the next good write, and the
-// program's end writes once more what is still not in the file. A recording's mark stays
+// reason. A saved test, a recording entry or an erase whose write failed stays in memory for
+// the next good write, and the program's end writes once more what is still not in the file. A recording's mark stays
 // until its entry is in the file, so that a later start enters it should every write of this
 // run fail; it goes at once where no write can help. A text the code page cannot hold is
 // refused before anything changes. One save runs at a time.

@@ -26,20 +26,26 @@ Line::Place Line::place_twips() const {
     return {s->twips_x(X1()), s->twips_y(Y1()), s->twips_x(X2()), s->twips_y(Y2())};
 }
 
-void Line::store_place_twips(const Place& p) {
+Line::Place Line::in_container_units(const Place& p) const {
     const auto* s = dynamic_cast<const DrawSurface*>(Container());
-    X1.store(s ? s->scale_x_of(p.left) : p.left);
-    Y1.store(s ? s->scale_y_of(p.top) : p.top);
-    X2.store(s ? s->scale_x_of(p.width) : p.width);
-    Y2.store(s ? s->scale_y_of(p.height) : p.height);
+    if (!s) return p;
+    return {s->scale_x_of(p.left), s->scale_y_of(p.top), s->scale_x_of(p.width), s->scale_y_of(p.height)};
+}
+
+void Line::store_place_twips(const Place& p) {
+    const Place c = in_container_units(p);
+    X1.store(c.left);
+    Y1.store(c.top);
+    X2.store(c.width);
+    Y2.store(c.height);
 }
 
 void Line::move_twips(const Place& p) {
-    const auto* s = dynamic_cast<const DrawSurface*>(Container());
-    X1 = s ? s->scale_x_of(p.left) : p.left;
-    Y1 = s ? s->scale_y_of(p.top) : p.top;
-    X2 = s ? s->scale_x_of(p.width) : p.width;
-    Y2 = s ? s->scale_y_of(p.height) : p.height;
+    const Place c = in_container_units(p);
+    X1 = c.left;
+    Y1 = c.top;
+    X2 = c.width;
+    Y2 = c.height;
 }
 
 float Line::Place::*Line::place_part(std::string_view property) const {

@@ -25,6 +25,10 @@ public:
     // Sets the two ends (X1, Y1 and X2, Y2, the place's left, top and width, height).
     void move_twips(const Place& p) override;
     float Place::*place_part(std::string_view property) const override;
+
+private:
+    // Both ends given in twips, in the container's own scale.
+    Place in_container_units(const Place& p) const;
 };
 
 }  // namespace platform::ui

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,6 +70,12 @@ public:
         }
         return text;
     }
+    // Whether it has ended already (its status is then taken).
+    bool ended() {
+        if (pid_ <= 0 || ::waitpid(pid_, nullptr, WNOHANG) != pid_) return pid_ <= 0;
+        pid_ = -1;
+        return true;
+    }
     // Everything it prints until it ends, and its exit status.
     std::pair<std::string, int> finish() {
         std::string text;
@@ -98,11 +105,15 @@ TEST(WindowPlacementOnAWindowManager, PlacedWindowsAreWholeWithTheirFrames) {
     const std::string number = x.line();
     if (number.empty()) GTEST_SKIP() << "Xvfb did not start (is the package xvfb installed?)";
     const std::string display = ":" + number;
-    Child wm({"openbox", "--sm-disable"}, {"DISPLAY=" + display});
-    // Polled until it answers: openbox takes the screen a moment after it starts.
+    // Polled until it answers: openbox takes the screen a moment after it starts. One that
+    // ended first (now and then it finds the new server not yet answering) is started again.
+    std::unique_ptr<Child> wm;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!window_manager_up(display) && std::chrono::steady_clock::now() < until)
+    while (!window_manager_up(display) && std::chrono::steady_clock::now() < until) {
+        if (!wm || wm->ended()) wm = std::make_unique<Child>(std::vector<std::string>{"openbox", "--sm-disable"},
+                                                             std::vector<std::string>{"DISPLAY=" + display});
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     if (!window_manager_up(display)) GTEST_SKIP() << "openbox did not start (is the package openbox installed?)";
 
     std::vector<std::string> env = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", std::string(kChildMark) + "=1"};
