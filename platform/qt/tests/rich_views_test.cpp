@@ -65,6 +65,13 @@ protected:
         QCoreApplication::processEvents();
         return v.widget();
     }
+    // A notes box of 400 x 200 pixels with 12-point text.
+    ui::RichTextBox& add_notes_box() {
+        auto& rtb = form.add<ui::RichTextBox>("RTB_ONnotes");
+        rtb.Move(0, 0, 6000, 3000);
+        rtb.FontSize = 12;
+        return rtb;
+    }
     // Gives w the keyboard focus in its active window, as a click would.
     static void focus(QWidget* w) {
         w->window()->activateWindow();
@@ -154,9 +161,7 @@ TEST_F(RichViewsTest, GridAndTreeShowTheirModelsAndClicksComeBack) {
 }
 
 TEST_F(RichViewsTest, RichTextBoxShowsFormatsAndTakesEditsBack) {
-    auto& rtb = form.add<ui::RichTextBox>("RTB_ONnotes");
-    rtb.Move(0, 0, 6000, 3000);
-    rtb.FontSize = 12;
+    auto& rtb = add_notes_box();
     rtb.SetText("Notes\r\nsecond");
     rtb.SelStart = 0;
     rtb.SelLength = 5;
@@ -255,9 +260,7 @@ TEST_F(RichViewsTest, ACaretSetToTheStartAfterAWholeSelectionShowsTheTop) {
 // A click can end a selection without moving the caret: below the text when the caret
 // stands at the end, or on the caret's own place. The model then has no selection either.
 TEST_F(RichViewsTest, AClickThatEndsTheSelectionWhereTheCaretStandsLeavesTheModelNone) {
-    auto& rtb = form.add<ui::RichTextBox>("RTB_ONnotes");
-    rtb.Move(0, 0, 6000, 3000);
-    rtb.FontSize = 12;
+    auto& rtb = add_notes_box();
     show();
     auto* edit = widget_of<QTextEdit>(rtb);
     ASSERT_NE(edit, nullptr);
@@ -289,9 +292,7 @@ TEST_F(RichViewsTest, AClickThatEndsTheSelectionWhereTheCaretStandsLeavesTheMode
 // A format set with nothing selected is what the user types next at the caret: on screen
 // and in the model, for each kind of format.
 TEST_F(RichViewsTest, TextTypedAtTheCaretTakesTheFormatSetThere) {
-    auto& rtb = form.add<ui::RichTextBox>("RTB_ONnotes");
-    rtb.Move(0, 0, 6000, 3000);
-    rtb.FontSize = 12;
+    auto& rtb = add_notes_box();
     show();
     auto* edit = widget_of<QTextEdit>(rtb);
     ASSERT_NE(edit, nullptr);
@@ -328,9 +329,7 @@ TEST_F(RichViewsTest, TextTypedAtTheCaretTakesTheFormatSetThere) {
 // The format set at the caret lasts while the caret stays: through the focus going away and
 // coming back and a click on the caret's own place; once the caret moved, it is gone.
 TEST_F(RichViewsTest, TheFormatSetAtTheCaretLastsUntilTheCaretMoves) {
-    auto& rtb = form.add<ui::RichTextBox>("RTB_ONnotes");
-    rtb.Move(0, 0, 6000, 3000);
-    rtb.FontSize = 12;
+    auto& rtb = add_notes_box();
     auto& other = form.add<ui::TextBox>("Text3");
     other.Move(0, 3600, 3000, 300);
     show();
