@@ -42,6 +42,30 @@ std::string lacking_text(const LackingField& lacking, const std::string& field) 
            std::to_string(platform::records::ansi_code_page_number()) + ")";
 }
 
+// "The test is stored with "?" in place of the letters that ... (1252) cannot hold: the
+// report: "Ж", "у"; the issue grid cell (1, 0): "Ж"." A long list ends in "…".
+std::string replaced_text(const std::vector<ReplacedLetters>& replaced) {
+    constexpr size_t kFieldsNamed = 8, kLettersNamed = 12;
+    std::string text = db_text(dbtext::TestStoredCodePage) + std::to_string(platform::records::ansi_code_page_number()) +
+                       db_text(dbtext::TestStoredCodePageLacks);
+    for (size_t i = 0; i < replaced.size(); ++i) {
+        if (i == kFieldsNamed) {
+            text += "; \u2026";
+            break;
+        }
+        text += (i == 0 ? "" : "; ") + field_text(replaced[i].field) + ": ";
+        const std::vector<std::string>& letters = replaced[i].letters;
+        for (size_t k = 0; k < letters.size(); ++k) {
+            if (k == kLettersNamed) {
+                text += ", \u2026";
+                break;
+            }
+            text += (k == 0 ? "\"" : ", \"") + letters[k] + "\"";
+        }
+    }
+    return text + ".";
+}
+
 // Turns the save button off for the length of one save, whatever way the save ends.
 class OneSaveAtATime {
 public:
@@ -264,22 +288,26 @@ void TestDatabaseCommands::Command11_Click() {
                  programstate::UserNote::Box::Problem});
         return;
     }
-    if (const auto lacking = first_field_lacking_code_page(r)) {
-        // Refused before anything changed; the user must act, so a box too.
-        w_.tell({db_text(dbtext::NoteTestCodePage),
-                 db_text(dbtext::TestNotSavedCodePage) + lacking_text(*lacking, field_text(lacking->field)) +
-                     db_text(dbtext::TestCodePageAdvice),
-                 programstate::UserNote::Box::Problem});
-        return;
+    // No test is refused for a letter: the table holds what the file gives back, and the box
+    // says which letters became "?".
+    const std::vector<ReplacedLetters> replaced = keep_to_code_page(r);
+    // A test whose earlier save could not be written is in the table already: this save
+    // writes that entry again, as the panel now gives it, and adds no second one.
+    int32_t s = kept_test_slot(r);
+    if (s == 0) {
+        s = db_.first_free_slot();
+        if (s > TestDatabase::kLastSlot) {
+            flash(dbtext::DatabaseFull);
+            return;
+        }
+        db_.put(s, std::move(r));
+        list_slot(f.TreeView1, f.Combo1, db_[s], s);
+        if (s > TestDatabase::kNearlyFullAbove) warn_nearly_full();
+    } else {
+        const bool listed_so = db_[s].Subject == r.Subject && db_[s].CaseTag == r.CaseTag;
+        db_.put(s, std::move(r));
+        if (!listed_so) list_database(f.TreeView1, f.Combo1, db_);
     }
-    const int32_t s = db_.first_free_slot();
-    if (s > TestDatabase::kLastSlot) {
-        flash(dbtext::DatabaseFull);
-        return;
-    }
-    db_.put(s, std::move(r));
-    list_slot(f.TreeView1, f.Combo1, db_[s], s);
-    if (s > TestDatabase::kNearlyFullAbove) warn_nearly_full();
     {
         ResumeNext rn;
         rn.step([&] { f.Pic_PNL(5).Visible = false; });
@@ -287,6 +315,16 @@ void TestDatabaseCommands::Command11_Click() {
     // A test whose write failed stays in the table and the tree, as saved: the next good write
     // takes it, the program's end at the latest, and the box says so.
     if (write_database()) shoot(dbtext::TestSaved);
+    if (!replaced.empty())
+        w_.tell({db_text(dbtext::NoteTestCodePage), replaced_text(replaced), programstate::UserNote::Box::Information});
+}
+
+int32_t TestDatabaseCommands::kept_test_slot(const TestRecord& r) const {
+    for (const int32_t s : db_.unwritten()) {
+        const TestRecord& kept = db_[s];
+        if (!kept.is_free() && !kept.is_recording() && kept.TestTime == r.TestTime) return s;
+    }
+    return 0;
 }
 
 void TestDatabaseCommands::Command12_Click() { w_.main_form().Pic_PNL(5).Visible = false; }

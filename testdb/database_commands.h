@@ -4,10 +4,12 @@
 // command (MNU_KILL), and the same recording entry for a recording kept at the start, whose
 // caller tells the outcome. Every change rewrites the whole file; a failed write is told with its
 // reason. A saved test, a recording entry or an erase whose write failed stays in memory for
-// the next good write, and the program's end writes once more what is still not in the file. A recording's mark stays
+// the next good write, and the program's end writes once more what is still not in the file;
+// a second Save of a test kept so writes its entry and adds none. A recording's mark stays
 // until its entry is in the file, so that a later start enters it should every write of this
-// run fail; it goes at once where no write can help. A text the code page cannot hold is
-// refused before anything changes. One save runs at a time.
+// run fail; it goes at once where no write can help. A saved test keeps what the code page
+// cannot hold as "?" and says which letters; a recording whose name the code page cannot hold
+// is refused before anything changes. One save runs at a time.
 #pragma once
 
 #include <cstdint>
@@ -75,6 +77,9 @@ private:
     // Writes the table to its file: "" when written, else why not.
     std::string write_file();
     TestRecord test_from_form();
+    // The slot of the same test (by its date) kept in the table by a save whose write failed;
+    // 0 when there is none.
+    int32_t kept_test_slot(const TestRecord& r) const;
     // Tells the nearly-full warning and waits, letting messages run, until the strip is idle.
     void warn_nearly_full();
     void flash(int32_t text, int32_t interval = 700);

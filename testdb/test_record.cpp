@@ -1,6 +1,7 @@
 #include "testdb/test_record.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "platform/basic/error.h"
 #include "platform/records/ansi_code_page.h"
@@ -115,27 +116,25 @@ TestRecord read_test_record(RecordReader& in) {
 
 namespace {
 
-// Calls f(field, text) for each text of the record in file order until f gives a result.
-template <class Result, class F>
-std::optional<Result> first_text(const TestRecord& r, F f) {
-    const std::pair<const char*, const std::string*> fields[] = {
+// Calls f(name, text) for each text of the record in file order until f gives a result;
+// name() makes the field's name ("Subject", "IssueCells(3, 2)") for a text that needs it.
+template <class Result, class Record, class F>
+std::optional<Result> first_text(Record& r, F f) {
+    using Text = std::remove_reference_t<decltype((r.CaseTag))>;  // const for a const record
+    const std::pair<const char*, Text*> texts[] = {
         {"CaseTag", &r.CaseTag}, {"Subject", &r.Subject},   {"TestTime", &r.TestTime},
         {"Profile", &r.Profile}, {"NotesRTF", &r.NotesRTF},
     };
-    for (const auto& [name, text] : fields)
-        if (std::optional<Result> found = f(std::string(name), *text)) return found;
+    for (const auto& [field, text] : texts)
+        if (std::optional<Result> found = f([field = field] { return std::string(field); }, *text)) return found;
     const auto& dims = r.IssueCells.dims();
-    const auto& cells = r.IssueCells.elements();
+    auto& cells = r.IssueCells.elements();
     for (size_t i = 0; i < cells.size(); ++i) {
         const int32_t rows = dims[0].count;
         auto name = [&] {
             return "IssueCells(" + std::to_string(int32_t(i) % rows) + ", " + std::to_string(int32_t(i) / rows) + ")";
         };
-        // The cell's name is made only for a cell that needs it.
-        if (std::optional<Result> found = f(std::string(), cells[i])) {
-            found->field = name();
-            return found;
-        }
+        if (std::optional<Result> found = f(name, cells[i])) return found;
     }
     return std::nullopt;
 }
@@ -143,19 +142,32 @@ std::optional<Result> first_text(const TestRecord& r, F f) {
 }  // namespace
 
 std::optional<OverlongField> first_overlong_field(const TestRecord& r) {
-    return first_text<OverlongField>(r, [](const std::string& field, const std::string& text) -> std::optional<OverlongField> {
+    return first_text<OverlongField>(r, [](const auto& name, const std::string& text) -> std::optional<OverlongField> {
         const size_t n = ansi_size(text);
         if (n <= platform::records::kMaxStringBytes) return std::nullopt;
-        return OverlongField{field, n};
+        return OverlongField{name(), n};
     });
 }
 
 std::optional<LackingField> first_field_lacking_code_page(const TestRecord& r) {
-    return first_text<LackingField>(r, [](const std::string& field, const std::string& text) -> std::optional<LackingField> {
+    return first_text<LackingField>(r, [](const auto& name, const std::string& text) -> std::optional<LackingField> {
         std::optional<std::string> c = platform::records::first_character_lacking(text);
         if (!c) return std::nullopt;
-        return LackingField{field, std::move(*c)};
+        return LackingField{name(), std::move(*c)};
     });
+}
+
+std::vector<ReplacedLetters> keep_to_code_page(TestRecord& r) {
+    std::vector<ReplacedLetters> replaced;
+    // Each field is visited and none ends the walk.
+    first_text<ReplacedLetters>(r, [&](const auto& name, std::string& text) -> std::optional<ReplacedLetters> {
+        platform::records::CodePageFit fit = platform::records::fit_to_code_page(text);
+        if (fit.lacking.empty()) return std::nullopt;
+        text = std::move(fit.text);
+        replaced.push_back({name(), std::move(fit.lacking)});
+        return std::nullopt;
+    });
+    return replaced;
 }
 
 int32_t replayable_points(const TestRecord& r) {

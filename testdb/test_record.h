@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/records/dynamic_array.h"
 #include "platform/records/record_reader.h"
@@ -69,6 +70,16 @@ struct LackingField {
     std::string character;
 };
 std::optional<LackingField> first_field_lacking_code_page(const TestRecord& r);
+
+// The letters of one field that the code page in use cannot hold, each once.
+struct ReplacedLetters {
+    std::string field;  // named as OverlongField names it
+    std::vector<std::string> letters;
+};
+// Puts every text of the record as the code page keeps it, each letter it cannot hold as its
+// replacement character ("?"), so the table holds what the file gives back; says which
+// letters of which fields, in file order.
+std::vector<ReplacedLetters> keep_to_code_page(TestRecord& r);
 
 // The number of graph points a reader may replay: GraphPoints kept within 0 and the points
 // GraphData holds (none unless it has two dimensions).

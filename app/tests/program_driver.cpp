@@ -27,6 +27,7 @@
 //   fill:N    fills the disk of the program's folder with a file "filler" until a write
 //             fails, then gives N bytes of it back
 //   save:S    Save Test on the front panel, the subject S typed, the panel's Save
+//   issue:T   the issue text T typed into the issue list's current row (its panel open)
 //   await:P   tells "awaiting P", then waits until the file P exists (made by the test)
 //   hold-enter  Enter held down on the focused START TEST button: a key press, then the
 //             keyboard's repeats (autoRepeat) every 30 ms for 3 s, each posted to the event
@@ -353,6 +354,10 @@ private:
             press(l);
             subject->user_edit(step.substr(5));
             save->user_click();
+        } else if (step.rfind("issue:", 0) == 0) {
+            auto* issue = control<ui::TextBox>(&main, "Text2");
+            if (!issue || !issue->shown()) return step_failed(step, "no issue text box on show");
+            issue->user_edit(step.substr(6));
         } else if (step.rfind("await:", 0) == 0) {
             awaited_ = step.substr(6);
             say("awaiting " + awaited_);

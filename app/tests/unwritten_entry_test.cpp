@@ -33,6 +33,30 @@ TEST(UnwrittenEntry, ARecordingNamedOnAFullDiskIsInTheDatabaseOnceSpaceIsFreedAn
         EXPECT_FALSE(e.path().filename().string().ends_with(".open")) << e.path();
 }
 
+// A test saved on a full disk is kept in memory; space is freed and the panel's Save is
+// pressed again: the test is in the file once.
+TEST(UnwrittenEntry, ATestSavedAgainOnceSpaceIsFreedIsInTheDatabaseOnce) {
+    ProgramFolder folder("1m");
+    if (!folder.on_own_disk()) GTEST_SKIP() << "no mount namespace with a tmpfs here";
+    const fs::path freed = folder.path().parent_path() / (folder.path().filename().string() + "_freed");
+    ProgramRun run(folder.path(), "start,stop,fill:0,save:Ann,await:" + freed.string() + ",save:Ann,end:term");
+    ASSERT_TRUE(run.wait_for("driver: box: The test database could not be written: ")) << run.said();
+    ASSERT_TRUE(run.wait_for("driver: awaiting ")) << run.said();
+    testdb::TestDatabase db;
+    db.load(folder.path() / testdb::kTestDatabaseFileName);
+    ASSERT_TRUE(db[2].is_free());
+
+    fs::remove(folder.path() / "filler");
+    std::ofstream{freed};
+    EXPECT_EQ(run.wait(), 0) << run.said();
+    fs::remove(freed);
+    db.load(folder.path() / testdb::kTestDatabaseFileName);
+    EXPECT_EQ(db[2].Subject, "Ann");
+    EXPECT_FALSE(db[2].is_recording());
+    EXPECT_TRUE(db[3].is_free());
+    EXPECT_EQ(run.said().find("as the program ends"), std::string::npos) << run.said();
+}
+
 // The disk stays full: the end's last write fails too, and one box names what is lost, by
 // whichever road the program ends.
 class LostAtTheEnd : public ::testing::TestWithParam<const char*> {};

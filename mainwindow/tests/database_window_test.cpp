@@ -76,18 +76,21 @@ protected:
         db.write(file());
     }
     // Fills the save panel and the report as a finished test leaves them, then presses Save.
-    void save(MainWindow& w, const std::string& subject, const std::string& tag) {
-        fill(w, subject, tag);
+    // A test is known by the date it started.
+    static constexpr const char* kTestTime = "18 Dec 2026, 14:00:00";
+    void save(MainWindow& w, const std::string& subject, const std::string& tag, const std::string& test_time = kTestTime) {
+        fill(w, subject, tag, test_time);
         w.form.Command11.Value = true;
     }
     // The same without the press.
-    void fill(MainWindow& w, const std::string& subject, const std::string& tag) {
+    void fill(MainWindow& w, const std::string& subject, const std::string& tag, const std::string& test_time = kTestTime) {
         w.form.Pic_PNL(5).Visible = true;
         w.form.Text1(0).Text = subject;
         w.form.Combo1.Text = tag;
-        w.form.LBL_DateTime.Caption = "18 Dec 2026, 14:00:00";
+        w.form.LBL_DateTime.Caption = test_time;
         w.form.RTB1.SetText("The report\r\nline two");
         w.form.RTB_Notes_Final.SetText("my notes");
+        w.form.Grid_Issues.Rows = 1;  // no cell of an earlier test stays
         w.form.Grid_Issues.Rows = 3;
         w.form.Grid_Issues.SetTextMatrix(1, 0, "issue one");
     }
@@ -245,35 +248,66 @@ struct CodePageSet {
 const std::string kLoveShalom = "Love \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";  // "Love" and four Hebrew letters
 const std::string kShin = "\xD7\xA9";
 
-TEST_F(DatabaseWindowTest, ATextTheCodePageCannotHoldIsRefusedNamingItsFieldAndNothingIsWritten) {
+// A test is never refused for a letter: what the code page cannot hold is stored as "?",
+// the table holds what the file gives back, and one box names the letters of each field.
+TEST_F(DatabaseWindowTest, ALetterTheCodePageCannotHoldIsStoredAsAQuestionMarkAndTheBoxNamesIt) {
     prepare({{1, saved_test("Old", "B")}});
-    const std::vector<uint8_t> before = read_whole_file(file());
     MainWindow& w = load();
+    const std::string zhe = "\xD0\x96", u = "\xD1\x83";
+    const std::string zhukova = zhe + u + "\xD0\xBA\xD0\xBE\xD0\xB2\xD0\xB0";
+    auto letters = [&](const std::string& field, const std::vector<std::string>& each) {
+        std::string t = field + ": ";
+        for (size_t i = 0; i < each.size(); ++i) t += (i ? ", \"" : "\"") + each[i] + "\"";
+        return t;
+    };
+    const std::vector<std::string> of_zhukova = {zhe, u, "\xD0\xBA", "\xD0\xBE", "\xD0\xB2", "\xD0\xB0"};
     struct Case {
         std::function<void()> type;
-        std::string field;
+        std::function<void(const TestRecord&)> stored;
+        std::string named;
     };
     const Case cases[] = {
-        {[&] { w.form.Text1(0).Text = kLoveShalom; }, text(dbtext::FieldSubject)},
-        {[&] { w.form.Combo1.Text = kLoveShalom; }, text(dbtext::FieldCaseTag)},
-        {[&] { w.form.Grid_Issues.SetTextMatrix(2, 0, kLoveShalom); }, text(dbtext::FieldIssueCell) + " (2, 0)"},
+        // The issue list's issue and the report that quotes it, as a test of that list leaves them.
+        {[&] {
+             w.form.Grid_Issues.SetTextMatrix(2, 0, zhukova + " question");
+             w.form.RTB1.SetText("Most stress: " + zhukova + " question");
+         },
+         [](const TestRecord& r) {
+             EXPECT_EQ(r.IssueCells(2, 0), "?????? question");
+             EXPECT_EQ(r.Profile, "Most stress: ?????? question");
+         },
+         letters(text(dbtext::FieldProfile), of_zhukova) + "; " +
+             letters(text(dbtext::FieldIssueCell) + " (2, 0)", of_zhukova)},
+        {[&] { w.form.Text1(0).Text = kLoveShalom; },
+         [](const TestRecord& r) { EXPECT_EQ(r.Subject, "Love ????"); },
+         letters(text(dbtext::FieldSubject), {kShin, "\xD7\x9C", "\xD7\x95", "\xD7\x9D"})},
+        {[&] { w.form.Combo1.Text = zhe + "-7"; },
+         [](const TestRecord& r) { EXPECT_EQ(r.CaseTag, "?-7"); },
+         letters(text(dbtext::FieldCaseTag), {zhe})},
     };
+    int32_t slot = 1;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
         const size_t shown = boxes_.shown().size();
         fill(w, "Ann", "A");
         c.type();
         w.form.Command11.Value = true;
+        ++slot;
+        EXPECT_EQ(w.form.LabelEffect1.ShootText(), text(dbtext::TestSaved));
         loop_.advance(10);  // the box follows the click that told it
-        ASSERT_EQ(boxes_.shown().size(), shown + 1) << c.field;
-        EXPECT_NE(boxes_.last().prompt.find(text(dbtext::TestNotSavedCodePage) + c.field + ": \"" + kShin +
-                                            "\" (code page 1252)" + text(dbtext::TestCodePageAdvice)),
-                  std::string::npos)
-            << boxes_.last().prompt;
-        EXPECT_EQ(read_whole_file(file()), before) << c.field;
-        EXPECT_TRUE(w.TestDB()[2].is_free()) << c.field;
-        EXPECT_FALSE(w.form.TreeView1.Exists("TAG_A")) << c.field;
-        EXPECT_TRUE(w.form.Pic_PNL(5).Visible()) << c.field;
+        const TestDatabase db = on_disk();
+        c.stored(db[slot]);
+        EXPECT_EQ(w.TestDB()[slot], db[slot]);
+        EXPECT_TRUE(w.TestDB().unwritten().empty());
+        EXPECT_FALSE(w.form.Pic_PNL(5).Visible());
+        EXPECT_TRUE(w.form.TreeView1.Exists("CAS_" + std::to_string(slot)));
+        ASSERT_EQ(boxes_.shown().size(), shown + 1);
+        EXPECT_EQ(boxes_.last().prompt,
+                  text(dbtext::TestStoredCodePage) + "1252" + text(dbtext::TestStoredCodePageLacks) + c.named + ".");
+        EXPECT_EQ(w.reports().back(), boxes_.last().prompt);
     }
+    EXPECT_TRUE(w.form.TreeView1.Exists("TAG_?-7"));
+    EXPECT_EQ(w.form.TreeView1.Item("CAS_3").Text(), "Love ???? 18 Dec 2026, 14:00:00");
 
     // With the Hebrew code page the same texts are stored, in its bytes.
     CodePageSet hebrew(1255);
@@ -284,8 +318,8 @@ TEST_F(DatabaseWindowTest, ATextTheCodePageCannotHoldIsRefusedNamingItsFieldAndN
     const std::vector<uint8_t> bytes = read_whole_file(file());
     const std::vector<uint8_t> in_1255 = {'L', 'o', 'v', 'e', ' ', 0xF9, 0xEC, 0xE5, 0xED};
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), in_1255.begin(), in_1255.end()), bytes.end());
-    EXPECT_EQ(on_disk()[2].Subject, kLoveShalom);
-    EXPECT_EQ(on_disk()[2].CaseTag, kLoveShalom);
+    EXPECT_EQ(on_disk()[5].Subject, kLoveShalom);
+    EXPECT_EQ(on_disk()[5].CaseTag, kLoveShalom);
 }
 
 TEST_F(DatabaseWindowTest, ARecordingWhoseNameTheCodePageCannotHoldIsNotEnteredAndTheUserIsTold) {
@@ -330,7 +364,7 @@ TEST_F(DatabaseWindowTest, ASaveThatCannotBeWrittenStaysInTheTableAndTheNextGood
     EXPECT_TRUE(reported(w, text(dbtext::KeptInMemory)));
     fs::rename(away, dir_.path());
 
-    save(w, "Bob", "A");
+    save(w, "Bob", "A", "18 Dec 2026, 14:20:00");  // a later test
     const TestDatabase db = on_disk();
     EXPECT_EQ(db[1].Subject, "Old");
     EXPECT_EQ(db[2].Subject, "Ann");
@@ -361,10 +395,14 @@ TEST_F(DatabaseWindowTest, ASaveOnAFullDiskGoesIntoTheFileWithTheNextSaveOnceSpa
             if (fs::exists(file())) return 1;
             if (w.TestDB()[1].Subject != "Full Disk") return 2;
             fs::remove(filler);
-            save(w, "Freed", "A");
+            // The panel still holds the test: Save again writes its entry, and only it.
+            save(w, "Full Disk", "A");
+            if (on_disk()[1].Subject != "Full Disk" || !on_disk()[2].is_free()) return 3;
+            if (w.form.LabelEffect1.ShootText() != text(dbtext::TestSaved)) return 4;
+            save(w, "Freed", "A", "18 Dec 2026, 14:20:00");  // a later test
             const TestDatabase db = on_disk();
-            if (db[1].Subject != "Full Disk" || db[2].Subject != "Freed" || !db[3].is_free()) return 3;
-            if (children(w, "TAG_A") != std::vector<std::string>{"CAS_1", "CAS_2"}) return 4;
+            if (db[1].Subject != "Full Disk" || db[2].Subject != "Freed" || !db[3].is_free()) return 5;
+            if (children(w, "TAG_A") != std::vector<std::string>{"CAS_1", "CAS_2"}) return 6;
             return 0;
         }();
         ::_exit(code);
@@ -374,6 +412,40 @@ TEST_F(DatabaseWindowTest, ASaveOnAFullDiskGoesIntoTheFileWithTheNextSaveOnceSpa
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == kNotPermitted) GTEST_SKIP() << "no mount namespace with a tmpfs here";
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A Save of a test that an earlier save kept in memory writes that entry, as the panel now
+// gives it, and adds none; once the test is in the file, a Save stores it once more, as ever.
+TEST_F(DatabaseWindowTest, ASecondSaveOfATestKeptInMemoryWritesItsEntryAndAddsNoOther) {
+    prepare({{1, saved_test("Old", "B")}});
+    MainWindow& w = load();
+    const fs::path away = dir_.path().string() + "_away";
+    fs::rename(dir_.path(), away);
+    save(w, "Ann", "A");
+    EXPECT_EQ(w.TestDB().unwritten(), std::vector<int32_t>{2});
+    // Still not written; the name was mended meanwhile.
+    save(w, "Anna", "C");
+    EXPECT_EQ(w.TestDB().unwritten(), std::vector<int32_t>{2});
+    EXPECT_EQ(w.TestDB()[2].Subject, "Anna");
+    EXPECT_TRUE(w.TestDB()[3].is_free());
+    EXPECT_FALSE(w.form.TreeView1.Exists("TAG_A"));
+    EXPECT_EQ(children(w, "TAG_C"), (std::vector<std::string>{"CAS_2"}));
+    EXPECT_EQ(w.form.TreeView1.Item("CAS_2").Text(), "Anna 18 Dec 2026, 14:00:00");
+    fs::rename(away, dir_.path());
+
+    save(w, "Anna", "C");
+    EXPECT_EQ(w.form.LabelEffect1.ShootText(), text(dbtext::TestSaved));
+    TestDatabase db = on_disk();
+    EXPECT_EQ(db[2].Subject, "Anna");
+    EXPECT_EQ(db[2].CaseTag, "C");
+    EXPECT_TRUE(db[3].is_free());
+    EXPECT_TRUE(w.TestDB().unwritten().empty());
+    EXPECT_EQ(combo(w), (std::vector<std::string>{"B", "C"}));
+
+    save(w, "Anna", "C");
+    db = on_disk();
+    EXPECT_EQ(db[3].Subject, "Anna");
+    EXPECT_EQ(children(w, "TAG_C"), (std::vector<std::string>{"CAS_2", "CAS_3"}));
 }
 
 TEST_F(DatabaseWindowTest, CancelAndCloseHideTheirPanels) {

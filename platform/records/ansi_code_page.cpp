@@ -2,10 +2,12 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "platform/basic/error.h"
 
@@ -190,18 +192,55 @@ std::string to_ansi(std::string_view utf8) {
                    });
 }
 
-std::optional<std::string> first_character_lacking(std::string_view utf8) {
-    if (is_ascii(utf8)) return std::nullopt;
-    std::optional<std::string> lacking;
+namespace {
+
+// A character of a UTF-8 text that the code page in use cannot hold: where it stands, its
+// length, and the character (U+FFFD for a malformed byte).
+struct Lacking {
+    size_t at = 0;
+    size_t length = 0;
+    std::string character;
+};
+
+std::vector<Lacking> lacking_characters(std::string_view utf8) {
+    std::vector<Lacking> lacking;
+    if (is_ascii(utf8)) return lacking;
     convert(converters().encode, utf8, [&](const unsigned char* p, size_t left, std::string&) -> size_t {
         uint32_t cp = 0;
         const size_t n = utf8_sequence(p, left, cp);
         // The control characters 0x80..0x9F are bytes the code page leaves undefined: held.
-        if (!lacking && !(n != 0 && cp >= 0x80 && cp <= 0x9F))
-            lacking = n == 0 ? std::string("\xEF\xBF\xBD") : std::string(reinterpret_cast<const char*>(p), n);
+        if (!(n != 0 && cp >= 0x80 && cp <= 0x9F))
+            lacking.push_back({size_t(reinterpret_cast<const char*>(p) - utf8.data()), n == 0 ? 1 : n,
+                               n == 0 ? std::string("\xEF\xBF\xBD") : std::string(reinterpret_cast<const char*>(p), n)});
         return n == 0 ? 1 : n;
     });
     return lacking;
+}
+
+}  // namespace
+
+std::optional<std::string> first_character_lacking(std::string_view utf8) {
+    std::vector<Lacking> lacking = lacking_characters(utf8);
+    if (lacking.empty()) return std::nullopt;
+    return std::move(lacking.front().character);
+}
+
+CodePageFit fit_to_code_page(std::string_view utf8) {
+    CodePageFit fit;
+    size_t from = 0;
+    for (Lacking& l : lacking_characters(utf8)) {
+        fit.text.append(utf8.substr(from, l.at - from));
+        fit.text += kReplacementCharacter;
+        from = l.at + l.length;
+        if (std::find(fit.lacking.begin(), fit.lacking.end(), l.character) == fit.lacking.end())
+            fit.lacking.push_back(std::move(l.character));
+    }
+    if (from == 0) {
+        fit.text = std::string(utf8);
+        return fit;
+    }
+    fit.text.append(utf8.substr(from));
+    return fit;
 }
 
 void require_code_page_holds(std::string_view utf8, const std::string& field) {

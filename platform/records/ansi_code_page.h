@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::records {
 
@@ -32,6 +33,18 @@ void require_code_page_holds(std::string_view utf8, const std::string& field);
 // UTF-8 to ANSI bytes. A character the code page lacks becomes "?", as the system's own
 // conversion does; malformed UTF-8 bytes become "?" too.
 std::string to_ansi(std::string_view utf8);
+
+// What the conversion puts for a character the code page lacks.
+inline constexpr char kReplacementCharacter = '?';
+
+// A text as the code page in use keeps it, still in UTF-8: every character that to_ansi
+// makes "?" is "?" here too, so the text reads as the file will give it back. `lacking`
+// holds each character put so once, in the order of the text (U+FFFD for malformed bytes).
+struct CodePageFit {
+    std::string text;
+    std::vector<std::string> lacking;
+};
+CodePageFit fit_to_code_page(std::string_view utf8);
 
 // Strictly valid UTF-8: no overlong forms, no encoded surrogates, nothing past U+10FFFF.
 bool is_valid_utf8(std::string_view s);

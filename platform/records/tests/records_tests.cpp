@@ -144,6 +144,34 @@ TEST(RecordStrings, TheFirstCharacterTheCodePageLacksIsFound) {
     set_ansi_code_page(kDefaultAnsiCodePage);
 }
 
+// What the code page cannot hold reads as "?", as the file gives it back; each such letter is
+// named once, in the order of the text.
+TEST(RecordStrings, ATextIsKeptAsTheCodePageHoldsIt) {
+    struct Case {
+        std::string text, kept;
+        std::vector<std::string> lacking;
+    };
+    const Case cases[] = {
+        {"Ann", "Ann", {}},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xC2\x81", "caf\xC3\xA9 \xE2\x82\xAC \xC2\x81", {}},  // an undefined byte is held
+        {"\xD0\x96\xD1\x83\xD0\xBA\xD0\xBE\xD0\xB2\xD0\xB0 question",  // a Cyrillic name, one letter twice
+         "?????? question",
+         {"\xD0\x96", "\xD1\x83", "\xD0\xBA", "\xD0\xBE", "\xD0\xB2", "\xD0\xB0"}},
+        {"\xD0\x96\xD0\x96 and \xD0\x96", "?? and ?", {"\xD0\x96"}},
+        {"ab\xFF" "c", "ab?c", {"\xEF\xBF\xBD"}},
+        {"x \xF0\x9F\x98\x80", "x ?", {"\xF0\x9F\x98\x80"}},
+    };
+    for (const Case& c : cases) {
+        const CodePageFit fit = fit_to_code_page(c.text);
+        EXPECT_EQ(fit.text, c.kept) << c.text;
+        EXPECT_EQ(fit.lacking, c.lacking) << c.text;
+        EXPECT_EQ(to_ansi(fit.text), to_ansi(c.text)) << c.text;
+    }
+    set_ansi_code_page(code_page_name(1251));
+    EXPECT_EQ(fit_to_code_page("\xD0\x96 caf\xC3\xA9").text, "\xD0\x96 caf?");
+    set_ansi_code_page(kDefaultAnsiCodePage);
+}
+
 TEST(RecordStrings, TooLongIsRefusedBeforeAnythingIsWritten) {
     RecordWriter w;
     w.write_string(std::string(kMaxStringBytes, 'x'));
