@@ -261,6 +261,9 @@ TEST_F(DatabaseWindowTest, ALetterTheCodePageCannotHoldIsStoredAsAQuestionMarkAn
         return t;
     };
     const std::vector<std::string> of_zhukova = {zhe, u, "\xD0\xBA", "\xD0\xBE", "\xD0\xB2", "\xD0\xB0"};
+    std::vector<std::string> alphabet_letters;  // the first fourteen small Cyrillic letters
+    std::string alphabet;
+    for (char c = '\xB0'; c != '\xBE'; ++c) alphabet += alphabet_letters.emplace_back(std::string("\xD0") + c);
     struct Case {
         std::function<void()> type;
         std::function<void(const TestRecord&)> stored;
@@ -284,6 +287,20 @@ TEST_F(DatabaseWindowTest, ALetterTheCodePageCannotHoldIsStoredAsAQuestionMarkAn
         {[&] { w.form.Combo1.Text = zhe + "-7"; },
          [](const TestRecord& r) { EXPECT_EQ(r.CaseTag, "?-7"); },
          letters(text(dbtext::FieldCaseTag), {zhe})},
+        // A long list is cut short: twelve letters of a field, eight fields.
+        {[&] {
+             w.form.RTB1.SetText(alphabet);
+             w.form.Grid_Issues.Rows = 10;
+             for (int32_t row = 1; row <= 9; ++row) w.form.Grid_Issues.SetTextMatrix(row, 0, zhe);
+         },
+         [](const TestRecord& r) { EXPECT_EQ(r.Profile, std::string(14, '?')); },
+         letters(text(dbtext::FieldProfile), std::vector<std::string>(alphabet_letters.begin(), alphabet_letters.begin() + 12)) +
+             ", \u2026" + [&] {
+                 std::string cells;
+                 for (int32_t row = 1; row <= 7; ++row)
+                     cells += "; " + letters(text(dbtext::FieldIssueCell) + " (" + std::to_string(row) + ", 0)", {zhe});
+                 return cells;
+             }() + "; \u2026"},
     };
     int32_t slot = 1;
     for (const Case& c : cases) {
@@ -318,8 +335,8 @@ TEST_F(DatabaseWindowTest, ALetterTheCodePageCannotHoldIsStoredAsAQuestionMarkAn
     const std::vector<uint8_t> bytes = read_whole_file(file());
     const std::vector<uint8_t> in_1255 = {'L', 'o', 'v', 'e', ' ', 0xF9, 0xEC, 0xE5, 0xED};
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), in_1255.begin(), in_1255.end()), bytes.end());
-    EXPECT_EQ(on_disk()[5].Subject, kLoveShalom);
-    EXPECT_EQ(on_disk()[5].CaseTag, kLoveShalom);
+    EXPECT_EQ(on_disk()[slot + 1].Subject, kLoveShalom);
+    EXPECT_EQ(on_disk()[slot + 1].CaseTag, kLoveShalom);
 }
 
 TEST_F(DatabaseWindowTest, ARecordingWhoseNameTheCodePageCannotHoldIsNotEnteredAndTheUserIsTold) {
