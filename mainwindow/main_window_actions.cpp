@@ -303,7 +303,7 @@ void MainWindow::start_test() {
         // Not started: the window stays ready for a test, and the strip keeps the reason.
         form.MNU_VORN.Enabled = true;
         form.PIC_WAVE.Visible = false;
-        form.LBL_MSGx(0).Caption = text(103);
+        form.LBL_MSGx(0).Caption = text(221);  // as the window shows it before its first test
         return;
     }
     testrun::state().TestRunning = true;

@@ -265,7 +265,8 @@ TEST_F(ProgramRunTest, ARecordedStartWhoseRecordingCannotBeMadeSaysWhereWhyAndWh
         << shown;
     EXPECT_NE(shown.find("Switch recording off, or make the folder writable"), std::string::npos) << shown;
     EXPECT_NE(told.find(shown), std::string::npos) << told;
-    EXPECT_EQ(w.form.LBL_MSGx(0).Caption(), text(103));
+    ASSERT_FALSE(text(221).empty());
+    EXPECT_EQ(w.form.LBL_MSGx(0).Caption(), text(221));
     EXPECT_EQ(w.form.Command5.Caption(), text(33));
     EXPECT_EQ(w.form.GUI1.PanelState(), display::panelstate::Ready);
 
