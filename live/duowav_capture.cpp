@@ -35,6 +35,8 @@ std::vector<uint8_t> DuoWavCapture::WaveInGetBuffer() {
     return std::move(copy.as_array().byte_data());  // the control's new array is ours: no second copy
 }
 
+std::vector<platform::audio::LostSound> DuoWavCapture::WaveInLostSound() const { return control_->WaveInLostSound(); }
+
 std::unique_ptr<WaveIn> make_duowav_capture() {
     auto control =
         platform::component::class_registry().create_as<controls::duowav::CDuoWavCtrl>(controls::duowav::kProgId);

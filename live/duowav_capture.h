@@ -25,6 +25,7 @@ public:
     void WaveInStop() override;
     void WaveInClose() override;
     std::vector<uint8_t> WaveInGetBuffer() override;
+    std::vector<platform::audio::LostSound> WaveInLostSound() const override;
 
     controls::duowav::CDuoWavCtrl& control() { return *control_; }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/wave_device.h"
 #include "platform/component/event.h"
 
 namespace live {
@@ -26,6 +27,8 @@ public:
     virtual void WaveInClose() = 0;
     // A new copy of the last filled buffer, WaveInBufferSize bytes.
     virtual std::vector<uint8_t> WaveInGetBuffer() = 0;
+    // The sound the capture lost since its last start, each stretch in order.
+    virtual std::vector<platform::audio::LostSound> WaveInLostSound() const { return {}; }
 
     // Raised by the implementation.
     platform::component::Event<int32_t> WaveInBufferReady;  // BytesRecorded

@@ -300,9 +300,10 @@ void MainWindow::start_test() {
     form.LBL_DateTime.Caption =
         platform::basic::format_date_time(platform::basic::now(), platform::basic::kLongStampPattern);
     if (testrun::StartTest(form, *tools_) != 0) {
-        // Not started: the window stays idle and the strip keeps the reason.
+        // Not started: the window stays ready for a test, and the strip keeps the reason.
         form.MNU_VORN.Enabled = true;
         form.PIC_WAVE.Visible = false;
+        form.LBL_MSGx(0).Caption = text(221);  // as the window shows it before its first test
         return;
     }
     testrun::state().TestRunning = true;

@@ -1,5 +1,6 @@
 #include "testrun/test_end.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "localisation/fr_ezloc.h"
@@ -31,6 +32,8 @@ constexpr int32_t kTextKeptAs = 365;
 constexpr int32_t kTextKeptUntilNextTest = 470;
 constexpr int32_t kTextKeptForNextStart = 471;
 constexpr int32_t kTextNameOutOfCodePage = 472;
+constexpr int32_t kTextSoundLost = 476;
+constexpr int32_t kTextSoundLostWhere = 477;
 
 enum class Naming {
     Named,     // under its chosen name; its mark went with it to the database
@@ -107,6 +110,27 @@ Naming name_recording(mainform::MainForm& main, const std::string& temp) {
     }
 }
 
+std::string seconds_text(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", s);
+    return text;
+}
+
+// The sound the test's capture lost, how long in all and where: told once the capture has
+// ended, so that every stretch is in.
+void tell_lost_sound(ToolsWindow& tools) {
+    const auto lost = tools.VelOnlineComp1.LineMon1.DuoWav1().WaveInLostSound();
+    if (lost.empty()) return;
+    double total = 0;
+    std::string where;
+    for (const auto& stretch : lost) {
+        total += stretch.seconds();
+        where += (where.empty() ? "" : ", ") + seconds_text(stretch.seconds()) + " at " + seconds_text(stretch.at_seconds());
+    }
+    const std::string strip = text(kTextSoundLost) + seconds_text(total) + ".";
+    programstate::tell_user({strip, strip + " " + text(kTextSoundLostWhere) + where + "."});
+}
+
 }  // namespace
 
 void EndTest(mainform::MainForm& main, ToolsWindow& tools, const ReportWriter& write_report) {
@@ -114,6 +138,7 @@ void EndTest(mainform::MainForm& main, ToolsWindow& tools, const ReportWriter& w
     ResumeNext rn;
     rn.step([&] { tools.initialise_online(6); });  // 6 at the end, 3 at the start
     rn.step([&] { tools.VelOnlineComp1.CloseOnline(); });
+    rn.step([&] { tell_lost_sound(tools); });
     main.GUI1.set_recording_written(false);
     platform::ui::DoEvents();
     const std::string temp = state().RecFileName;

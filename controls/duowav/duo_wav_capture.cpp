@@ -3,6 +3,7 @@
 // A stop lets the device return its blocks; the last one finishes the file and
 // closes the device.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -50,6 +51,7 @@ int32_t CDuoWavCtrl::WaveInRecord() {
     }
     // A stop still draining: finish that recording before a new one starts.
     if (in_open_) CTWAVEInClose();
+    in_lost_.clear();
     const int32_t opened = CTWAVEInOpen(WaveInFilename_);
     if (opened == 2) {
         show_message(
@@ -168,6 +170,7 @@ void CDuoWavCtrl::CTWAVEInClose() {
         // Blocks still out come back here, before anything is released: those
         // with data go to the recording like any drained block.
         if (in_open_) in_device_->reset();
+        take_lost_sound();
         for (WaveHeader* h : in_device_->take_returned()) {
             --nInBuffer;
             in_device_->unprepare(*h);
@@ -214,10 +217,22 @@ void CDuoWavCtrl::measure_peaks(const WaveHeader& h) {
     if (WaveInMeasurePeakRight_) WaveInPeakRight_ = peak(2);
 }
 
+void CDuoWavCtrl::take_lost_sound() {
+    for (const audio::LostSound& lost : in_device_->take_lost()) {
+        in_lost_.push_back(lost);
+        char text[200];
+        std::snprintf(text, sizeof text, "The capture from %s lost about %.1f s of sound %.1f s into the %s.",
+                      in_device_->source_name().c_str(), lost.seconds(), lost.at_seconds(),
+                      WaveInSaveToFile_ ? "recording" : "capture");
+        tell_log(text);
+    }
+}
+
 void CDuoWavCtrl::OnWimData(WaveHeader& h) {
     const uint64_t generation = in_generation_;
     --nInBuffer;
     in_device_->unprepare(h);
+    take_lost_sound();
     if (!capturing_) {
         drain_block(h);
         return;

@@ -143,6 +143,10 @@ public:
     bool capturing() const { return capturing_; }
     bool playing() const { return playing_; }
     bool capture_device_open() const { return in_open_; }
+    // The sound the capture lost since its last start (no block was free for it, or the
+    // device lost it), each stretch in order; every stretch is also told on the error stream
+    // and the debug trace as it is found.
+    const std::vector<platform::audio::LostSound>& WaveInLostSound() const { return in_lost_; }
     bool playback_device_open() const { return out_open_; }
 
 private:
@@ -176,6 +180,8 @@ private:
     void report_disk_full();
     void measure_peaks(const platform::audio::WaveHeader& header);
     void release_in_blocks();
+    // Takes the device's word of lost sound, keeps it and tells it.
+    void take_lost_sound();
 
     // playback (wave out)
     int32_t CTWAVEOutOpen(const std::string& file_name, int32_t start_byte);
@@ -244,6 +250,7 @@ private:
     std::vector<uint8_t> copy_block_;
     platform::audio::WaveFormat in_format_;
     uint64_t in_generation_ = 0;  // moves on at every close: blocks of older ones are gone
+    std::vector<platform::audio::LostSound> in_lost_;
 
     // playback state
     std::unique_ptr<platform::audio::WaveOutDevice> out_device_;

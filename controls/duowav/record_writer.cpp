@@ -1,11 +1,31 @@
 #include "controls/duowav/record_writer.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include "controls/duowav/duo_wav_messages.h"
 #include "platform/audio/audio_system.h"
 
 namespace controls::duowav {
 
+namespace fs = std::filesystem;
 using platform::audio::RiffWriter;
+
+namespace {
+
+// The writer's own words, then which file in which folder, the system's reason and what the
+// user can do about it.
+std::string not_created_text(const std::string& path, int error) {
+    std::error_code ec;
+    fs::path where = fs::absolute(path.empty() ? fs::path("RECORD.WAV") : fs::path(path), ec);
+    if (ec) where = path;
+    return "Cannot create input file!\n\nThe recording \"" + where.filename().string() + "\" cannot be made in the folder \"" +
+           where.parent_path().string() + "\": " + std::strerror(error) +
+           ".\n\nSwitch recording off, or make the folder writable, and start again.";
+}
+
+}  // namespace
 
 RecordWriter& record_writer() {
     static RecordWriter writer;
@@ -41,7 +61,7 @@ int32_t RecordWriter::create(const void* owner, const std::string& path, const p
     else
         file = platform::audio::RecordFile::create(path);
     if (!file) {
-        show_message("Cannot create input file!");
+        show_message(not_created_text(path, errno));
         return 1;
     }
     writer_ = std::make_unique<RiffWriter>(std::move(file));

@@ -151,6 +151,8 @@ TEST_F(LiveTestTest, AFailedStartLeavesTheWindowIdleWithTheReasonOnTheStrip) {
     EXPECT_EQ(f().GUI1.PanelState(), display::panelstate::Ready);
     EXPECT_EQ(f().LabelEffect1.CurAction(), "SCROLL");
     EXPECT_EQ(f().LabelEffect1.Label1.Caption(), text(148) + "1005)");
+    ASSERT_FALSE(text(221).empty());
+    EXPECT_EQ(f().LBL_MSGx(0).Caption(), text(221));  // ready, not blank
 }
 
 TEST_F(LiveTestTest, TheRunningStateIsKeptEvenWhenItsTwoCaptionsAreEqual) {

@@ -47,6 +47,7 @@ TEST_F(ProgramNotesTest, EveryNoteLineFitsTheStripWhole) {
     for (int32_t n : {testdb::dbtext::SubjectMissing, 350, 351, 352, 353, 356, 360, 382, 383, notetext::UnenteredRecordingFound})
         lines.push_back(text(n));
     lines.push_back("The live analysis is not available: no test can run.");
+    lines.push_back(text(476) + "114.6 s.");  // the sound a test's capture lost
     for (const std::string& line : lines) {
         SCOPED_TRACE(line);
         ASSERT_FALSE(line.empty());

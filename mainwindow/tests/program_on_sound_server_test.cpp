@@ -454,6 +454,62 @@ TEST_F(ProgramOnSoundServerTest, AProgramStoppedForThreeSecondsGoesOnWithAWholeR
     EXPECT_EQ(traced.find("lost about") == std::string::npos, whole) << traced;
 }
 
+// The whole program stopped for 6 s during a recorded test: the server holds what it could
+// not hand over meanwhile and sends it after, more than the capture's eight blocks can take
+// before the window's loop gives them back, and the rest is lost. How much the recording lacks against the played call is what the
+// program counted, and the error stream says so as it happens and at the end of the test.
+TEST_F(ProgramOnSoundServerTest, AProgramStoppedForSixSecondsTellsTheSoundItLost) {
+    MainWindow& w = load_program();
+    Child play({"paplay", "-d", server_.sink(), call_.string()});
+    w.GUI1_FScommand("RECMODE", "");
+    w.GUI1_FScommand("STARTTEST", "");
+    ASSERT_TRUE(testrun::state().TestRunning);
+    run_for(4000);
+    ::testing::internal::CaptureStderr();
+    const std::string me = std::to_string(::getpid());
+    Child stopper({"sh", "-c", "kill -STOP " + me + "; sleep 6; kill -CONT " + me});
+    // The window's loop comes back a second after the capture's thread, as a program's loop
+    // busy with what waited meanwhile: the thread takes the backlog into the eight blocks
+    // before any comes back.
+    for (int guard = 0; guard < 2000 && !stopper.finished(); ++guard)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    run_for(6000);  // the blocks come back, and a stretch of the call after them
+    ASSERT_FALSE(play.finished()) << "the call ended before the test";
+    dialogs_.answer_file((dir_.path() / "Stopped.wav").string());
+    w.GUI1_FScommand("ENDTEST", "");
+    const std::string traced = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(testrun::state().TestRunning);
+    double counted = 0;
+    for (const auto& l : w.FR_Tools()->VelOnlineComp1.LineMon1.DuoWav1().WaveInLostSound()) counted += l.seconds();
+
+    // Where the recording's first and last sounds lie in the call: what lies between them in
+    // the call and not in the recording was lost.
+    const std::vector<int16_t> call = samples_of(call_);
+    const std::vector<int16_t> recorded = samples_of(dir_.path() / "Stopped.wav");
+    size_t first_sound = 0;
+    const long from = offset_in(call, recorded, first_sound);
+    ASSERT_GE(from, 0) << "the call is not in the recording";
+    // The last second of the recording that holds sound.
+    size_t end = recorded.size();
+    while (end > 2 && recorded[end - 1] == 0 && recorded[end - 2] == 0) end -= 2;
+    const size_t second = 2 * 11025;
+    ASSERT_GT(end, static_cast<size_t>(from) + second);
+    const std::vector<int16_t> tail(recorded.begin() + static_cast<long>(end - second), recorded.begin() + static_cast<long>(end));
+    size_t tail_sound = 0;
+    const long tail_at = offset_in(call, tail, tail_sound);
+    ASSERT_GE(tail_at, 0) << "the recording's end is not in the call";
+    const double lacks =
+        static_cast<double>(tail_at + static_cast<long>(second) - from - static_cast<long>(end)) / 2 / 11025;
+    std::printf("the recording lacks %.2f s of the call; the program counted %.2f s lost\n", lacks, counted);
+    EXPECT_GT(lacks, 0.5) << "a stop this long loses sound on this server";
+    EXPECT_NEAR(counted, lacks, 0.5);
+    EXPECT_NE(traced.find("lost about"), std::string::npos) << traced;
+    char end_line[64];
+    std::snprintf(end_line, sizeof end_line, "%.1f s.", counted);
+    EXPECT_NE(traced.find(text(476) + end_line), std::string::npos) << traced;
+}
+
 }  // namespace
 }  // namespace mainwindow
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "mainwindow/message_table.h"
@@ -230,6 +232,94 @@ TEST_F(ProgramRunTest, AFullDiskStopsTheRecordingDotWhileItsBoxWaits) {
     EXPECT_EQ(panel.Shape2.FillColor(), kDark);
     dialogs_.cancel_file();
     panel.Command2(0).user_click();
+}
+
+}  // namespace
+}  // namespace mainwindow
+
+namespace mainwindow {
+namespace {
+
+// A recorded start whose recording cannot be made in the program's folder (here a folder
+// stands under the recording's name; a read-only folder or one renamed meanwhile answers the
+// same way): the box names the file, the folder and the system's reason and says what to do,
+// the error stream has it, no test runs, and the window stays ready with its caption. The
+// same start without recording runs.
+TEST_F(ProgramRunTest, ARecordedStartWhoseRecordingCannotBeMadeSaysWhereWhyAndWhatToDoAndStaysReady) {
+    const fs::path call = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
+    card_.set_source(std::make_shared<platform::audio::sim::WaveFileSource>(call.string(), true));
+    MainWindow& w = load_program();
+    fs::create_directory(dir_.path() / testrun::kTempRecordingName);
+    w.GUI1_FScommand("RECMODE", "");
+    ::testing::internal::CaptureStderr();
+    w.GUI1_FScommand("STARTTEST", "");
+    loop_.advance(500);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(testrun::state().TestRunning);
+    ASSERT_EQ(messages_.size(), 1u);
+    const std::string& shown = messages_[0];
+    EXPECT_EQ(shown.rfind("Cannot create input file!\n", 0), 0u) << shown;
+    EXPECT_NE(shown.find(std::string("\"") + testrun::kTempRecordingName + "\" cannot be made in the folder \"" +
+                         dir_.path().string() + "\": " + std::strerror(EISDIR) + "."),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("Switch recording off, or make the folder writable"), std::string::npos) << shown;
+    EXPECT_NE(told.find(shown), std::string::npos) << told;
+    ASSERT_FALSE(text(221).empty());
+    EXPECT_EQ(w.form.LBL_MSGx(0).Caption(), text(221));
+    EXPECT_EQ(w.form.Command5.Caption(), text(33));
+    EXPECT_EQ(w.form.GUI1.PanelState(), display::panelstate::Ready);
+
+    messages_.clear();
+    w.GUI1_FScommand("RECMODE", "");
+    ASSERT_TRUE(testrun::state().RecFileName.empty());
+    w.GUI1_FScommand("STARTTEST", "");
+    EXPECT_TRUE(testrun::state().TestRunning);
+    loop_.advance(2000);
+    w.GUI1_FScommand("ENDTEST", "");
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+// The capture stalled for six seconds during a recorded test (the program was stopped), as
+// the simulated card stalls: what the eight blocks could not take is lost, told on the error
+// stream as it is found with how long and where, and once more at the end of the test, on the
+// strip and in the trace; what the recording lacks is what was told.
+TEST_F(ProgramRunTest, SoundLostInAStallIsToldWithItsLengthAndPlaceAndAtTheEndOfTheTest) {
+    const fs::path call = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
+    card_.set_source(std::make_shared<platform::audio::sim::WaveFileSource>(call.string(), true));
+    MainWindow& w = load_program();
+    w.GUI1_FScommand("RECMODE", "");
+    const int64_t started = loop_.now_ms();
+    card_.faults().stall_in_at_ms = started + 3000;
+    card_.faults().stall_in_ms = 6000;
+    ::testing::internal::CaptureStderr();
+    w.GUI1_FScommand("STARTTEST", "");
+    ASSERT_TRUE(testrun::state().TestRunning);
+    for (int t = 0; t < 14000; t += 100) loop_.advance(100);
+    dialogs_.answer_file((dir_.path() / "Stalled.wav").string());
+    const double test_seconds = static_cast<double>(loop_.now_ms() - started) / 1000;
+    w.GUI1_FScommand("ENDTEST", "");
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(testrun::state().TestRunning);
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    EXPECT_NE(told.find("The capture from the simulated line input lost about 2."), std::string::npos) << told;
+    const std::string sox = sox_says(dir_.path() / "Stalled.wav");
+    ASSERT_FALSE(sox.empty()) << "sox cannot read the recording";
+    const double lacks = test_seconds - std::stod(sox);
+    EXPECT_GT(lacks, 1.9);
+    char total[16];
+    std::snprintf(total, sizeof total, "%.1f s.", lacks);
+    const std::string end_line = text(476) + total;
+    EXPECT_NE(told.find(end_line), std::string::npos) << told;
+    EXPECT_TRUE(std::any_of(w.reports().begin(), w.reports().end(),
+                            [&](const std::string& r) { return r.rfind(end_line, 0) == 0; }));
+    // The strip shows it in its turn.
+    bool on_strip = false;
+    for (int t = 0; t < 60000 && !on_strip; t += 100) {
+        loop_.advance(100);
+        on_strip = w.form.LabelEffect1.Label1.Caption() == end_line;
+    }
+    EXPECT_TRUE(on_strip);
 }
 
 }  // namespace

@@ -9,7 +9,10 @@ namespace platform::audio {
 
 std::unique_ptr<RecordFile> RecordFile::create(const std::string& path,
                                                std::shared_ptr<DiskBudget> budget) {
-    if (path.empty()) return nullptr;
+    if (path.empty()) {
+        errno = ENOENT;
+        return nullptr;
+    }
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return nullptr;
     return std::unique_ptr<RecordFile>(new RecordFile(fd, path, std::move(budget)));

@@ -15,7 +15,7 @@ struct DiskBudget {
 
 class RecordFile {
 public:
-    // nullptr when the file cannot be created.
+    // nullptr when the file cannot be created; errno then says why.
     static std::unique_ptr<RecordFile> create(const std::string& path,
                                               std::shared_ptr<DiskBudget> budget = nullptr);
     ~RecordFile();

@@ -95,6 +95,9 @@ WaveResult WaveInDevice::open(const WaveFormat& format, WaveInClient* client) {
     lost_ = false;
     added_ = 0;
     captured_bytes_ = 0;
+    std::lock_guard lock(queue().mutex());
+    dropping_frames_ = 0;
+    lost_sound_.clear();
     return wr::Ok;
 }
 
@@ -132,6 +135,7 @@ WaveResult WaveInDevice::stop() {
     if (started_) do_stop();
     started_ = false;
     std::lock_guard lock(queue().mutex());
+    end_dropping_locked();
     WaveHeader* head = queue().head_locked();
     if (head && head->bytes_recorded > 0) queue().complete_head_locked();
     return wr::Ok;
@@ -142,6 +146,7 @@ WaveResult WaveInDevice::reset() {
     if (started_) do_stop();
     started_ = false;
     std::lock_guard lock(queue().mutex());
+    end_dropping_locked();
     queue().return_all_locked();
     return wr::Ok;
 }
@@ -172,7 +177,13 @@ void WaveInDevice::fill_blocks(const uint8_t* data, size_t size) {
     size_t at = 0;
     while (at < size) {
         WaveHeader* h = queue().head_locked();
-        if (!h) break;
+        if (!h) {
+            // No block to go to: these frames are lost. The stretch is told once frames
+            // reach a block again, as one loss however many reads it spans.
+            dropping_frames_ += (size - at) / fb;
+            break;
+        }
+        end_dropping_locked();
         const uint32_t limit = fill_limit_locked(h->buffer_length / fb * fb);
         if (h->bytes_recorded >= limit) {
             complete();
@@ -185,6 +196,31 @@ void WaveInDevice::fill_blocks(const uint8_t* data, size_t size) {
         at += take;
         if (h->bytes_recorded >= limit) complete();
     }
+}
+
+void WaveInDevice::note_lost_locked(uint64_t frames) {
+    if (frames == 0) return;
+    const uint32_t fb = std::max<uint32_t>(1, frame_bytes(format()));
+    lost_sound_.push_back({frames, captured_bytes_ / fb, std::max<uint32_t>(1, format().samples_per_sec)});
+}
+
+void WaveInDevice::end_dropping_locked() {
+    note_lost_locked(dropping_frames_);
+    dropping_frames_ = 0;
+}
+
+void WaveInDevice::sound_lost(uint64_t frames) {
+    std::lock_guard lock(queue().mutex());
+    // Frames dropped just before belong to the same gap in the recording.
+    end_dropping_locked();
+    note_lost_locked(frames);
+}
+
+std::vector<LostSound> WaveInDevice::take_lost() {
+    std::lock_guard lock(queue().mutex());
+    std::vector<LostSound> out;
+    out.swap(lost_sound_);
+    return out;
 }
 
 // ---- wave out ----

@@ -22,6 +22,16 @@ class EventLoop;
 
 namespace platform::audio {
 
+// Sound a capture lost: frames that never reached a block (none was free, or the device
+// itself lost them), and where they belong: the frames taken into blocks before them.
+struct LostSound {
+    uint64_t frames = 0;
+    uint64_t at_frame = 0;
+    uint32_t rate = 1;  // frames per second
+    double seconds() const { return static_cast<double>(frames) / rate; }
+    double at_seconds() const { return static_cast<double>(at_frame) / rate; }
+};
+
 class WaveInClient {
 public:
     virtual ~WaveInClient() = default;
@@ -105,6 +115,11 @@ public:
     WaveResult position(WaveTime& time);
 
     bool is_started() const { return started_; }
+    // The sound lost since the last call, each stretch once, in order; a stretch still going
+    // on is handed over once it has ended (frames reach a block again, or a stop).
+    std::vector<LostSound> take_lost();
+    // What the capture is from, for the user ("pulse", "the simulated line input").
+    virtual std::string source_name() const { return "the capture device"; }
 
 protected:
     virtual WaveResult do_start() = 0;
@@ -112,8 +127,11 @@ protected:
     virtual WaveResult do_add_buffer(uint32_t /*count_since_open*/) { return wr::Ok; }
 
     // Producer side, takes the lock: moves whole frames into the held blocks,
-    // returning each block that is full. Bytes with no block to go to are lost.
+    // returning each block that is full. Bytes with no block to go to are lost, and counted.
     void fill_blocks(const uint8_t* data, size_t size);
+    // Producer side, from any thread: the device itself lost this many frames (an overrun,
+    // a stall), just after what has been taken so far.
+    void sound_lost(uint64_t frames);
     // With the lock held, while filling: the bytes the head block may take (its whole frames
     // unless a backend makes it shorter), and word that a filled block is going back.
     virtual uint32_t fill_limit_locked(uint32_t whole_frames) { return whole_frames; }
@@ -126,6 +144,12 @@ private:
     std::atomic<bool> lost_{false};
     uint32_t added_ = 0;
     uint64_t captured_bytes_ = 0;
+    // Guarded by the queue's mutex: frames dropped for want of a block since frames last
+    // reached one, and the stretches told of by neither take_lost nor yet.
+    uint64_t dropping_frames_ = 0;
+    std::vector<LostSound> lost_sound_;
+    void note_lost_locked(uint64_t frames);
+    void end_dropping_locked();
 };
 
 struct WaveOutCaps {

@@ -1,6 +1,8 @@
 #include <sndfile.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include "controls/duowav/record_writer.h"
@@ -323,12 +325,33 @@ TEST_F(DuoWavTest, OpenFailures) {
     EXPECT_EQ(messages[1].rfind("The WAVE IN device has been allocated !", 0), 0u);
     card.faults().refuse_open_in = false;
 
-    messages.clear();
-    ctrl->set_WaveInFilename(file("no/such/folder/x.wav"));
+    // A recording that cannot be made: the writer's words, then the file, its folder, the
+    // system's reason and what to do, in the box and on the error stream; the device is free
+    // for the next try.
     ctrl->set_WaveInSaveToFile(true);
-    EXPECT_EQ(ctrl->WaveInRecord(), 1);
-    EXPECT_EQ(messages, std::vector<std::string>{"Cannot create input file!"});
-    EXPECT_FALSE(ctrl->capture_device_open());
+    std::filesystem::create_directory(file("taken.wav"));
+    struct Unmade {
+        std::string path, folder, reason;
+    };
+    for (const Unmade& c : {Unmade{file("no/such/folder/x.wav"), file("no/such/folder"), std::strerror(ENOENT)},
+                            Unmade{file("taken.wav"), dir_, std::strerror(EISDIR)}}) {
+        SCOPED_TRACE(c.path);
+        messages.clear();
+        ctrl->set_WaveInFilename(c.path);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(ctrl->WaveInRecord(), 1);
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(messages.size(), 1u);
+        const std::string& shown = messages[0];
+        EXPECT_EQ(shown.rfind("Cannot create input file!\n", 0), 0u) << shown;
+        const std::string name = std::filesystem::path(c.path).filename().string();
+        EXPECT_NE(shown.find("\"" + name + "\" cannot be made in the folder \"" + c.folder + "\": " + c.reason + "."),
+                  std::string::npos)
+            << shown;
+        EXPECT_NE(shown.find("Switch recording off, or make the folder writable"), std::string::npos) << shown;
+        EXPECT_NE(told.find(shown), std::string::npos) << told;
+        EXPECT_FALSE(ctrl->capture_device_open());
+    }
     ctrl->set_WaveInFilename(file("ok.wav"));
     EXPECT_EQ(ctrl->WaveInRecord(), 0);
     ctrl->WaveInClose();
@@ -344,6 +367,46 @@ TEST_F(DuoWavTest, OpenFailures) {
     ctrl->WaveInClose();
     std::filesystem::current_path(cwd);
     EXPECT_TRUE(std::filesystem::exists(file("RECORD.WAV")));
+}
+
+// The live road with the capture stalled for six seconds (the program was stopped): the card
+// then hands over what it held at once, the eight blocks take four seconds of it, and the
+// rest is lost. The loss is counted where it happened and told on the error stream with its
+// length, and with what the recording holds it makes up the whole time of the line.
+TEST_F(DuoWavTest, SoundLostInAStallIsCountedAndToldWithItsLengthAndPlace) {
+    card.set_source(call_script());
+    live_settings();
+    ctrl->set_WaveInFilename(file("stalled.wav"));
+    ctrl->set_WaveInSaveToFile(true);
+    ctrl->WaveInBufferReady.connect([&](int32_t) { ctrl->WaveInGetBuffer(); });
+    card.faults().stall_in_at_ms = 2000;
+    card.faults().stall_in_ms = 6000;
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(ctrl->WaveInRecord(), 0);
+    loop.advance(12000);
+    ctrl->WaveInStop();
+    loop.run_pending();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(ctrl->capture_device_open());
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    const auto& lost = ctrl->WaveInLostSound();
+    ASSERT_EQ(lost.size(), 1u);
+    // The head block was nearly full when the stall began: up to half a second more than two.
+    EXPECT_GE(lost[0].seconds(), 2.0);
+    EXPECT_LE(lost[0].seconds(), 2.55);
+    EXPECT_GE(lost[0].at_seconds(), 5.45);
+    EXPECT_LE(lost[0].at_seconds(), 6.0);
+    char line[160];
+    std::snprintf(line, sizeof line, "The capture from the simulated line input lost about %.1f s of sound %.1f s into the recording.",
+                  lost[0].seconds(), lost[0].at_seconds());
+    EXPECT_NE(told.find(line), std::string::npos) << told;
+    const double recorded = static_cast<double>(recorded_samples(file("stalled.wav")).size()) / 44100;
+    EXPECT_NEAR(recorded + lost[0].seconds(), 12.0, 0.001);
+    // The next capture starts with nothing lost.
+    card.faults() = {};
+    ASSERT_EQ(ctrl->WaveInRecord(), 0);
+    EXPECT_TRUE(ctrl->WaveInLostSound().empty());
+    ctrl->WaveInClose();
 }
 
 TEST_F(DuoWavTest, SecondRecordWhileCapturing) {

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
+#include <cmath>
 #include <deque>
 #include <optional>
 #include <thread>
@@ -24,7 +24,7 @@ constexpr snd_pcm_uframes_t kPeriodFrames = 512;
 constexpr unsigned kCaptureBufferUs = 1000000;
 constexpr unsigned kCapturePeriodUs = 20000;
 // A shortfall of the captured sound against the wall clock that grows by this much is
-// traced as lost (the program was stopped, or the device overran).
+// counted as lost (the program was stopped, or the device overran).
 constexpr double kLostTraceSeconds = 0.5;
 constexpr double kSettleSeconds = 2.0;
 
@@ -118,6 +118,7 @@ public:
         if (pcm_) snd_pcm_close(pcm_);
     }
     std::string error_text(WaveResult code) const override { return failure_.text(code); }
+    std::string source_name() const override { return "\"" + name_ + "\""; }
 
 protected:
     WaveResult do_open(const WaveFormat& f) override {
@@ -196,9 +197,9 @@ private:
     }
 
     // Sound the device never delivered (the program was stopped, the device overran) leaves the
-    // recording shorter than the test: said on the error stream, with where it happened. A
-    // shortfall is told once it has lasted kSettleSeconds (or at the stop): a server's backlog
-    // arrives after a stall, and what it still held is not lost.
+    // recording shorter than the test: counted as lost where it happened, as frames no block
+    // could take are. A shortfall is counted once it has lasted kSettleSeconds (or at the
+    // stop): a server's backlog arrives after a stall, and what it still held is not lost.
     void trace_shortfall(bool stopping) {
         if (frames_read_ == 0) return;
         const auto now = std::chrono::steady_clock::now();
@@ -212,8 +213,7 @@ private:
         }
         if (!short_since_) short_since_ = now;
         if (!stopping && std::chrono::duration<double>(now - *short_since_).count() < kSettleSeconds) return;
-        std::fprintf(stderr, "TavrixPro: capture from \"%s\" lost about %.1f s of sound %.1f s into the recording.\n",
-                     name_.c_str(), short_by - traced_short_, got);
+        sound_lost(static_cast<uint64_t>(std::llround((short_by - traced_short_) * rate)));
         traced_short_ = short_by;
         short_since_.reset();
     }

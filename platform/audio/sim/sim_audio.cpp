@@ -104,6 +104,7 @@ protected:
         return std::min(whole_frames, faults.short_block_bytes / fb * fb);
     }
     void block_filled_locked() override { ++filled_; }
+    std::string source_name() const override { return "the simulated line input"; }
 
 private:
     void produce_due() {
@@ -112,9 +113,23 @@ private:
         const bool vanished = vanish >= 0 && sys_.loop().now_ms() >= vanish;
         const int64_t elapsed = (vanished ? std::max(vanish, t0_) : sys_.loop().now_ms()) - t0_;
         const uint64_t due = static_cast<uint64_t>(elapsed) * format_.samples_per_sec / 1000;
+        const SimFaults& faults = sys_.faults();
+        const int64_t now = sys_.loop().now_ms();
+        if (faults.stall_in_at_ms >= 0 && now >= faults.stall_in_at_ms && now < faults.stall_in_at_ms + faults.stall_in_ms)
+            return;  // stalled: the line goes on, nothing is delivered
         if (due > made_) {
-            const size_t n = static_cast<size_t>(due - made_);
+            size_t n = static_cast<size_t>(due - made_);
             made_ = due;
+            // After a stall the card holds only so much of what it could not deliver.
+            const uint64_t holds = faults.stall_holds_ms < 0
+                                       ? n
+                                       : static_cast<uint64_t>(faults.stall_holds_ms) * format_.samples_per_sec / 1000;
+            if (n > holds) {
+                const size_t dropped = n - static_cast<size_t>(holds);
+                skip(dropped);
+                sound_lost(dropped);
+                n -= dropped;
+            }
             if (scratch_.size() < n * 2) scratch_.resize(n * 2);
             if (SimSource* src = sys_.source())
                 src->render(scratch_.data(), n);
@@ -128,6 +143,14 @@ private:
             ticker_.stop();
             device_lost();
         }
+    }
+
+    // The line plays on through frames the card lost.
+    void skip(size_t frames) {
+        SimSource* src = sys_.source();
+        if (!src) return;
+        if (scratch_.size() < frames * 2) scratch_.resize(frames * 2);
+        src->render(scratch_.data(), frames);
     }
 
     SimAudioSystem& sys_;

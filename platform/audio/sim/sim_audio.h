@@ -2,7 +2,7 @@
 // input plays a SimSource, paced by the event loop's clock (virtual in tests,
 // so as fast as the test advances it); its playback sink keeps what was played
 // and reports its position in one chosen unit. Faults can be injected: a
-// refused open, a failed start, a refused block, a short block, a full disk.
+// refused open, a failed start, a refused block, a short block, a full disk, a stall.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,12 @@ struct SimFaults {
     int32_t refuse_add_buffer_from = -1;  // the n-th and later adds since open fail
     int32_t short_block_index = -1;     // the n-th filled block since open comes back short
     uint32_t short_block_bytes = 0;     // ... with this many bytes
+    // The card delivers nothing from this time of the loop's clock for stall_in_ms (as when
+    // the program is stopped), then what it holds of that time at once; it holds at most
+    // stall_holds_ms of it (below 0: all) and loses the rest, as a device that overruns.
+    int64_t stall_in_at_ms = -1;
+    int64_t stall_in_ms = 0;
+    int64_t stall_holds_ms = -1;
     bool refuse_open_out = false;
     bool fail_prepare_out = false;
     int32_t refuse_write_from = -1;     // the n-th and later writes since open fail

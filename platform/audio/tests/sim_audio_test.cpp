@@ -156,6 +156,117 @@ TEST_F(SimAudio, InjectedCaptureFaults) {
     EXPECT_EQ(b.header.bytes_recorded, 400u);
 }
 
+// Whether `got` is the line `line` with each lost stretch cut out where it was lost.
+::testing::AssertionResult is_line_with_gaps(const std::vector<uint8_t>& got, const std::vector<uint8_t>& line,
+                                             const std::vector<LostSound>& lost) {
+    std::vector<uint8_t> expected;
+    uint64_t from = 0, skipped = 0;
+    for (const LostSound& gap : lost) {
+        const uint64_t to = (gap.at_frame + skipped) * 4;
+        if (to > line.size() || to < from) return ::testing::AssertionFailure() << "a gap lies outside the line";
+        expected.insert(expected.end(), line.begin() + static_cast<long>(from), line.begin() + static_cast<long>(to));
+        skipped += gap.frames;
+        from = (gap.at_frame + skipped) * 4;
+    }
+    if (got.size() < expected.size() || got.size() - expected.size() + from > line.size())
+        return ::testing::AssertionFailure() << "the capture is longer than the line less its gaps";
+    expected.insert(expected.end(), line.begin() + static_cast<long>(from),
+                    line.begin() + static_cast<long>(from + got.size() - expected.size()));
+    if (got != expected) return ::testing::AssertionFailure() << "the capture is not the line less its gaps";
+    return ::testing::AssertionSuccess();
+}
+
+// Frames that find no free block are lost, and counted as one stretch however many reads it
+// spans: told once frames reach a block again (or at a stop), where it belongs in the capture.
+TEST_F(SimAudio, FramesNoBlockCouldTakeAreCountedWhereTheyWereLost) {
+    card.set_source(script());
+    auto in = card.make_wave_in();
+    InRecorder rec;
+    rec.device = in.get();
+    ASSERT_EQ(in->open(stereo16, &rec), wr::Ok);
+    Block a(4400), b(4400);
+    for (Block* x : {&a, &b}) {
+        in->prepare(x->header);
+        ASSERT_EQ(in->add_buffer(x->header), wr::Ok);
+    }
+    ASSERT_EQ(in->start(), wr::Ok);
+    loop.advance(1000);  // about 11025 frames: 2200 go to the blocks, the rest find none
+    ASSERT_EQ(rec.order.size(), 2u);
+    EXPECT_TRUE(in->take_lost().empty()) << "told while the stretch goes on";
+    rec.requeue = true;
+    for (Block* x : {&a, &b}) {
+        in->prepare(x->header);
+        ASSERT_EQ(in->add_buffer(x->header), wr::Ok);
+    }
+    loop.advance(500);
+    std::vector<LostSound> lost = in->take_lost();
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].at_frame, 2200u);
+    EXPECT_EQ(lost[0].rate, 11025u);
+    EXPECT_NEAR(lost[0].seconds(), 1.0 - 0.2, 0.02);
+    EXPECT_TRUE(in->take_lost().empty()) << "told twice";
+    // A stretch still going on at a stop is told by the stop.
+    rec.requeue = false;
+    loop.advance(1000);
+    ASSERT_EQ(in->reset(), wr::Ok);
+    loop.run_pending();
+    const std::vector<LostSound> at_stop = in->take_lost();
+    ASSERT_EQ(at_stop.size(), 1u);
+    lost.push_back(at_stop[0]);
+    auto fresh = script();
+    EXPECT_TRUE(is_line_with_gaps(rec.bytes, render_bytes(*fresh, 2 * 11025 + 11025 / 2), lost));
+    EXPECT_EQ(in->close(), wr::Ok);
+}
+
+// A stall: the card delivers nothing for a while, then at once what it held of it. Eight
+// blocks of half a second take four seconds of it; what the card could not hold, and what no
+// block could take, is counted, each where it was lost, and together they are what the
+// capture lacks.
+TEST_F(SimAudio, AStallLosesWhatNeitherTheCardNorTheBlocksHoldAndCountsIt) {
+    struct Case {
+        int64_t stall_ms, holds_ms;
+        double device_lost_s, blocks_lost_s;
+    };
+    for (const Case c : {Case{3000, -1, 0, 0}, Case{6000, -1, 0, 2.0}, Case{6000, 3000, 3.0, 0},
+                         Case{10000, 5000, 5.0, 1.0}}) {
+        SCOPED_TRACE(std::to_string(c.stall_ms) + " ms held " + std::to_string(c.holds_ms));
+        card.set_source(script());
+        card.faults().stall_in_at_ms = loop.now_ms() + 1000;
+        card.faults().stall_in_ms = c.stall_ms;
+        card.faults().stall_holds_ms = c.holds_ms;
+        auto in = card.make_wave_in();
+        InRecorder rec;
+        rec.device = in.get();
+        rec.requeue = true;
+        ASSERT_EQ(in->open(stereo16, &rec), wr::Ok);
+        std::vector<std::unique_ptr<Block>> blocks;
+        for (int i = 0; i < 8; ++i) {
+            blocks.push_back(std::make_unique<Block>(22000));
+            in->prepare(blocks.back()->header);
+            ASSERT_EQ(in->add_buffer(blocks.back()->header), wr::Ok);
+        }
+        const int64_t t0 = loop.now_ms();
+        ASSERT_EQ(in->start(), wr::Ok);
+        loop.advance(1000 + c.stall_ms + 3000);
+        rec.requeue = false;
+        ASSERT_EQ(in->reset(), wr::Ok);
+        loop.run_pending();
+        const std::vector<LostSound> lost = in->take_lost();
+        double device = 0, blocks_lost = 0, total = 0;
+        for (const LostSound& l : lost) total += l.seconds();
+        if (c.holds_ms >= 0 && !lost.empty()) device = lost.front().seconds();
+        blocks_lost = total - device;
+        EXPECT_NEAR(device, c.device_lost_s, 0.02);
+        EXPECT_NEAR(blocks_lost, c.blocks_lost_s, 0.52);  // the head block was partly full
+        const double line_s = static_cast<double>(loop.now_ms() - t0) / 1000;
+        EXPECT_NEAR(static_cast<double>(rec.bytes.size()) / 44100 + total, line_s, 0.001);
+        auto fresh = script();
+        EXPECT_TRUE(is_line_with_gaps(rec.bytes, render_bytes(*fresh, static_cast<size_t>(line_s * 11025) + 11025), lost));
+        EXPECT_EQ(in->close(), wr::Ok);
+    }
+    card.faults() = {};
+}
+
 TEST_F(SimAudio, PlaybackPacedWithPositionInEachUnit) {
     auto out = card.make_wave_out();
     OutRecorder rec;
