@@ -17,7 +17,13 @@ SliderView::SliderView(ui::Slider& model, QWidget* parent)
         report({}, [&] { slider_.user_end_scroll(); });
     });
     QObject::connect(q_, &QSlider::actionTriggered, this, [this](int action) {
-        if (applying_ || action == QAbstractSlider::SliderMove) return;
+        // A move with the knob held is the drag's (sliderMoved); one without it is a step of
+        // its own: the wheel, or a click that sets the knob where it lands (the toolkit reports
+        // that one twice, the second time where the knob already stands).
+        if (applying_) return;
+        if (action == QAbstractSlider::SliderMove &&
+            (q_->isSliderDown() || q_->sliderPosition() == slider_.Value()))
+            return;
         report({"Value"}, [&] { slider_.user_step(q_->sliderPosition()); });
     });
 }

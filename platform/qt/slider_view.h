@@ -1,5 +1,5 @@
 // View of a slider: a QSlider. Dragging goes to the model as Scroll steps and a let-go;
-// keys and clicks in the track as steps.
+// keys, the wheel and clicks in the track as steps.
 #pragma once
 
 #include "platform/qt/control_view.h"

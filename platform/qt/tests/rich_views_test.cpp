@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 #include <filesystem>
 #include <functional>
@@ -434,6 +435,46 @@ TEST_F(RichViewsTest, PictureButtonsShowTheirPicturesAndLeaveTheBoxOnTheBarFree)
         for (int y = 0; y < 26; ++y) red += img.pixelColor(x, y) == QColor(255, 0, 0);
     EXPECT_GT(red, 11 * 100);
     std::filesystem::remove_all(dir);
+}
+
+// Every way a person moves a slider's knob reaches the model as a move of the user's
+// (Scroll, then Change): keys, a click in the track, the wheel, and a middle click that sets
+// the knob where it lands, besides a drag.
+TEST_F(RichViewsTest, EveryUserMoveOfASliderScrollsTheModel) {
+    auto& slider = form.add<ui::Slider>("Slider1");
+    slider.Move(0, 0, 3000, 450);
+    slider.Max = 100;
+    slider.Value = 50;
+    show();
+    auto* qs = widget_of<QSlider>(slider);
+    ASSERT_NE(qs, nullptr);
+    std::vector<std::string> seen;
+    slider.Scroll.connect([&] { seen.push_back("Scroll " + std::to_string(slider.Value())); });
+    slider.Change.connect([&] { seen.push_back("Change " + std::to_string(slider.Value())); });
+
+    QTest::keyClick(qs, Qt::Key_End);
+    QTest::keyClick(qs, Qt::Key_Left);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Scroll 100", "Change 100", "Scroll 99", "Change 99"}));
+    seen.clear();
+
+    const QPoint centre = qs->rect().center();
+    QWheelEvent wheel(centre, qs->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(qs, &wheel);
+    ASSERT_EQ(seen.size(), 2u) << "the wheel";
+    EXPECT_EQ(seen[0], "Scroll " + std::to_string(qs->value()));
+    EXPECT_EQ(slider.Value(), qs->value());
+    seen.clear();
+
+    const QPoint near_left(qs->width() / 10, qs->height() / 2);
+    QTest::mouseClick(qs, Qt::MiddleButton, Qt::NoModifier, near_left);
+    ASSERT_EQ(seen.size(), 2u) << "the middle click";
+    EXPECT_LT(slider.Value(), 30);
+    EXPECT_EQ(slider.Value(), qs->value());
+    seen.clear();
+
+    slider.Value = 40;  // code moves the knob: Change alone
+    EXPECT_EQ(seen, (std::vector<std::string>{"Change 40"}));
 }
 
 TEST_F(RichViewsTest, ToolbarSliderTabsProgressFilesAndMovie) {
