@@ -11,6 +11,7 @@
 #include "platform/basic/rounding.h"
 #include "platform/convert/replacing_file.h"
 #include "platform/convert/wave_info.h"
+#include "platform/mixer/wave_line.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window_placement.h"
@@ -292,6 +293,9 @@ void FrStressPlay::Slider1_Scroll() {
 void FrStressPlay::Slider2_Change() {
     if (restoring_design_) return;
     int32_t v = 100 - Slider2.Value();
+    // A card without a wave line (a sound server's mixer has only the speakers) cannot set
+    // the playback volume: the player then plays at that volume itself.
+    MMControl1.set_Volume(platform::mixer::has_wave_line() ? 100 : v);
     mixer::MixerWindow& m = mixer::FR_MMixer();
     if (m.MMixer1().Visible())
         m.MMixer1().SetWavePlayVol(v);

@@ -1,8 +1,9 @@
 // FR_StressPlay, the player window "Emotion Player": it converts or copies a recording into
 // TMPemoPlay.Wav (8-bit PCM, 11025 Hz, mono) in the program's folder, plays it with its
 // multimedia bar, seeks with the position slider, sets the playback volume through the
-// active mixer, and twenty times a second moves three indicator bars from the quick check
-// of the second of sound just past the play position. Stays on top of other windows.
+// active mixer (on a card without a wave line, on its own output), and twenty times a second
+// moves three indicator bars from the quick check of the second of sound just past the play
+// position. Stays on top of other windows.
 #pragma once
 
 #include <cstdint>

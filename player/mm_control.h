@@ -4,6 +4,7 @@
 // Command gives the last command sent, or "Stop" once a play has run to its end.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     int32_t Length() const { return player_.length_ms(); }
     int32_t Position() const { return player_.position_ms(); }
     void set_UpdateInterval(int32_t ms) { player_.set_status_interval(ms); }
+    // The player's own volume on what it plays, in percent of the file's amplitude (0 is
+    // silence), as a wave line's volume would be; 100 unless set.
+    void set_Volume(int32_t percent) { player_.set_gain(double(std::clamp(percent, 0, 100)) / 100); }
     int32_t UpdateInterval() const { return player_.status_interval(); }
 
     // Why the last command failed, "" when it did not.

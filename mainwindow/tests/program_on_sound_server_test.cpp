@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -22,6 +23,7 @@
 
 #include "libs/qmixer/qmixer.h"
 #include "controls/duowav/duo_wav_ctrl.h"
+#include "player/fr_stress_play.h"
 #include "player/mm_control.h"
 #include "mainwindow/tests/program_on_card_fixture.h"
 #include "mixer/mixer_window.h"
@@ -395,6 +397,70 @@ TEST_F(MixerOnSoundServerTest, VolumesAndMutesReachTheServerAndArePutBackAtTheEn
 
 namespace mainwindow {
 namespace {
+
+// The player's volume slider on the server, whose mixer has no wave line: the player plays
+// at the slider's volume itself, with the simple and with the expert mixer alike, and the
+// sink's own volume stays at 100 %: slider 50 plays 6 dB below the file, the bottom nothing.
+TEST_F(MixerOnSoundServerTest, ThePlayersVolumeSliderSetsTheLevelTheSinkPlays) {
+    const fs::path tone = dir_.path() / "tone.wav";
+    ASSERT_EQ(SoundServer::run_command("sox -n -r 11025 -c 1 -b 8 -e unsigned-integer '" + tone.string() +
+                                       "' synth 2 sine 440 vol 0.5"),
+              0);
+    // The loudest 100 ms of what the monitor recorded while the player played the tone once.
+    auto played_level = [&](player::FrStressPlay& p) {
+        const fs::path heard = dir_.path() / "heard.raw";
+        Child record({"parecord", "--raw", "-d", server_.monitor(), "--rate=11025", "--channels=2",
+                      "--format=s16le", heard.string()});
+        EXPECT_TRUE(record.started());
+        EXPECT_TRUE(run_until(10000, [&] { return server_.running_captures() > 0; })) << "the monitor records nothing";
+        run_for(500);
+        p.MMControl1.From = 0;
+        p.MMControl1.set_Command("Play");
+        EXPECT_TRUE(p.MMControl1.ErrorMessage().empty()) << p.MMControl1.ErrorMessage();
+        EXPECT_TRUE(run_until(10000, [&] { return p.MMControl1.Command() == "Stop"; })) << "the play does not end";
+        run_for(500);
+        record.end();
+        const std::vector<int16_t> monitor = raw_samples_of(heard);
+        constexpr size_t kWindow = 2 * 1102;
+        double loudest = 0;
+        for (size_t at = 0; at + kWindow <= monitor.size(); at += kWindow / 2) {
+            double sum = 0;
+            for (size_t i = at; i < at + kWindow; ++i) sum += double(monitor[i]) * monitor[i];
+            loudest = std::max(loudest, std::sqrt(sum / kWindow));
+        }
+        return loudest;
+    };
+    for (const bool expert : {false, true}) {
+        SCOPED_TRACE(expert ? "the expert mixer" : "the simple mixer");
+        if (expert) std::ofstream(dir_.path() / "ExpMixDf.ini") << "xx";
+        window_.reset();
+        mixer::reset_fr_mmixer();
+        mixer::set_mixer_implementations(nullptr, nullptr);
+        programstate::state().reset();
+        player::reset_fr_stress_play();
+        MainWindow& w = load_program();
+        ASSERT_EQ(mixer::FR_MMixer().MMixer1().Visible(), !expert);
+        std::string file = tone.string();
+        w.EmotionPlayer1().PlayFile(file);
+        player::FrStressPlay& p = player::FR_StressPlay();
+        ASSERT_EQ(p.Label2.Caption(), "Ready to Play File!");
+
+        const double full = played_level(p);
+        p.Slider2.user_step(50);
+        const double half = played_level(p);
+        p.Slider2.user_step(100);
+        const double bottom = played_level(p);
+        std::printf("%s: played at %.0f, %.0f and %.0f RMS (slider 0, 50, bottom)\n", expert ? "expert" : "simple",
+                    full, half, bottom);
+        EXPECT_GT(full, 5000) << "the tone at full volume";
+        EXPECT_NEAR(20 * std::log10(half / full), -6.02, 0.5) << "slider 50";
+        EXPECT_LT(bottom, 2) << "the bottom";
+        EXPECT_EQ(server_.sink_volume_percent(), 100);
+        EXPECT_FALSE(server_.sink_muted());
+        player::reset_fr_stress_play();
+        w.end_now();
+    }
+}
 
 const char* const kDeviceGone = "The recording device is no longer there. Recording stopped.";
 

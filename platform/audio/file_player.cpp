@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/audio/audio_system.h"
+#include "platform/audio/sample_gain.h"
 
 namespace platform::audio {
 
@@ -170,6 +171,7 @@ bool FilePlayer::fill(WaveHeader& h) {
     const size_t got = reader_.read(h.data, static_cast<size_t>(want));
     if (got == 0) return false;
     h.buffer_length = static_cast<uint32_t>(got);
+    apply_gain(h.data, got, format_.bits_per_sample, gain_);
     next_read_ += got;
     return true;
 }
@@ -209,6 +211,8 @@ void FilePlayer::stop() {
     halt();
     PlayStopped();
 }
+
+void FilePlayer::set_gain(double gain) { gain_ = std::clamp(gain, 0.0, 1.0); }
 
 void FilePlayer::set_status_interval(int32_t interval_ms) {
     if (timer_ != 0) loop_.stop_timer(timer_);

@@ -1,8 +1,9 @@
 // Playback of a PCM WAVE file over the installed sound system's wave-out device: open,
 // play from..to in milliseconds (from = to only moves the position), stop (the position
 // stays), close, position and length in milliseconds, a status tick at a set interval, and
-// "play started" / "play stopped" notices (the latter also at the end of the range). The
-// file is streamed through a few small blocks, so a long recording costs little memory.
+// "play started" / "play stopped" notices (the latter also at the end of the range), and a
+// gain on what it plays (the file is not touched). The file is streamed through a few small
+// blocks, so a long recording costs little memory.
 #pragma once
 
 #include <array>
@@ -47,6 +48,11 @@ public:
     int32_t position_ms() const;
     int32_t length_ms() const;
 
+    // A factor on the samples it plays from now on, 0 (silence) to 1 (as the file holds them);
+    // blocks already queued keep theirs.
+    void set_gain(double gain);
+    double gain() const { return gain_; }
+
     // StatusTick every interval_ms; 0 stops it.
     void set_status_interval(int32_t interval_ms);
     int32_t status_interval() const { return interval_; }
@@ -85,6 +91,7 @@ private:
     uint64_t start_ = 0;      // where the running play began
     uint64_t next_read_ = 0;  // the next byte to queue
     uint64_t end_ = 0;        // where the running play ends
+    double gain_ = 1.0;
 
     int32_t interval_ = 0;
     ui::TimerId timer_ = 0;

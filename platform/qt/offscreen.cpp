@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -150,6 +151,20 @@ bool type_form(ui::Form& form, const std::string& text) {
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
         QCoreApplication::sendEvent(target, &release);
     }
+    process_window_events();
+    return true;
+}
+
+bool press_key_form(ui::Form& form, const std::string& key) {
+    ensure_application();
+    QWidget* target = FormView::attach(form).client()->window()->focusWidget();
+    const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(key), QKeySequence::PortableText);
+    if (!target || sequence.count() != 1) return false;
+    const QKeyCombination combination = sequence[0];
+    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
+    QCoreApplication::sendEvent(target, &release);
     process_window_events();
     return true;
 }

@@ -65,6 +65,11 @@ bool double_click_form(platform::ui::Form& form, float x_twips, float y_twips);
 // keyboard focus in the form's window. False when nothing there has the focus.
 bool type_form(platform::ui::Form& form, const std::string& text);
 
+// Presses and lets go of one key, named as a keyboard shortcut names it ("End", "Left",
+// "PgDown", "Home"), at the widget that has the keyboard focus in the form's window. False
+// when nothing there has the focus or the name is no key.
+bool press_key_form(platform::ui::Form& form, const std::string& key);
+
 // How the caption of a label, button, check box or option button lies in its view on a
 // shown form, in pixels of the control: the room in which the view draws it (the inside of
 // its frame or face, less what its window's edges or its containers' hide) and the place

@@ -17,8 +17,20 @@ SliderView::SliderView(ui::Slider& model, QWidget* parent)
         report({}, [&] { slider_.user_end_scroll(); });
     });
     QObject::connect(q_, &QSlider::actionTriggered, this, [this](int action) {
-        if (applying_ || action == QAbstractSlider::SliderMove) return;
-        report({"Value"}, [&] { slider_.user_step(q_->sliderPosition()); });
+        // A move with the knob held is the drag's (sliderMoved); one without it is a step of
+        // its own: the wheel, or a click that sets the knob where it lands (the toolkit reports
+        // that one twice, the second time where the widget's knob already stands: the model
+        // may not have the first yet, as it comes later).
+        if (applying_) return;
+        if (action == QAbstractSlider::SliderMove &&
+            (q_->isSliderDown() || q_->sliderPosition() == q_->value()))
+            return;
+        // The step's handlers may let events run (a seek does): they run once the toolkit is
+        // done with the key, click or wheel that made it, so that a let-go arriving meanwhile
+        // reaches a slider that has finished its press (and stops the press's repeat).
+        const int v = q_->sliderPosition();
+        QMetaObject::invokeMethod(
+            this, [this, v] { report({"Value"}, [&] { slider_.user_step(v); }); }, Qt::QueuedConnection);
     });
 }
 

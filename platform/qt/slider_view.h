@@ -1,5 +1,6 @@
 // View of a slider: a QSlider. Dragging goes to the model as Scroll steps and a let-go;
-// keys and clicks in the track as steps.
+// keys, the wheel and clicks in the track as steps, each handed on once the widget is done
+// with the input that made it.
 #pragma once
 
 #include "platform/qt/control_view.h"

@@ -85,7 +85,17 @@ void Slider::user_end_scroll() {
 
 void Slider::user_step(int32_t value) {
     if (!accepts_input()) return;
-    run_guarded(where("Change"), [&] { Value = std::clamp(value, Min(), Max()); });
+    const int32_t v = std::clamp(value, Min(), Max());
+    // The knob moves as a drag moves it, so Scroll comes as for a drag, then Change at once.
+    run_guarded(where("Scroll"), [&] {
+        Value.store(v);
+        property_changed("Value");
+        Scroll();
+    });
+    if (Value() != last_) {
+        last_ = Value();
+        run_guarded(where("Change"), [&] { Change(); });
+    }
     run_guarded(where("Click"), [&] { Click(); });
 }
 

@@ -1,6 +1,7 @@
 // Slider: Value between Min and Max. Change is raised whenever Value really changes, by code
-// or by the user; Scroll while the user drags the knob (the value follows the knob, and
-// Change comes when the knob is let go). A value outside Min..Max is refused with 380.
+// or by the user; Scroll whenever the user moves the knob, and only then: at each step of a
+// drag (the value follows the knob, and Change comes when the knob is let go), and at a key
+// or a click in the track (Change follows at once). A value outside Min..Max is refused with 380.
 // Min above Max is not refused: the other end moves with it, and Value is pulled into the
 // new range (raising Change when that moves it).
 #pragma once
@@ -34,7 +35,7 @@ public:
     void user_scroll(int32_t value);
     // The knob is let go: Change if the drag moved the value, then Click.
     void user_end_scroll();
-    // A key or a click in the track moves the value at once: Change, then Click.
+    // A key or a click in the track moves the value at once: Scroll, Change, then Click.
     void user_step(int32_t value);
 
 private:

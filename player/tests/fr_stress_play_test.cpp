@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "platform/audio/record_file.h"
+#include "platform/mixer/mixer_system.h"
+#include "platform/mixer/sim/sim_mixer.h"
 #include "player_fixture.h"
 
 namespace player {
@@ -357,6 +359,44 @@ TEST_F(PlayerTest, TheVolumeSliderGoesToTheActiveMixer) {
     mixer::FR_MMixer().MMixer1().set_Visible(false);
     window().Slider2.user_step(0);
     EXPECT_EQ(expert_.calls, Calls{"Set_WAVEoutLevel(100)"});
+}
+
+// The volume slider where the card has a wave line leaves what the player plays as the file
+// holds it (the mixer sets the volume); on a card without one (here: no mixer device, as on
+// a sound server) the player plays at that volume itself, a wave line's law: slider 50 at half
+// the amplitude, the bottom silent. The file and what the check reads stay as they were.
+TEST_F(PlayerTest, WithoutAWaveLineTheVolumeSliderScalesWhatThePlayerPlays) {
+    struct Case {
+        const char* card;
+        bool wave_line;
+        int32_t slider;
+        double gain;
+    };
+    for (const Case c : {Case{"a card with a wave line", true, 50, 1.0}, Case{"no wave line", false, 0, 1.0},
+                         Case{"no wave line", false, 50, 0.5}, Case{"no wave line", false, 100, 0.0}}) {
+        SCOPED_TRACE(std::string(c.card) + ", slider " + std::to_string(c.slider));
+        platform::mixer::sim::SimMixerSystem mixers(platform::mixer::sim::SimVariant::Standard);
+        platform::mixer::set_mixer_system(c.wave_line ? &mixers : nullptr);
+        reset_fr_stress_play();
+        window().Show();
+        ASSERT_EQ(load(fixture("mono_8bit.wav")), 0);
+        const std::vector<uint8_t> sound = temp_sound();
+        window().Slider2.user_step(c.slider);
+        card_.playback().played.clear();
+        window().MMControl1.set_Command("Play");
+        for (int t = 0; t < 3000 && window().MMControl1.Command() == "Play"; t += 50) loop_.advance(50);
+        ASSERT_EQ(window().MMControl1.Command(), "Stop");
+
+        const std::vector<uint8_t>& played = card_.playback().played;
+        ASSERT_EQ(played.size(), sound.size());
+        size_t off = 0;
+        for (size_t i = 0; i < sound.size(); ++i)
+            off += played[i] != 128 + std::lround((int(sound[i]) - 128) * c.gain);
+        EXPECT_EQ(off, 0u);
+        EXPECT_EQ(temp_sound(), sound) << "the file stays as it was";
+        EXPECT_EQ(window().read_play_window(45), std::vector<uint8_t>(sound.begin(), sound.begin() + 11001));
+        platform::mixer::set_mixer_system(nullptr);
+    }
 }
 
 }  // namespace

@@ -76,5 +76,45 @@ TEST_F(PlayerTest, AfterALoadEveryCaptionShowsWhole) {
     EXPECT_LT(last_ink, bottom - 1) << "the descenders show whole";
 }
 
+// The position knob as a person moves it during playback: a click in its track and the
+// keys End then Left seek where the knob lands, as a drag does, and the knob stays with the
+// sound; the knob's own following of the play position seeks nothing.
+TEST_F(PlayerTest, EveryMoveOfThePositionKnobByMouseOrKeySeeksThere) {
+    platform::qt::ensure_application();
+    FrStressPlay& w = window();
+    w.Show();
+    ASSERT_EQ(load(source_file("live/fixtures/call.wav")), 0);
+    ASSERT_FALSE(platform::qt::grab_form(w).empty());
+    MMControl& mm = w.MMControl1;
+    int plays = 0;
+    mm.PlayStarted.connect([&](int32_t&) { ++plays; });
+    mm.Buttons.user_click_button("Play");
+    auto play_for = [&](int ms) {
+        for (int t = 0; t < ms; t += 50) loop_.advance(50);
+    };
+    play_for(2000);
+    ASSERT_EQ(w.Slider1.Value(), 2);
+    EXPECT_EQ(plays, 1) << "the knob following the sound seeks nothing";
+
+    // A click in the track well right of the knob moves it a page on.
+    const float x = w.Picture2.Left() + w.Slider1.Left() + w.Slider1.Width() * 0.9f;
+    const float y = w.Picture2.Top() + w.Slider1.Top() + w.Slider1.Height() / 2;
+    ASSERT_TRUE(platform::qt::click_form(w, x, y));
+    const int32_t clicked = w.Slider1.Value();
+    ASSERT_GT(clicked, 2);
+    play_for(300);
+    EXPECT_NEAR(mm.Position(), clicked * 1000 + 300, 60);
+    EXPECT_EQ(w.Slider1.Value(), clicked);
+
+    ASSERT_TRUE(platform::qt::press_key_form(w, "End"));
+    ASSERT_TRUE(platform::qt::press_key_form(w, "Left"));
+    const int32_t knob = w.Slider1.Max() - 1;
+    ASSERT_EQ(w.Slider1.Value(), knob);
+    play_for(300);
+    EXPECT_EQ(mm.Command(), "Play");
+    EXPECT_NEAR(mm.Position(), knob * 1000 + 300, 60) << "the sound plays from where the knob stands";
+    EXPECT_EQ(w.Slider1.Value(), knob);
+}
+
 }  // namespace
 }  // namespace player

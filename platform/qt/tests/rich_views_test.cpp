@@ -6,15 +6,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 #include <filesystem>
 #include <functional>
@@ -436,6 +440,109 @@ TEST_F(RichViewsTest, PictureButtonsShowTheirPicturesAndLeaveTheBoxOnTheBarFree)
     std::filesystem::remove_all(dir);
 }
 
+// Every way a person moves a slider's knob reaches the model as a move of the user's
+// (Scroll, then Change): keys, a click in the track, the wheel, and a middle click that sets
+// the knob where it lands, besides a drag.
+TEST_F(RichViewsTest, EveryUserMoveOfASliderScrollsTheModel) {
+    auto& slider = form.add<ui::Slider>("Slider1");
+    slider.Move(0, 0, 3000, 450);
+    slider.Max = 100;
+    slider.Value = 50;
+    show();
+    auto* qs = widget_of<QSlider>(slider);
+    ASSERT_NE(qs, nullptr);
+    std::vector<std::string> seen;
+    slider.Scroll.connect([&] { seen.push_back("Scroll " + std::to_string(slider.Value())); });
+    slider.Change.connect([&] { seen.push_back("Change " + std::to_string(slider.Value())); });
+
+    QTest::keyClick(qs, Qt::Key_End);
+    QTest::keyClick(qs, Qt::Key_Left);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen, (std::vector<std::string>{"Scroll 100", "Change 100", "Scroll 99", "Change 99"}));
+    seen.clear();
+
+    const QPoint centre = qs->rect().center();
+    QWheelEvent wheel(centre, qs->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(qs, &wheel);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seen.size(), 2u) << "the wheel";
+    EXPECT_EQ(seen[0], "Scroll " + std::to_string(qs->value()));
+    EXPECT_EQ(slider.Value(), qs->value());
+    seen.clear();
+
+    const QPoint near_left(qs->width() / 10, qs->height() / 2);
+    QTest::mouseClick(qs, Qt::MiddleButton, Qt::NoModifier, near_left);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seen.size(), 2u) << "the middle click";
+    EXPECT_LT(slider.Value(), 30);
+    EXPECT_EQ(slider.Value(), qs->value());
+    seen.clear();
+
+    slider.Value = 40;  // code moves the knob: Change alone
+    EXPECT_EQ(seen, (std::vector<std::string>{"Change 40"}));
+}
+
+// A slider whose Scroll handler lets events run (as the player's seek does) gets a click in
+// its track whose let-go is already waiting: the knob moves one page and stays there, rather
+// than going on stepping as if the button were still held.
+TEST_F(RichViewsTest, AClickInASlidersTrackStepsOnceWhenItsHandlerLetsEventsRun) {
+    auto& slider = form.add<ui::Slider>("Slider1");
+    slider.Move(0, 0, 3000, 450);
+    slider.Max = 100;
+    slider.LargeChange = 5;
+    show();
+    auto* qs = widget_of<QSlider>(slider);
+    ASSERT_NE(qs, nullptr);
+    int scrolls = 0;
+    slider.Scroll.connect([&] {
+        ++scrolls;
+        QCoreApplication::processEvents();
+    });
+    QStyleOptionSlider opt;
+    opt.initFrom(qs);
+    opt.orientation = qs->orientation();
+    opt.minimum = qs->minimum();
+    opt.maximum = qs->maximum();
+    opt.tickPosition = qs->tickPosition();
+    const QRect groove = qs->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, qs);
+    const QPointF at(qs->width() * 0.9, groove.center().y());
+    const QPointF global = qs->mapToGlobal(at);
+    QCoreApplication::postEvent(
+        qs, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(qs, &press);
+    QTest::qWait(1000);  // past the toolkit's repeat delay of a held button
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_EQ(slider.Value(), 5);
+    EXPECT_EQ(qs->value(), 5);
+}
+
+// A step waits for the input that made it to be done. Code that sets Value meanwhile does not
+// undo the user's move; a slider taken away meanwhile takes its step with it.
+TEST_F(RichViewsTest, AStepWaitingItsTurnIsTheUsersMoveOrGoesWithItsSlider) {
+    auto& slider = form.add<ui::Slider>("Slider1");
+    slider.Move(0, 0, 3000, 450);
+    slider.Max = 100;
+    show();
+    auto* qs = widget_of<QSlider>(slider);
+    ASSERT_NE(qs, nullptr);
+    std::vector<std::string> seen;
+    slider.Scroll.connect([&] { seen.push_back("Scroll " + std::to_string(slider.Value())); });
+    QTest::keyClick(qs, Qt::Key_End);
+    slider.Value = 20;  // the program's own following, before the step's turn
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen, (std::vector<std::string>{"Scroll 100"}));
+    EXPECT_EQ(slider.Value(), 100);
+    EXPECT_EQ(qs->value(), 100);
+
+    QTest::keyClick(qs, Qt::Key_Home);
+    form.remove(slider);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(seen.size(), 1u);
+}
+
 TEST_F(RichViewsTest, ToolbarSliderTabsProgressFilesAndMovie) {
     auto& tb = form.add<ui::Toolbar>("Toolbar1");
     tb.Move(0, 0, 9000, 420);
@@ -489,6 +596,7 @@ TEST_F(RichViewsTest, ToolbarSliderTabsProgressFilesAndMovie) {
     std::vector<int> changes;
     slider.Change.connect([&] { changes.push_back(slider.Value()); });
     qs->triggerAction(QAbstractSlider::SliderPageStepSub);
+    QCoreApplication::processEvents();
     EXPECT_EQ(slider.Value(), 95);
     slider.Value = 0;
     EXPECT_EQ(qs->value(), 0);

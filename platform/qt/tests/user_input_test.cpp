@@ -236,6 +236,7 @@ const std::vector<HandlerCase>& handler_cases() {
              auto* q = b.widget_of<QSlider>(s);
              ASSERT_NE(q, nullptr);
              q->triggerAction(QAbstractSlider::SliderPageStepAdd);
+             QCoreApplication::processEvents();
              EXPECT_EQ(s.Value(), 10);
              EXPECT_EQ(q->value(), 10);
          }},

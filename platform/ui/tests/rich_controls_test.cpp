@@ -111,7 +111,7 @@ TEST(Slider, ChangeOnlyWhenTheValueReallyChangesAndOutOfRangeIsRefused) {
     EXPECT_EQ(changes, (std::vector<int>{120, 10}));
 }
 
-TEST(Slider, DraggingScrollsAndChangesWhenLetGo) {
+TEST(Slider, EveryMoveOfTheUserScrollsAndOnlyTheUsersDo) {
     Slider s("Slider1");
     s.Max = 10;
     std::vector<std::string> seen;
@@ -121,12 +121,17 @@ TEST(Slider, DraggingScrollsAndChangesWhenLetGo) {
     s.user_scroll(3);
     s.user_scroll(40);  // past the end: held at Max
     s.user_end_scroll();
-    s.user_step(9);
-    EXPECT_EQ(seen, (std::vector<std::string>{"Scroll 3", "Scroll 10", "Change 10", "Click", "Change 9", "Click"}));
+    s.user_step(9);  // a key or a click in the track scrolls as a drag does
+    EXPECT_EQ(seen, (std::vector<std::string>{"Scroll 3", "Scroll 10", "Change 10", "Click", "Scroll 9", "Change 9",
+                                              "Click"}));
     seen.clear();
     s.user_scroll(9);  // back where it started: no Change
     s.user_end_scroll();
-    EXPECT_EQ(seen, (std::vector<std::string>{"Scroll 9", "Click"}));
+    s.user_step(9);  // a key at the end it stands at
+    EXPECT_EQ(seen, (std::vector<std::string>{"Scroll 9", "Click", "Scroll 9", "Click"}));
+    seen.clear();
+    s.Value = 4;  // code moves the knob: no Scroll
+    EXPECT_EQ(seen, (std::vector<std::string>{"Change 4"}));
 }
 
 TEST(TabStrip, SelectingAnotherTabRaisesClick) {
