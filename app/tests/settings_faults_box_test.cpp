@@ -1,5 +1,6 @@
 // A real TavrixPro whose TavrixPro.ini has lines it cannot take: one box, once the window is
-// up, names the file and each of those lines, and the error stream has the same text.
+// up, names the file and each of those lines, and the error stream has the same text. A
+// component library missing beside the program is boxed so too.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -23,6 +24,18 @@ TEST(SettingsFaults, OneBoxNamesEveryLineOfTavrixProIniThatIsNotTaken) {
     EXPECT_NE(text.find("unknown name \"no such setting\"; ignored."), std::string::npos) << text;
     EXPECT_NE(text.find("not of the form name=value; ignored."), std::string::npos) << text;
     EXPECT_NE(said.find("TavrixPro: " + text), std::string::npos) << said;
+}
+
+TEST(SettingsFaults, AComponentLibraryThatCannotBeRegisteredIsBoxed) {
+    ProgramFolder folder;
+    fs::remove(folder.path() / "libduowav.so");
+    ProgramRun run(folder.path(), "end:menu");
+    ASSERT_EQ(run.wait(), 0) << run.said();
+    const std::string said = run.said();
+    EXPECT_NE(said.find("driver: box: The component library libduowav.so could not be registered ("), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("TavrixPro: The component library libduowav.so could not be registered ("), std::string::npos)
+        << said;
 }
 
 }  // namespace
