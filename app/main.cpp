@@ -107,8 +107,16 @@ int main(int argc, char** argv) {
     if (mainwindow::StartupNote note = mainwindow::program_folder_startup_note(install, folder); !note.text.empty())
         setup.startup_notes.push_back(std::move(note));
     const programstate::ProgramSettingsLoad settings = programstate::load_program_settings(folder);
-    for (const std::string& p : settings.problems)
-        setup.startup_notes.push_back({mainwindow::notetext::ProgramSettingsFaults, p, {}});
+    // One note for each file, in a box, as it names the file the user wrote and each line of it
+    // that is not taken.
+    const auto joined = [](const std::vector<std::string>& lines) {
+        std::string all;
+        for (const std::string& line : lines) all += (all.empty() ? "" : "\n") + line;
+        return all;
+    };
+    if (!settings.problems.empty())
+        setup.startup_notes.push_back({mainwindow::notetext::ProgramSettingsFaults, joined(settings.problems), {},
+                                       programstate::UserNote::Box::Problem});
     // Before any of the program's files is read: their texts are in this code page.
     programstate::use_code_page(settings.settings);
 
@@ -123,8 +131,9 @@ int main(int argc, char** argv) {
         settings.settings.capture_device, folder / platform::mixer::sim::kSimMixerStateFileName);
     platform::mixer::set_mixer_system(mixers.get());
     setup.startup_notes.insert(setup.startup_notes.begin(), {0, card.note, card.detail});
-    for (const std::string& p : app::register_components(install))
-        setup.startup_notes.push_back({mainwindow::notetext::ComponentsNotRegistered, p, {}});
+    if (const std::vector<std::string> unregistered = app::register_components(install); !unregistered.empty())
+        setup.startup_notes.push_back({mainwindow::notetext::ComponentsNotRegistered, joined(unregistered), {},
+                                       programstate::UserNote::Box::Problem});
 
     setup.tray_available = [&desktop] { return desktop.tray().available(); };
     auto main_window = std::make_unique<mainwindow::MainWindow>(std::move(setup));

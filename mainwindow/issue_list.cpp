@@ -10,6 +10,7 @@
 #include "platform/records/file_replace.h"
 #include "platform/records/record_reader.h"
 #include "platform/ui/message_box.h"
+#include "programstate/user_note.h"
 #include "testrun/test_run_state.h"
 
 namespace mainwindow {
@@ -28,6 +29,13 @@ std::string text(int32_t n) { return localisation::FR_EZLOC().EZloc1.SFind(n); }
 
 bool asked_yes(int32_t question, int32_t title) {
     return platform::ui::MsgBox(text(question), msgbox::YesNo + msgbox::Question, text(title)) == msgbox::Yes;
+}
+
+// A list that could not be opened or saved (a text the code page cannot hold, a write that
+// failed): its own box, and the error stream and the debug trace, as every note of the
+// program's own.
+void tell_failure(const std::string& what, int32_t title) {
+    programstate::tell_user(programstate::UserNote::in_own_box(what, msgbox::OKOnly + msgbox::Critical, text(title)));
 }
 
 }  // namespace
@@ -117,7 +125,7 @@ void IssueListEditor::open_list() {
         const std::filesystem::path path = std::filesystem::path(form_.File1.Path()) / name;
         r = read_issue_list(platform::records::read_whole_file(path), name);
     } catch (const platform::basic::Error& e) {
-        platform::ui::MsgBox(text(kTextOpenFailed) + e.what(), msgbox::OKOnly + msgbox::Critical, text(2));
+        tell_failure(text(kTextOpenFailed) + e.what(), 2);
         return;
     }
     form_.Text4.Text = name;
@@ -144,7 +152,7 @@ void IssueListEditor::save_list() {
     try {
         platform::records::replace_file(issue_list_path(form_.File1.Path(), typed), issue_list_bytes(r));
     } catch (const platform::basic::Error& e) {
-        platform::ui::MsgBox(text(kTextSaveFailed) + e.what(), msgbox::OKOnly + msgbox::Critical, text(8));
+        tell_failure(text(kTextSaveFailed) + e.what(), 8);
         return;
     }
     // The name box keeps what the user typed: only NEW and opening a file give it a name.

@@ -82,7 +82,10 @@ void MainWindow::Form_Load() {
     read_settings_record();
     {
         const programstate::ThresholdsLoad t = programstate::load_thresholds(platform::basic::program_folder());
-        for (const std::string& p : t.problems) tell_note(notetext::ThresholdsFaults, p);
+        // One note for the file: its box names every line whose default is used.
+        std::string problems;
+        for (const std::string& p : t.problems) problems += (problems.empty() ? "" : "\n") + p;
+        if (!problems.empty()) tell_note(notetext::ThresholdsFaults, problems, programstate::UserNote::Box::Problem);
     }
     // B7-B8: the mixer window chooses its implementation; the line input becomes the source.
     {
@@ -189,8 +192,10 @@ void MainWindow::read_settings_record() {
     programstate::state().SysSet = r.record;
     pref_left_key_ = r.record.RevPolarity == -1 ? 0 : 1;
     if (r.outcome == SysSetRead::Outcome::Damaged)
-        tell_note(notetext::SettingsRecordUnread, std::string(kSysSetFileName) + " could not be read (" + r.problem +
-                                                      "); the default settings are used and the next save rewrites it.");
+        tell_note(notetext::SettingsRecordUnread,
+                  std::string(kSysSetFileName) + " could not be read (" + r.problem +
+                      "); the default settings are used and the next save rewrites it.",
+                  programstate::UserNote::Box::Problem);
 }
 
 void MainWindow::select_line_input() {
@@ -224,8 +229,10 @@ void MainWindow::SaveSysSet() {
     try {
         write_sys_set(platform::basic::program_folder(), programstate::state().SysSet);
     } catch (const platform::basic::Error& e) {
-        tell_note(notetext::SettingsRecordUnsaved, std::string(kSysSetFileName) + " could not be saved (" + e.what() +
-                                                       "); the setting holds until the program ends.");
+        tell_note(notetext::SettingsRecordUnsaved,
+                  std::string(kSysSetFileName) + " could not be saved (" + e.what() +
+                      "); the setting holds until the program ends.",
+                  first_time(notetext::SettingsRecordUnsaved, programstate::UserNote::Box::Problem));
         throw;
     }
 }
@@ -241,7 +248,8 @@ void MainWindow::Set_Images() {
     if (!missing.empty()) {
         std::string names;
         for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
-        tell_note(notetext::PicturesMissing, "Pictures missing beside the program: " + names + ".");
+        tell_note(notetext::PicturesMissing, "Pictures missing beside the program: " + names + ".",
+                  programstate::UserNote::Box::Information);
     }
 }
 
@@ -412,6 +420,10 @@ void MainWindow::Form_Activate() {
 
 void MainWindow::tell_note(int32_t strip_text, const std::string& text, programstate::UserNote::Box box) {
     tell({strip_text == 0 ? text : text_of(strip_text), text, box});
+}
+
+programstate::UserNote::Box MainWindow::first_time(int32_t strip_text, programstate::UserNote::Box box) {
+    return boxed_once_.insert(strip_text).second ? box : programstate::UserNote::Box::None;
 }
 
 void MainWindow::show_next_report() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,9 @@ private:
     // Tells a note whose strip line is the text table's text number strip_text.
     void tell_note(int32_t strip_text, const std::string& text,
                    programstate::UserNote::Box box = programstate::UserNote::Box::None);
+    // A file's trouble that the run may meet again (at every test start, at every save) comes
+    // in its box the first time only; the strip and the error stream tell it every time.
+    programstate::UserNote::Box first_time(int32_t strip_text, programstate::UserNote::Box box);
 
     MainWindowSetup setup_;
     std::unique_ptr<ImageStore> formb_;
@@ -235,6 +239,7 @@ private:
     uint64_t note_takeover_ = 0;
     int64_t note_since_ms_ = 0;
     bool shown_ = false;  // the window has shown at least once
+    std::set<int32_t> boxed_once_;  // the strip texts of the notes first_time has boxed
     std::vector<programstate::UserNote> held_boxes_;  // the notes whose boxes were asked before it showed
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);     // for the boxes posted over it
     bool tells_mixer_restore_problems_ = false;  // the mixer restore record tells this window

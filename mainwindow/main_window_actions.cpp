@@ -195,13 +195,15 @@ void MainWindow::reload_message_table() {
         break;
     case MessageTableRead::Outcome::Partial:
         table = r.table;
-        tell_note(notetext::ColoursDamaged, text(362) + std::to_string(r.rows_whole) + " (" + r.problem + ")");
+        tell_note(notetext::ColoursDamaged, text(362) + std::to_string(r.rows_whole) + " (" + r.problem + ")",
+                  first_time(notetext::ColoursDamaged, programstate::UserNote::Box::Problem));
         break;
     case MessageTableRead::Outcome::Empty: mainwindow::Set_DefaultMsgs(table); break;
     // No file, or none that could be taken: the table stays, and so do the editor's unsaved
     // edits.
     case MessageTableRead::Outcome::Damaged:
-        tell_note(notetext::ColoursUnread, text(357) + " (" + r.problem + ")");
+        tell_note(notetext::ColoursUnread, text(357) + " (" + r.problem + ")",
+                  first_time(notetext::ColoursUnread, programstate::UserNote::Box::Problem));
         return;
     case MessageTableRead::Outcome::Missing: return;
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "mainwindow/tests/main_window_fixture.h"
@@ -109,14 +110,24 @@ TEST_F(IssueListTest, AFailedSaveSaysSoAndWritesNothing) {
     EXPECT_TRUE(boxes_.last().prompt.starts_with(text(380))) << boxes_.last().prompt;
 }
 
+// The refusal is the editor's own box, and like every note of the program's own it is also
+// written whole to the error stream and the debug trace.
 TEST_F(IssueListTest, AnIssueTheCodePageCannotHoldIsRefusedNamingItAndTheFileStays) {
     write("plan.ISL", kFourRows);
     list({"A", "Love \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"});
+    testing::internal::CaptureStderr();
     save_as("plan");
-    EXPECT_TRUE(boxes_.last().prompt.starts_with(text(380))) << boxes_.last().prompt;
-    EXPECT_NE(boxes_.last().prompt.find("Issue 2 holds \"\xD7\xA9\", which code page 1252 cannot hold"),
-              std::string::npos)
-        << boxes_.last().prompt;
+    const std::string error_stream = testing::internal::GetCapturedStderr();
+    const std::string prompt = boxes_.last().prompt;
+    EXPECT_TRUE(prompt.starts_with(text(380))) << prompt;
+    EXPECT_NE(prompt.find("Issue 2 holds \"\xD7\xA9\", which code page 1252 cannot hold"), std::string::npos) << prompt;
+    EXPECT_EQ(boxes_.last().buttons, msgbox::OKOnly + msgbox::Critical);
+    EXPECT_EQ(boxes_.last().title, text(8));
+    EXPECT_NE(error_stream.find("TavrixPro: " + prompt + "\n"), std::string::npos) << error_stream;
+    const auto& trace = programstate::state().Fr_DBG.List1().items();
+    EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [&](const std::string& line) {
+        return line.find(prompt) != std::string::npos;
+    }));
     EXPECT_EQ(platform::records::read_whole_file(dir_.path() / "plan.ISL"), kFourRows);
 }
 

@@ -12,6 +12,7 @@
 #include "mainwindow/tests/main_window_fixture.h"
 #include "platform/basic/date_time.h"
 #include "platform/records/file_replace.h"
+#include "platform/records/record_writer.h"
 #include "platform/ui/fake_common_dialog.h"
 #include "testrun/msg_look.h"
 #include "testrun/recording_mark.h"
@@ -418,15 +419,47 @@ TEST_F(LiveTestTest, TheRecordingDotFollowsTheRecordingNotItsBlinkPhase) {
     EXPECT_EQ(panel.Shape2.FillColor(), kDark);
 }
 
+// A damaged colour file is told at every test start; the first start that meets it, and the
+// first that meets it cut short, also bring a box that names it.
 TEST_F(LiveTestTest, ADamagedColourFileKeepsTheTableInUse) {
     load();
+    loop_.advance(1500);
+    boxes_.clear();
     testrun::MessageTable good = testrun::state().MsgTable;
     platform::records::replace_file(dir_.path() / "TVXcol.INI", std::vector<uint8_t>{5, 0, 'a'});
+    const std::string unread =
+        text(357) + " (TVXcol.INI is short or damaged: a string of 5 bytes runs past the end at byte 2 of 3)";
+    const auto told = [this](const std::string& note) {
+        return std::count(window_->reports().begin(), window_->reports().end(), note);
+    };
     command("STARTTEST");
     EXPECT_TRUE(running());
     EXPECT_EQ(testrun::state().MsgTable, good);
-    EXPECT_NE(std::find(window_->reports().begin(), window_->reports().end(), text(357) + " (TVXcol.INI is short or damaged: a string of 5 bytes runs past the end at byte 2 of 3)"),
-              window_->reports().end());
+    EXPECT_EQ(told(unread), 1);
+    loop_.advance(1500);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.last().prompt, unread);
+    EXPECT_EQ(boxes_.last().buttons, platform::ui::msgbox::Critical);
+    command("ENDTEST");
+    loop_.advance(1500);
+    boxes_.clear();
+    command("STARTTEST");
+    loop_.advance(1500);
+    EXPECT_EQ(told(unread), 2);
+    EXPECT_TRUE(boxes_.shown().empty());
+    command("ENDTEST");
+    loop_.advance(1500);
+
+    // Cut short after its first caption and colour: the first row is taken, the box says so.
+    platform::records::RecordWriter out;
+    for (int r = 0; r < testrun::MessageTable::kRows; ++r) out.write_string("cap" + std::to_string(r));
+    out.write_string("255");
+    out.save(dir_.path() / "TVXcol.INI");
+    boxes_.clear();
+    command("STARTTEST");
+    loop_.advance(1500);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_TRUE(boxes_.last().prompt.starts_with(text(362) + "1 (")) << boxes_.last().prompt;
     command("ENDTEST");
 }
 

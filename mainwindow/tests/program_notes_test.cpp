@@ -3,13 +3,17 @@
 // done.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "mainwindow/note_texts.h"
 #include "mainwindow/tests/main_window_fixture.h"
+#include "platform/basic/error.h"
 #include "platform/qt/offscreen.h"
+#include "platform/records/file_replace.h"
 #include "platform/ui/text_metrics.h"
 #include "testdb/database_texts.h"
 
@@ -141,6 +145,97 @@ TEST_F(ProgramNotesTest, AFailedSaveIsToldWholeOnTheStripAndInABox) {
     EXPECT_EQ(boxes_.last().buttons, platform::ui::msgbox::Critical);
     EXPECT_EQ(boxes_.last().title, text(2));
     EXPECT_TRUE(traced(prompt));
+}
+
+// A start-up note about a file the user must know of (a settings file that does not read,
+// pictures missing beside the program) comes in a box with its whole text, once the window
+// is up, besides the strip, the error stream and the trace; a file with several faults gives
+// one box that names each.
+TEST_F(ProgramNotesTest, AStartUpNoteThatNamesAFileComesInABox) {
+    namespace msgbox = platform::ui::msgbox;
+    struct Case {
+        const char* what;
+        std::function<void(MainWindowSetup&)> arrange;
+        std::vector<std::string> in_box;
+        int32_t buttons;
+    };
+    fs::path folder;  // each case's program folder
+    const auto write = [&folder](const char* name, const std::vector<uint8_t>& bytes) {
+        platform::records::replace_file(folder / name, bytes);
+    };
+    const std::vector<Case> cases = {
+        {"an empty TVX.INI", [&](MainWindowSetup&) { write("TVX.INI", {}); },
+         {"TVX.INI could not be read", "the default settings are used"}, msgbox::Critical},
+        {"a short TVX.INI", [&](MainWindowSetup&) { write("TVX.INI", {0, 0, 0, 0, 0xFF}); },
+         {"TVX.INI could not be read"}, msgbox::Critical},
+        {"a TVXthr.ini with two faults",
+         [&](MainWindowSetup&) {
+             const std::string t = "T_Excite=lots\nno such name=1\n";
+             write("TVXthr.ini", std::vector<uint8_t>(t.begin(), t.end()));
+         },
+         {"TVXthr.ini", "T_Excite needs a whole number", "\n", "unknown name \"no such name\""}, msgbox::Critical},
+        {"a picture missing",
+         [&](MainWindowSetup& s) {
+             const fs::path install = folder / "install";
+             fs::create_directories(install);
+             for (const auto& e : fs::directory_iterator(test::bin_dir()))
+                 if (e.path().extension() == ".xpm" && e.path().filename() != "phone.xpm")
+                     fs::copy_file(e.path(), install / e.path().filename());
+             s.install_folder = install;
+         },
+         {"Pictures missing beside the program: phone.xpm."}, msgbox::Information},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window_.reset();
+        folder = dir_.path() / std::to_string(++n);
+        fs::create_directory(folder);
+        platform::basic::set_program_folder(folder);
+        boxes_.clear();
+        MainWindowSetup s = setup();
+        c.arrange(s);
+        testing::internal::CaptureStderr();
+        MainWindow& w = load(std::move(s));
+        loop_.advance(1500);
+        const std::string error_stream = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(boxes_.shown().size(), 1u);
+        const std::string& prompt = boxes_.last().prompt;
+        for (const std::string& part : c.in_box) EXPECT_NE(prompt.find(part), std::string::npos) << prompt;
+        EXPECT_EQ(boxes_.last().buttons, c.buttons);
+        EXPECT_EQ(boxes_.last().title, text(2));
+        EXPECT_NE(error_stream.find("TavrixPro: " + prompt + "\n"), std::string::npos) << error_stream;
+        EXPECT_TRUE(traced(prompt));
+        EXPECT_NE(std::find(w.reports().begin(), w.reports().end(), prompt), w.reports().end());
+    }
+}
+
+// TVX.INI that cannot be written: the first failed save comes in a box too; the saves after
+// it (the line monitor's polarity switch saves at every swap) only on the strip, the error
+// stream and the trace.
+TEST_F(ProgramNotesTest, AnUnwritableSettingsRecordIsBoxedAtItsFirstFailedSave) {
+    MainWindow& w = load();
+    until_strip_idle(w);
+    boxes_.clear();
+    fs::create_directories(dir_.path() / "TVX.INI" / "in the way");
+    const auto save = [&w] {
+        try {
+            w.SaveSysSet();
+        } catch (const platform::basic::Error&) {
+        }
+    };
+    save();
+    loop_.advance(1500);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.last().prompt.rfind("TVX.INI could not be saved (", 0), 0u) << boxes_.last().prompt;
+    EXPECT_NE(boxes_.last().prompt.find("the setting holds until the program ends"), std::string::npos);
+    EXPECT_EQ(boxes_.last().buttons, platform::ui::msgbox::Critical);
+    save();
+    loop_.advance(1500);
+    EXPECT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(std::count_if(w.reports().begin(), w.reports().end(),
+                            [](const std::string& r) { return r.starts_with("TVX.INI could not be saved ("); }),
+              2);
 }
 
 }  // namespace
