@@ -9,6 +9,7 @@
 
 #include "mainwindow/note_texts.h"
 #include "mainwindow/tests/main_window_fixture.h"
+#include "mainwindow/unsaved_work.h"
 #include "platform/qt/offscreen.h"
 #include "platform/ui/text_metrics.h"
 #include "testdb/database_texts.h"
@@ -44,7 +45,8 @@ TEST_F(ProgramNotesTest, EveryNoteLineFitsTheStripWhole) {
     std::vector<std::string> lines;
     for (int32_t n = notetext::First; n <= notetext::Last; ++n) lines.push_back(text(n));
     // The program's texts that go to the strip as they stand.
-    for (int32_t n : {testdb::dbtext::SubjectMissing, 350, 351, 352, 353, 356, 360, 382, 383, notetext::UnenteredRecordingFound})
+    for (int32_t n : {testdb::dbtext::SubjectMissing, 350, 351, 352, 353, 356, 360, 382, 383, notetext::UnenteredRecordingFound,
+                      unsavedtext::NoteLost})
         lines.push_back(text(n));
     lines.push_back("The live analysis is not available: no test can run.");
     for (const std::string& line : lines) {
