@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     }
     // A lock that cannot be had may be another user's running program: this one does not go on.
     if (lock.outcome() == app::ProgramLock::Outcome::Failed) {
-        const std::string message = app::lock_failed_message(folder, lock.problem());
+        const std::string message = app::lock_failed_message(folder, lock.problem(), lock.blocking_owner());
         std::fprintf(stderr, "TavrixPro: %s\n", message.c_str());
         platform::ui::MsgBox(message, platform::ui::msgbox::Critical);
         return 1;

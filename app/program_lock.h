@@ -1,7 +1,9 @@
 // One program per folder: the running program holds an advisory lock (flock) on
 // TavrixPro.lock in its program folder for as long as it runs. The kernel lets go of it when
 // the process ends in any way, so the file a crashed run leaves behind locks nothing.
-// Taking the lock changes no file that is already there.
+// The file is made so that every user who may use the folder can open and lock it; taking
+// the lock changes no file that is already there, but for opening up one of this user's own
+// that an older run made for this user alone.
 #pragma once
 
 #include <filesystem>
@@ -28,11 +30,15 @@ public:
 
     Outcome outcome() const { return outcome_; }
     const std::string& problem() const { return problem_; }
+    // The user a lock file belongs to that this user may not open at all (an older run's,
+    // made for its user alone); "" otherwise.
+    const std::string& blocking_owner() const { return blocking_owner_; }
 
 private:
     int fd_ = -1;
     Outcome outcome_ = Outcome::Failed;
     std::string problem_;
+    std::string blocking_owner_;
 };
 
 }  // namespace app

@@ -97,6 +97,14 @@ void IssueListEditor::LBL_BTN_NOTES_Click(int16_t Index) {
     }
 }
 
+std::vector<std::string> IssueListEditor::issues() const {
+    const ui::FlexGrid& grid = form_.Grid_IssuesTest;
+    std::vector<std::string> texts;
+    for (int32_t i = grid.FixedRows(); i < grid.Rows(); ++i) texts.push_back(grid.TextMatrix(i, 0));
+    while (!texts.empty() && texts.back().empty()) texts.pop_back();
+    return texts;
+}
+
 void IssueListEditor::File1_Click() { form_.LBL_BTN_NOTES(1).Enabled = true; }
 
 void IssueListEditor::File1_DblClick() { open_list(); }
@@ -107,6 +115,7 @@ void IssueListEditor::new_list() {
     form_.Text4.Text = kNewListName;
     grid.Rows = 1;
     grid.Rows = 2;
+    kept_ = issues();
 }
 
 void IssueListEditor::open_list() {
@@ -137,6 +146,7 @@ void IssueListEditor::open_list() {
             grid.Row = i;
             grid.SetText(r.Items[static_cast<size_t>(i)]);
         });
+    kept_ = issues();
 }
 
 void IssueListEditor::save_list() {
@@ -155,6 +165,7 @@ void IssueListEditor::save_list() {
         tell_failure(text(kTextSaveFailed) + e.what(), 8);
         return;
     }
+    kept_ = issues();
     // The name box keeps what the user typed: only NEW and opening a file give it a name.
     ResumeNext rn;
     rn.step([&] { form_.File1.Refresh(); });

@@ -48,6 +48,12 @@ public:
     void Grid_Issues_Click();
 
     int32_t add_counter() const { return add_counter_; }
+    // Whether the list's issues differ from the ones it held when it was last saved, opened
+    // or made new (at the start: none).
+    bool edited() const { return issues() != kept_; }
+
+    // The texts of the list's rows below the heading, the empty rows at its end left out.
+    std::vector<std::string> issues() const;
 
 private:
     void new_list();
@@ -58,6 +64,7 @@ private:
 
     mainform::MainForm& form_;
     int32_t add_counter_ = 0;  // presses of ADD ISSUE; never reset
+    std::vector<std::string> kept_;  // the issues last saved, opened or made new
 };
 
 }  // namespace mainwindow

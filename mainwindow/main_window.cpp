@@ -9,6 +9,7 @@
 #include "mainwindow/localize_form.h"
 #include "mainwindow/message_table.h"
 #include "mainwindow/note_texts.h"
+#include "mainwindow/unsaved_work.h"
 #include "platform/ui/message_box.h"
 #include "testrun/recording_name.h"
 #include "testrun/test_run_state.h"
@@ -148,6 +149,7 @@ void MainWindow::Form_Load() {
         tell({note.strip_text == 0 ? note.text : text_of(note.strip_text),
               note.detail.empty() ? note.text : note.text + " " + note.detail, note.box});
     keep_unfinished_recordings();
+    notes_->mark_kept();  // the notes the load put there
     // The tools window found no folder to work in: leave, through the unload.
     if (tools_ && tools_->startup_check_failed()) ui::event_loop().post([this] { form.unload(); });
 }
@@ -297,8 +299,8 @@ void MainWindow::Form_Unload(int16_t&) {
     rn.step([&] { form.ReSize1().Enabled = false; });
     rn.step([] { ui::DoEvents(); });
     rn.step([] { ui::DoEvents(); });
-    // A change whose write failed is written now, or the user is told what is lost.
-    rn.step([&] { database_->write_before_end(); });
+    // A change whose write failed is written now; the user is told what is lost.
+    rn.step([&] { tell_what_the_end_loses(); });
     rn.step([&] {
         if (formb_) formb_->unload();
     });
@@ -314,13 +316,64 @@ void MainWindow::Form_Unload(int16_t&) {
 
 void MainWindow::MNU_END_Click() { show_closing_window(); }
 
-bool MainWindow::ask_to_end_running_test() {
-    if (!testrun::state().TestRunning) return true;
-    const int16_t answer = platform::ui::MsgBox(text_of(355), platform::ui::msgbox::YesNo | platform::ui::msgbox::Question,
-                                                text_of(25));
-    if (answer != platform::ui::msgbox::Yes) return false;
-    form.Command5.Value = true;  // ends the test; the recording can be named
+bool MainWindow::ask_before_end() {
+    namespace mb = platform::ui::msgbox;
+    if (testrun::state().TestRunning) {
+        if (platform::ui::MsgBox(text_of(355), mb::YesNo | mb::Question, text_of(25)) != mb::Yes) return false;
+        // Quitting during the test gives up the test and its notes.
+        agreed_lost_.test = agreed_lost_.notes = true;
+        form.Command5.Value = true;  // ends the test; the recording can be named
+        return true;
+    }
+    UnsavedWork asked = unsaved_work();
+    asked.issue_list = asked.message_table = false;
+    const std::string question = quit_with_unsaved_work_question(asked);
+    if (question.empty()) return true;
+    // Said before the answer too: a log-out that closes the window may not wait for it.
+    std::cerr << "TavrixPro: asked whether to quit; not saved:" << unsaved_work_lines(asked) << '\n';
+    if (platform::ui::MsgBox(question, mb::YesNo | mb::Question, text_of(25)) != mb::Yes) return false;
+    agreed_lost_.test = agreed_lost_.test || asked.test;
+    agreed_lost_.notes = agreed_lost_.notes || asked.notes;
     return true;
+}
+
+UnsavedWork MainWindow::unsaved_work() {
+    UnsavedWork work;
+    work.test = ended_test_unsaved_;
+    work.notes = notes_->unsaved();
+    work.issue_list = issue_lists_->edited();
+    if (work.issue_list) work.issue_list_name = form.Text4.Text();
+    work.message_table = message_table_edited();
+    return work;
+}
+
+void MainWindow::tell_what_the_end_loses() {
+    std::string database;
+    {
+        ResumeNext rn;
+        rn.step([&] { database = database_->write_before_end(); });
+    }
+    const UnsavedWork lost = unsaved_work().without(agreed_lost_);
+    std::string told = database;
+    if (lost.any()) told += (told.empty() ? "" : "\n\n") + text_of(unsavedtext::LostAtTheEnd) + unsaved_work_lines(lost);
+    if (told.empty()) return;
+    // Told at once: a box the window puts off until its handler is done would come after
+    // the end.
+    const programstate::UserNote note{database.empty() ? text_of(unsavedtext::NoteLost)
+                                                       : text_of(testdb::dbtext::NoteWriteFailed),
+                                      told, programstate::UserNote::Box::Problem};
+    programstate::log_note(note);
+    platform::ui::MsgBox(note.full(), note.box_style(), text_of(testdb::dbtext::ProgramTitle));
+}
+
+void MainWindow::test_stored() {
+    ended_test_unsaved_ = false;
+    notes_->mark_kept(notes_at_save_panel_);
+}
+
+void MainWindow::test_opened() {
+    ended_test_unsaved_ = false;
+    notes_->mark_kept();
 }
 
 void MainWindow::end_now() {
@@ -330,6 +383,7 @@ void MainWindow::end_now() {
         ResumeNext rn;
         rn.step([&] { tools_->VelOnlineComp1.CloseOnline(); });
         testrun::state().TestRunning = false;
+        ended_test_unsaved_ = true;  // ended, and no save can come now
     }
     form.unload();
 }
@@ -345,7 +399,7 @@ bool MainWindow::bring_forward() {
 void MainWindow::MNU_MIXER_Click() { mixer::FR_MMixer().Show(); }
 
 bool MainWindow::show_closing_window() {
-    if (!ask_to_end_running_test()) return false;
+    if (!ask_before_end()) return false;
     ui::DoEvents();
     if (!unloader_) {
         unloader_ = std::make_unique<ClosingWindow>([this] { form.unload(); }, setup_.end_process);

@@ -21,6 +21,7 @@
 #include "mainwindow/image_store.h"
 #include "mainwindow/issue_list.h"
 #include "mainwindow/notes_editor.h"
+#include "mainwindow/unsaved_work.h"
 #include "mainwindow/web_window.h"
 #include "platform/basic/variant.h"
 #include "programstate/main_window_controls.h"
@@ -113,11 +114,15 @@ public:
     void MNU_END_Click();
     void MNU_MIXER_Click();
     // What EXIT and the exit menu both do: pump once, show the closing window, hide this one.
-    // While a test runs the user is asked first; false when the user keeps the test.
+    // While a test runs, or when an ended test or the notes are not saved, the user is asked
+    // first; false when the user goes back.
     bool show_closing_window();
     // Ends the program at once through the unload, as a signal or the desktop's log-out
-    // asks: a running test is closed first, so its recording is complete.
+    // asks: a running test is closed first, so its recording is complete. The end's box
+    // names the work that is lost.
     void end_now();
+    // The work no file keeps, which the end would lose.
+    UnsavedWork unsaved_work();
     // A second start in the same folder asks for this window: shown, restored and brought to
     // the front, unless the program is closing. True when it came forward.
     bool bring_forward();
@@ -194,7 +199,15 @@ private:
     void wire_message_editor();
     void show_debug_window();
     void create_tools_window();
-    bool ask_to_end_running_test();
+    // Asks before the program ends while a test runs or an ended test or the notes are not
+    // saved; false when the user goes back. What the user agreed to lose is not told again.
+    bool ask_before_end();
+    bool message_table_edited();
+    // The end's one box: the test database's changes its last write could not keep, and
+    // the work that is not saved; also on the error stream.
+    void tell_what_the_end_loses();
+    void test_stored() override;
+    void test_opened() override;
     void start_test();
     void stop_test();
     void read_settings_record();
@@ -226,6 +239,9 @@ private:
     int16_t sweep_step_ = 0;
     bool ending_ = false;  // the unload has begun
     bool test_changing_ = false;  // a test is starting or ending
+    bool ended_test_unsaved_ = false;  // the window shows an ended test not saved in the database
+    std::string notes_at_save_panel_;  // the notes as the save panel took them
+    UnsavedWork agreed_lost_;  // what the user agreed to lose when asked before the end
     std::vector<std::string> reports_;
     std::deque<std::string> waiting_reports_;
     // The message table as it stood before the editor's first refused Close & Save, until

@@ -46,8 +46,9 @@ constexpr ui::Colour kGreen = ui::RGB(0, 255, 0);
 void MainWindow::wire_controls() {
     form.Unload.connect([this](int16_t& cancel) { Form_Unload(cancel); });
     form.QueryUnload.connect([this](int16_t& cancel, int16_t& mode) {
-        // The close box while a test runs: the user is asked first.
-        if (mode == ui::unloadmode::FormControlMenu && !ending_ && !ask_to_end_running_test()) cancel = 1;
+        // The close box while a test runs, or with an ended test or notes not saved: the user
+        // is asked first.
+        if (mode == ui::unloadmode::FormControlMenu && !ending_ && !ask_before_end()) cancel = 1;
     });
     form.GUI1.FScommand.connect([this](std::string& c, std::string& a) { GUI1_FScommand(c, a); });
     form.Command1.Click.connect([this] { Command1_Click(); });
@@ -113,6 +114,7 @@ void MainWindow::GUI1_FScommand(const std::string& Command, const std::string& A
         const std::string notes = text(101) + "\r\n";
         form.RTB_Notes_Final.SetText(notes);
         form.RTB_ONnotes.SetText(notes);
+        notes_->mark_kept();  // a new test's notes start from the program's line
         form.PIC_WAVE.Visible = true;
         form.Command5.Value = true;
         if (!st.TestRunning) {
@@ -309,6 +311,7 @@ void MainWindow::start_test() {
         return;
     }
     testrun::state().TestRunning = true;
+    ended_test_unsaved_ = false;
     form.LabelEffect1.Show_Disolve(text(34), 4);
     form.Command5.Caption = text(35);
     form.Label11(4).Caption = form.Command5.Caption();
@@ -331,6 +334,8 @@ void MainWindow::stop_test() {
     form.PIC_WAVE.Visible = false;
     form.Command5.Caption = text(33);
     form.Label11(4).Caption = form.Command5.Caption();
+    // Not saved from here on, also for an end of the program that comes while it is named.
+    ended_test_unsaved_ = true;
     testrun::EndTest(form, *tools_, [this] { testrun::WriteEndReport(form, tools_->VelOnlineComp1); });
     form.LBL_MSGx(0).Caption = text(36);
     form.Label11(8).Enabled = true;
@@ -353,7 +358,8 @@ void MainWindow::Command7_Click() { show_profile(form, tools_ ? &tools_->VelOnli
 
 void MainWindow::Command9_Click() {
     mainform::MainForm::show_in_front(form.Pic_PNL(5));
-    form.RTB_Notes_Final.SetTextRTF(form.RTB_ONnotes.TextRTF());
+    notes_at_save_panel_ = form.RTB_ONnotes.TextRTF();
+    form.RTB_Notes_Final.SetTextRTF(notes_at_save_panel_);
 }
 
 void MainWindow::Command10_Click() {

@@ -62,6 +62,15 @@ void MainWindow::Txt_NewMsg_Change() {
     if (g.Row() >= 1 && g.Col() == 1) g.SetText(form.Txt_NewMsg.Text());
 }
 
+bool MainWindow::message_table_edited() {
+    if (table_before_refused_save_) return true;  // the table holds rows the file does not
+    const testrun::MessageTable& table = testrun::state().MsgTable;
+    const ui::FlexGrid& g = form.Grid1;
+    for (int32_t i = 1; i <= 18 && i < g.Rows(); ++i)
+        if (g.TextMatrix(i, 1) != table.caption(i) || g.TextMatrix(i, 2) != table.colour(i)) return true;
+    return false;
+}
+
 void MainWindow::Label13_Click() {
     testrun::MessageTable& table = testrun::state().MsgTable;
     ui::FlexGrid& g = form.Grid1;

@@ -43,6 +43,10 @@ NotesEditor::NotesEditor(mainform::MainForm& form, std::function<void(const prog
     form_.Toolbar1.ButtonClick.connect([this](ui::ToolButton& b) { Toolbar1_ButtonClick(b); });
 }
 
+bool NotesEditor::unsaved() const { return form_.RTB_ONnotes.TextRTF() != kept_; }
+
+void NotesEditor::mark_kept() { kept_ = form_.RTB_ONnotes.TextRTF(); }
+
 void NotesEditor::Toolbar1_ButtonClick(ui::ToolButton& Button) {
     ui::RichTextBox& notes = form_.RTB_ONnotes;
     const std::string& key = Button.Key;
@@ -97,6 +101,7 @@ void NotesEditor::save() {
                                                            : notes_path(platform::basic::program_folder(), name);
         const std::string rtf = form_.RTB_ONnotes.TextRTF();
         platform::records::replace_file(path, std::span(reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size()));
+        kept_ = rtf;
         if (name != chosen_) form_.Text3.Text = path.string();
     } catch (const platform::basic::Error& e) {
         // The name stays, so the user can mend it or the folder and save again; the box

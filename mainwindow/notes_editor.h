@@ -29,6 +29,13 @@ public:
 
     void Toolbar1_ButtonClick(ui::ToolButton& Button);
 
+    // Whether the notes differ from the ones last kept: saved to a file, kept with a saved
+    // test, or put there by the program (its start, a test's start, a saved test opened).
+    bool unsaved() const;
+    // The notes as they stand are kept; or the ones given (a copy, as a saved test keeps it).
+    void mark_kept();
+    void mark_kept(std::string rtf) { kept_ = std::move(rtf); }
+
 private:
     void save();
     void print();
@@ -36,6 +43,7 @@ private:
     mainform::MainForm& form_;
     std::function<void(const programstate::UserNote&)> tell_;
     std::string chosen_;  // the name box's text as the save dialog set it
+    std::string kept_;    // the notes last kept, as rich text
 };
 
 }  // namespace mainwindow

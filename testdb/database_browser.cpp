@@ -101,6 +101,7 @@ void open_test(TestDatabaseCommands& db, int32_t k) {
     });
     rn.step([&] { f.Command7.Value = true; });
     rn.step([&] { f.MNU_KILL.Enabled = true; });
+    w.test_opened();
 }
 
 }  // namespace

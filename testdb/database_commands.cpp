@@ -159,11 +159,11 @@ std::string TestDatabaseCommands::write_file() {
     }
 }
 
-bool TestDatabaseCommands::write_before_end() {
+std::string TestDatabaseCommands::write_before_end() {
     const std::vector<int32_t> unwritten = db_.unwritten();
-    if (unwritten.empty()) return true;
+    if (unwritten.empty()) return {};
     const std::string why = write_file();
-    if (why.empty()) return true;
+    if (why.empty()) return {};
     auto named = [](const TestRecord& r) {
         if (r.is_recording()) return db_text(dbtext::EndRecording) + r.Subject;
         return db_text(dbtext::EndTestOf) + r.Subject + " (" + r.TestTime + ")";
@@ -179,12 +179,7 @@ bool TestDatabaseCommands::write_before_end() {
     std::string text = db_text(dbtext::EndWriteFailed) + why;
     if (!lost.empty()) text += db_text(dbtext::EndNotInFile) + lost;
     if (!entered_next.empty()) text += (lost.empty() ? ". " : "\n") + db_text(dbtext::EndEnteredNextStart) + entered_next;
-    // Told at once: a box the window puts off until its handler is done would come after
-    // the end.
-    const programstate::UserNote note{db_text(dbtext::NoteWriteFailed), text, programstate::UserNote::Box::Problem};
-    programstate::log_note(note);
-    platform::ui::MsgBox(note.full(), note.box_style(), db_text(dbtext::ProgramTitle));
-    return false;
+    return text;
 }
 
 void TestDatabaseCommands::LoadTestDatabase() {
@@ -308,6 +303,7 @@ void TestDatabaseCommands::Command11_Click() {
         db_.put(s, std::move(r));
         if (!listed_so) list_database(f.TreeView1, f.Combo1, db_);
     }
+    w_.test_stored();
     {
         ResumeNext rn;
         rn.step([&] { f.Pic_PNL(5).Visible = false; });

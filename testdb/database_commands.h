@@ -67,9 +67,9 @@ public:
     // The same, telling nothing: what the user would be told, "" when written.
     std::string write_database_untold(int32_t afterwards = dbtext::KeptInMemory);
     // The program ends: when the table holds changes the file does not, writes it. When
-    // that fails, a box says so and names every change that is lost, before the end goes
-    // on. False then.
-    bool write_before_end();
+    // that fails, what the user is told: why, and every change that is lost; "" when
+    // nothing is lost. The end's box tells it.
+    std::string write_before_end();
     static std::filesystem::path database_file();
 
 private:

@@ -24,6 +24,10 @@ public:
     virtual void Reset_Graphs(const platform::basic::Variant& ToMode) = 0;
     // The picture file of the mode picture ImgMOD(mode).
     virtual std::string mode_picture(int32_t mode) const = 0;
+    // The save panel's test went into the table (into the file, or kept for the next write).
+    virtual void test_stored() {}
+    // A saved test was opened in the window, in place of what it showed.
+    virtual void test_opened() {}
 };
 
 }  // namespace testdb

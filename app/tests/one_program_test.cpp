@@ -1,6 +1,6 @@
 // One program per folder: a second start in a folder that a running program holds says so,
 // brings the running one forward and ends without changing a file there, whoever starts it;
-// the lock a killed program leaves behind stops nobody.
+// the lock a killed or ended program leaves behind stops nobody, of any user of the folder.
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 #include "app/forward_request.h"
 #include "app/program_lock.h"
@@ -29,6 +30,35 @@ TEST(ProgramLock, HeldByOneAtATimeAndFreeOnceItsHolderHasGone) {
     }
     const ProgramLock again(folder.path());
     EXPECT_EQ(again.outcome(), ProgramLock::Outcome::Held);
+}
+
+// The lock file is made so that everyone who may write the folder may open it for writing,
+// and everyone else for reading, whatever the umask; one of this user's own that an older
+// run made for this user alone is opened up so too.
+TEST(ProgramLock, ItsFileIsMadeForEveryUserOfTheFolder) {
+    struct Case {
+        fs::perms folder;
+        mode_t lock;
+    };
+    const mode_t umask_before = ::umask(077);
+    for (const Case c : {Case{fs::perms::all, 0666}, Case{fs::perms(0775), 0664}, Case{fs::perms(0755), 0644}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.folder)));
+        ProgramFolder folder;
+        fs::permissions(folder.path(), c.folder);
+        const fs::path file = folder.path() / ProgramLock::kFileName;
+        {
+            const ProgramLock lock(folder.path());
+            EXPECT_EQ(lock.outcome(), ProgramLock::Outcome::Held) << lock.problem();
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.lock);
+        ::chmod(file.c_str(), 0600);
+        const ProgramLock again(folder.path());
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.lock);
+    }
+    ::umask(umask_before);
 }
 
 // A lock file that this user may read but not write (another user's, in a folder both may
@@ -96,9 +126,9 @@ TEST_F(TwoPrograms, ASecondStartSaysSoBringsTheFirstForwardAndChangesNothing) {
 }
 
 // Another user starts the program in a folder that all may write, where the first user's
-// program runs: that user cannot open the first one's lock file, and the start says so in a
-// box and ends without touching the folder.
-TEST_F(TwoPrograms, AnotherUsersStartWhereTheLockCannotBeOpenedSaysSoAndDoesNotRun) {
+// program runs: that user's start finds it running, says so and ends without touching the
+// folder; once it has ended, that user's start reaches its window.
+TEST_F(TwoPrograms, AnotherUsersStartIsToldWhileTheFirstRunsAndWorksOnceItHasEnded) {
     const OtherUser user;
     if (!user.available()) GTEST_SKIP() << "a second user needs a test run as root";
     fs::permissions(folder_.path(), fs::perms::all);
@@ -106,19 +136,46 @@ TEST_F(TwoPrograms, AnotherUsersStartWhereTheLockCannotBeOpenedSaysSoAndDoesNotR
     ASSERT_TRUE(first.wait_for("driver: main window up")) << first.said();
     const auto before = folder_.snapshot();
 
-    // Told to end by the menu once its window is up, which it must never be.
+    // Told to end by the menu once its window is up, which it must not be while the first runs.
+    {
+        ProgramRun second(folder_.path(), "end:menu", &user);
+        EXPECT_EQ(second.wait(std::chrono::seconds(60)), 0) << second.said();
+        const std::string said = second.said();
+        EXPECT_NE(said.find("driver: box: TavrixPro is already running in " + folder_.path().string()), std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("driver: main window up"), std::string::npos) << said;
+        EXPECT_EQ(changed_entries(before, folder_.snapshot()), std::vector<std::string>{});
+        EXPECT_FALSE(fs::exists(user.home() / ".local" / "share" / "TavrixPro"));
+    }
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.wait(), 0) << first.said();
+
+    ProgramRun after(folder_.path(), "end:menu", &user);
+    EXPECT_EQ(after.wait(), 0) << after.said();
+    EXPECT_NE(after.said().find("driver: main window up"), std::string::npos) << after.said();
+    EXPECT_EQ(after.said().find("does not start"), std::string::npos) << after.said();
+}
+
+// A lock file that another user's older run made for that user alone cannot be opened: the
+// start says which file blocks it, whose it is and what to do, and does not run there.
+TEST_F(TwoPrograms, ALockFileAnotherUserAloneMayOpenIsNamedWithItsOwner) {
+    const OtherUser user;
+    if (!user.available()) GTEST_SKIP() << "a second user needs a test run as root";
+    fs::permissions(folder_.path(), fs::perms::all);
+    const fs::path file = folder_.path() / ProgramLock::kFileName;
+    { std::ofstream made(file); }
+    ::chmod(file.c_str(), 0600);
+    const auto before = folder_.snapshot();
+
     ProgramRun second(folder_.path(), "end:menu", &user);
     EXPECT_EQ(second.wait(std::chrono::seconds(60)), 1) << second.said();
     const std::string said = second.said();
-    const std::string problem =
-        (folder_.path() / ProgramLock::kFileName).string() + " cannot be opened: " + std::strerror(EACCES);
-    EXPECT_NE(said.find("driver: box: " + lock_failed_message(folder_.path(), problem)), std::string::npos) << said;
+    const std::string problem = file.string() + " cannot be opened: " + std::strerror(EACCES);
+    EXPECT_NE(said.find("driver: box: " + lock_failed_message(folder_.path(), problem, "root")), std::string::npos) << said;
+    EXPECT_NE(said.find("belongs to the user root"), std::string::npos) << said;
     EXPECT_EQ(said.find("driver: main window up"), std::string::npos) << said;
     EXPECT_EQ(changed_entries(before, folder_.snapshot()), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(user.home() / ".local" / "share" / "TavrixPro"));
-
-    first.signal(SIGTERM);
-    EXPECT_EQ(first.wait(), 0) << first.said();
 }
 
 TEST_F(TwoPrograms, TheLockOfAKilledProgramStopsNobody) {

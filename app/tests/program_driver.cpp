@@ -13,6 +13,7 @@
 //             still open ("message editor open" or "message editor closed")
 //   print-report  the report's Print Report (the report is on show once a test ended)
 //   print-notes  the notes panel's Print button
+//   type-notes:T  T typed at the end of the notes
 //   answer:B  the next box that offers a button with the text B is answered with it (its
 //             access mark left out: "answer:Yes"); other boxes get their default button
 //   end:menu  Test Options > Exit              end:exit  the front panel's EXIT button
@@ -70,6 +71,7 @@
 #include "platform/ui/command_button.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/rich_text_box.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/tree_view.h"
@@ -311,6 +313,11 @@ private:
             auto* bar = control<ui::Toolbar>(&main, "Toolbar1");
             if (!bar || !bar->shown()) return step_failed(step, "no notes toolbar on show");
             bar->user_click_button("Print");
+        } else if (step.rfind("type-notes:", 0) == 0) {
+            auto* notes = control<ui::RichTextBox>(&main, "RTB_ONnotes");
+            if (!notes) return step_failed(step, "no notes editor");
+            notes->SelStart = notes->length();
+            notes->SetSelText(step.substr(11));
         } else if (step.rfind("answer:", 0) == 0) {
             answer_ = step.substr(7);
         } else if (step == "end:menu") {

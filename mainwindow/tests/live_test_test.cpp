@@ -10,6 +10,7 @@
 #include "mainwindow/message_table.h"
 #include "mainwindow/sys_set_file.h"
 #include "mainwindow/tests/main_window_fixture.h"
+#include "mainwindow/unsaved_work.h"
 #include "platform/basic/date_time.h"
 #include "platform/records/file_replace.h"
 #include "platform/records/record_writer.h"
@@ -534,6 +535,118 @@ TEST_F(LiveTestTest, QuittingDuringATestAsksFirst) {
     ASSERT_NE(window_->FR_UNLOADER(), nullptr);
     EXPECT_TRUE(window_->FR_UNLOADER()->Visible());
 }
+
+// Exit and the close box ask first when an ended test or the notes are not saved, as they
+// ask during a test: No goes back, Yes quits, and what the user agreed to lose is not told
+// again at the end.
+TEST_F(LiveTestTest, QuittingWithAnEndedTestOrNotesNotSavedAsksFirst) {
+    load();
+    command("STARTTEST");
+    command("ENDTEST");
+    boxes_.clear();
+    boxes_.answer(platform::ui::msgbox::No);
+    f().MNU_END.Click();
+    EXPECT_EQ(window_->FR_UNLOADER(), nullptr);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.last().buttons & 7, platform::ui::msgbox::YesNo);
+    EXPECT_EQ(boxes_.last().prompt, text(unsavedtext::AskTest) + text(unsavedtext::AskQuit));
+    EXPECT_NE(boxes_.last().prompt.find("\r\nYes: quit"), std::string::npos);
+    EXPECT_NE(boxes_.last().prompt.find("\r\nNo: go back; the program stays open"), std::string::npos);
+    f().RTB_ONnotes.SetSelText("what the tester wrote");
+    boxes_.answer(platform::ui::msgbox::No);
+    EXPECT_FALSE(f().user_close());
+    EXPECT_TRUE(f().loaded());
+    EXPECT_EQ(boxes_.last().prompt,
+              text(unsavedtext::AskTest) + " " + text(unsavedtext::AskNotes) + text(unsavedtext::AskQuit));
+    boxes_.answer(platform::ui::msgbox::Yes);
+    command("EXIT");
+    ASSERT_NE(window_->FR_UNLOADER(), nullptr);
+    EXPECT_TRUE(window_->FR_UNLOADER()->Visible());
+    boxes_.clear();
+    EXPECT_TRUE(f().unload());
+    EXPECT_TRUE(boxes_.shown().empty()) << boxes_.last().prompt;
+}
+
+// A signal or a log-out cannot wait for an answer: the end names, in one box and on the error
+// stream, each piece of work no file keeps; with none it says nothing.
+class EndLosesTest;
+
+struct EndCase {
+    const char* what;
+    std::function<void(EndLosesTest&, mainform::MainForm&)> make;
+    std::vector<int32_t> named;  // the lines the end's box holds
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.what; }
+
+class EndLosesTest : public LiveTestTest, public ::testing::WithParamInterface<EndCase> {
+public:
+    using LiveTestTest::command;
+};
+
+TEST_P(EndLosesTest, TheEndNamesEachPieceOfUnsavedWork) {
+    load();
+    GetParam().make(*this, f());
+    boxes_.clear();
+    ::testing::internal::CaptureStderr();
+    window_->end_now();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ended_, 1);
+    if (GetParam().named.empty()) {
+        for (const auto& box : boxes_.shown())
+            EXPECT_EQ(box.prompt.find(text(unsavedtext::LostAtTheEnd)), std::string::npos) << box.prompt;
+        return;
+    }
+    ASSERT_FALSE(boxes_.shown().empty());
+    const std::string prompt = boxes_.last().prompt;
+    EXPECT_EQ(prompt.rfind(text(unsavedtext::LostAtTheEnd), 0), 0u) << prompt;
+    for (const int32_t line : {unsavedtext::Test, unsavedtext::Notes, unsavedtext::IssueList, unsavedtext::MessageTable}) {
+        const bool named = std::count(GetParam().named.begin(), GetParam().named.end(), line) > 0;
+        EXPECT_EQ(prompt.find("\n- " + text(line)) != std::string::npos, named) << prompt;
+    }
+    EXPECT_NE(said.find("TavrixPro: " + prompt), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Work, EndLosesTest,
+    ::testing::Values(
+        EndCase{"Nothing", [](EndLosesTest&, mainform::MainForm&) {}, {}},
+        EndCase{"AnEndedTest",
+                     [](EndLosesTest& t, mainform::MainForm&) {
+                         t.command("STARTTEST");
+                         t.command("ENDTEST");
+                     },
+                     {unsavedtext::Test}},
+        EndCase{"ARunningTest", [](EndLosesTest& t, mainform::MainForm&) { t.command("STARTTEST"); },
+                     {unsavedtext::Test}},
+        // Saved with its notes: nothing is lost.
+        EndCase{"ASavedTest",
+                     [](EndLosesTest& t, mainform::MainForm& f) {
+                         t.command("STARTTEST");
+                         f.RTB_ONnotes.SetSelText("noted");
+                         t.command("ENDTEST");
+                         t.command("SAVETEST");
+                         f.Text1(0).Text = "Ann";
+                         f.Command11.Value = true;
+                     },
+                     {}},
+        EndCase{"TheNotes", [](EndLosesTest&, mainform::MainForm& f) { f.RTB_ONnotes.SetSelText("noted"); },
+                     {unsavedtext::Notes}},
+        EndCase{"AnIssueList",
+                     [](EndLosesTest&, mainform::MainForm& f) { f.Grid_IssuesTest.SetTextMatrix(1, 0, "the money"); },
+                     {unsavedtext::IssueList}},
+        EndCase{"AMessageEdit", [](EndLosesTest&, mainform::MainForm& f) { f.Grid1.SetTextMatrix(3, 1, "Puzzled"); },
+                     {unsavedtext::MessageTable}},
+        EndCase{"AllOfIt",
+                     [](EndLosesTest& t, mainform::MainForm& f) {
+                         t.command("STARTTEST");
+                         t.command("ENDTEST");
+                         f.RTB_ONnotes.SetSelText("noted");
+                         f.Grid_IssuesTest.SetTextMatrix(1, 0, "the money");
+                         f.Grid1.SetTextMatrix(3, 1, "Puzzled");
+                     },
+                     {unsavedtext::Test, unsavedtext::Notes, unsavedtext::IssueList, unsavedtext::MessageTable}}),
+    [](const ::testing::TestParamInfo<EndCase>& i) { return std::string(i.param.what); });
 
 TEST_F(LiveTestTest, EndingAtOnceClosesTheTestThenUnloadsAndRestoresTheMixer) {
     load();

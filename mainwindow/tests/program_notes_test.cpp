@@ -11,6 +11,7 @@
 
 #include "mainwindow/note_texts.h"
 #include "mainwindow/tests/main_window_fixture.h"
+#include "mainwindow/unsaved_work.h"
 #include "platform/basic/error.h"
 #include "platform/qt/offscreen.h"
 #include "platform/records/file_replace.h"
@@ -48,7 +49,8 @@ TEST_F(ProgramNotesTest, EveryNoteLineFitsTheStripWhole) {
     std::vector<std::string> lines;
     for (int32_t n = notetext::First; n <= notetext::Last; ++n) lines.push_back(text(n));
     // The program's texts that go to the strip as they stand.
-    for (int32_t n : {testdb::dbtext::SubjectMissing, 350, 351, 352, 353, 356, 360, 382, 383, notetext::UnenteredRecordingFound})
+    for (int32_t n : {testdb::dbtext::SubjectMissing, 350, 351, 352, 353, 356, 360, 382, 383, notetext::UnenteredRecordingFound,
+                      unsavedtext::NoteLost})
         lines.push_back(text(n));
     lines.push_back("The live analysis is not available: no test can run.");
     lines.push_back(text(476) + "114.6 s.");  // the sound a test's capture lost
