@@ -8,13 +8,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <thread>
 
-#include "platform/audio/tests/temp_dir.h"
 #include "platform/qt/qt_common_dialog.h"
 #include "platform/qt/form_view.h"
 #include "platform/qt/qt_event_loop.h"
@@ -156,12 +156,13 @@ TEST(QtCommonDialog, AWindowClosedIsToldApartFromTheUsersCancel) {
 // A shorter name takes the reason away. The reason shown is kept for the caller.
 TEST(QtCommonDialog, ANameTooLongForItsFolderIsToldInTheDialog) {
     qt_app();
-    platform::audio::test::TempDir folder("qv_dialog_");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
     QtCommonDialog dialogs;
     platform::ui::FileRequest r;
     r.title = "Save the Test Recording As";
     r.filter = "Wave Files (*.wav)|*.wav";
-    r.init_dir = folder.path().string();
+    r.init_dir = folder.path().toStdString();
     r.default_ext = "WAV";
     std::string found;
     QTimer::singleShot(0, [&] {
