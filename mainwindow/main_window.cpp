@@ -159,10 +159,19 @@ void MainWindow::keep_unfinished_recordings() {
         keep_unfinished_recording(mark);
 }
 
-void MainWindow::keep_unfinished_recording(const testrun::RecordingMark& mark) {
+bool MainWindow::keep_unnamed_recording() {
+    const std::string& recording = testrun::state().RecFileName;
+    if (recording.empty()) return true;
+    const std::filesystem::path mark = testrun::recording_mark(recording);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(mark, ec))) return true;
+    return keep_unfinished_recording(testrun::read_mark(mark), testrun::KeptAt::RecordedTestStart);
+}
+
+bool MainWindow::keep_unfinished_recording(const testrun::RecordingMark& mark, testrun::KeptAt at) {
     const testrun::KeptRecording k = testrun::keep_unfinished_recording(mark);
-    std::string message = testrun::kept_recording_message(k);
-    if (message.empty()) return;
+    std::string message = testrun::kept_recording_message(k, at);
+    if (message.empty()) return true;
     const bool kept = !k.kept.empty();
     bool entered = false;
     if (kept) {
@@ -174,11 +183,13 @@ void MainWindow::keep_unfinished_recording(const testrun::RecordingMark& mark) {
                            : " " + e.why;  // each says what became of the entry, and why
     }
     // The user must know where it went: a box, and the trace to read it again.
+    const bool this_run = at == testrun::KeptAt::RecordedTestStart;
     tell_note(k.named ? notetext::UnenteredRecordingFound
-              : kept  ? notetext::UnfinishedRecordingKept
-                      : notetext::UnfinishedRecordingNotKept,
+              : kept  ? (this_run ? notetext::UnnamedRecordingKept : notetext::UnfinishedRecordingKept)
+                      : (this_run ? notetext::UnnamedRecordingNotKept : notetext::UnfinishedRecordingNotKept),
               message,
               entered ? programstate::UserNote::Box::Information : programstate::UserNote::Box::Problem);
+    return kept;
 }
 
 void MainWindow::LocalizeForm() { mainwindow::LocalizeForm(form); }

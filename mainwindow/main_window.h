@@ -27,7 +27,7 @@
 #include "programstate/main_window_controls.h"
 #include "testdb/database_commands.h"
 #include "testdb/database_host.h"
-#include "testrun/recording_mark.h"
+#include "testrun/recording_name.h"
 #include "testrun/test_run_state.h"
 #include "testrun/tools_window.h"
 
@@ -215,7 +215,14 @@ private:
     // its own, and a recording whose entry an earlier run could not write is entered; the
     // user is told where each is.
     void keep_unfinished_recordings();
-    void keep_unfinished_recording(const testrun::RecordingMark& mark);
+    // False when the recording is still where its mark found it, unkept.
+    bool keep_unfinished_recording(const testrun::RecordingMark& mark,
+                                   testrun::KeptAt at = testrun::KeptAt::ProgramStart);
+    // Before a recorded test records: the recording that the last naming left under the
+    // temporary name with its mark (a refused name, a dialog the window manager closed) is
+    // kept and entered as the start keeps one. False when it could not be moved: the test
+    // must not start.
+    bool keep_unnamed_recording();
     void select_line_input();
     void show_next_report();
     void show_box(const programstate::UserNote& note);

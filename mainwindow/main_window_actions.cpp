@@ -294,6 +294,8 @@ void MainWindow::start_test() {
         report("The live analysis is not available: no test can run.");
         return;
     }
+    // The last recording that its naming did not drop is never recorded over.
+    if (!keep_unnamed_recording()) return;
     form.Pic_PNL(4).Visible = false;
     form.MNU_VORN.Enabled = false;
     form.PIC_WAVE.Visible = true;

@@ -29,8 +29,11 @@ constexpr int32_t MixerRestoreUnused = 429;
 constexpr int32_t UnfinishedRecordingKept = 432;
 constexpr int32_t UnfinishedRecordingNotKept = 433;
 constexpr int32_t UnenteredRecordingFound = 475;
+// A recording of this run that its naming did not drop, kept as a recorded test starts.
+constexpr int32_t UnnamedRecordingKept = 436;
+constexpr int32_t UnnamedRecordingNotKept = 437;
 // 434 and 435 are the test database's code-page notes (a test kept with "?", a recording refused).
 // The first and last number of the notes' lines, the test database's included.
 constexpr int32_t First = 400;
-constexpr int32_t Last = 435;
+constexpr int32_t Last = 437;
 }  // namespace mainwindow::notetext

@@ -28,15 +28,15 @@ std::string unsaved_work_lines(const UnsavedWork& work);
 std::string quit_with_unsaved_work_question(const UnsavedWork& work);
 
 namespace unsavedtext {
-constexpr int32_t LostAtTheEnd = 436;
-constexpr int32_t Test = 437;
-constexpr int32_t Notes = 438;
-constexpr int32_t IssueList = 439;
-constexpr int32_t IssueListEdited = 440;
-constexpr int32_t MessageTable = 441;
-constexpr int32_t AskTest = 442;
-constexpr int32_t AskNotes = 443;
-constexpr int32_t AskQuit = 444;
+constexpr int32_t LostAtTheEnd = 479;
+constexpr int32_t Test = 480;
+constexpr int32_t Notes = 481;
+constexpr int32_t IssueList = 482;
+constexpr int32_t IssueListEdited = 483;
+constexpr int32_t MessageTable = 484;
+constexpr int32_t AskTest = 485;
+constexpr int32_t AskNotes = 486;
+constexpr int32_t AskQuit = 487;
 constexpr int32_t NoteLost = 478;  // the caption strip's line
 }  // namespace unsavedtext
 

@@ -142,8 +142,18 @@ KeptRecording keep_unfinished_recording(const RecordingMark& mark) {
     return k;
 }
 
-std::string kept_recording_message(const KeptRecording& k) {
+std::string kept_recording_message(const KeptRecording& k, KeptAt at) {
     if (k.left.empty()) return {};
+    if (at == KeptAt::RecordedTestStart) {
+        if (k.named) return "The recording \"" + k.kept.string() + "\" was not yet in the test database.";
+        if (!k.kept.empty())
+            return "The last test's recording was not named, and this test records where it is. That recording is kept as \"" +
+                   k.kept.string() + "\".";
+        return "The last test's recording \"" + k.left.string() + "\" was not named and could not be given a name of its own (" +
+               (k.problem.empty() ? "every name is taken" : k.problem) +
+               "). This test is not started, so that it does not record over it: move the recording elsewhere, or switch "
+               "Recording off, and start again.";
+    }
     if (k.named) return "The recording \"" + k.kept.string() + "\" was not yet in the test database when the program ended last time.";
     if (!k.kept.empty())
         return "The program ended last time before a recorded test's recording was named. That recording is kept as \"" +

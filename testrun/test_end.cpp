@@ -34,14 +34,17 @@ constexpr int32_t kTextKeptForNextStart = 471;
 constexpr int32_t kTextNameOutOfCodePage = 472;
 constexpr int32_t kTextSoundLost = 476;
 constexpr int32_t kTextSoundLostWhere = 477;
+constexpr int32_t kTextRecordingKeptAside = 488;
+constexpr int32_t kTextKeptForNextTest = 489;
 
 enum class Naming {
     Named,     // under its chosen name; its mark went with it to the database
-    Unnamed,   // under its temporary name (or gone): the next recorded test records over it
+    Unnamed,   // the user's own Cancel (or no file): the next recorded test records over it
     Ending,    // the program ends: the mark stays, so that the next start keeps the recording
-    Closed,    // as Unnamed, but its mark stays: the window manager closed the dialog, maybe as
-               // the desktop's log-out closes every window before the main one, and should
-               // the program end before the next recorded test, the next start keeps it
+    Kept,      // under its temporary name with its mark: a name was refused before the Cancel,
+               // or the window manager closed the dialog (maybe as the desktop's log-out
+               // closes every window before the main one). The next recorded test, or the
+               // next start, first keeps it under a name of its own and enters it.
 };
 
 // Asks for a name until the recording has one or the user cancels.
@@ -53,6 +56,11 @@ Naming name_recording(mainform::MainForm& main, const std::string& temp) {
         return Naming::Unnamed;
     }
     ui::CommonDialog& dlg = main.CMDLG1;
+    // Each naming opens in the folder in use: a name chosen elsewhere last time is offered
+    // by its file name alone. Asked again within this naming, the name offered is the one
+    // just chosen, with its folder.
+    dlg.FileName = fs::path(dlg.FileName()).filename().string();
+    bool name_given = false;  // a name was given: the dialog is back because it was refused
     for (;;) {
         bool cancelled = false;
         ResumeNext rn;
@@ -66,6 +74,8 @@ Naming name_recording(mainform::MainForm& main, const std::string& temp) {
             dlg.ShowSave();
         });
         if (rn.last_error() != 0) cancelled = true;
+        // What the dialog itself told of a name it would not take goes to the trace as well.
+        if (!dlg.RefusalShown().empty()) programstate::log_note({dlg.RefusalShown()});
         // As plain as the path can be written: "a/../b" is "b".
         const std::string chosen =
             dlg.FileName().empty() ? std::string() : fs::path(dlg.FileName()).lexically_normal().string();
@@ -76,10 +86,18 @@ Naming name_recording(mainform::MainForm& main, const std::string& temp) {
             return Naming::Ending;
         }
         if (cancelled || chosen.empty()) {
+            if (name_given || dlg.ClosedByWindow()) {
+                main.LabelEffect1.Show_Scroll(text(kTextRecordingKeptAside), 50, 1);
+                programstate::log_note({text(kTextRecordingKeptAside), text(kTextKeptForNextTest) + temp});
+                return Naming::Kept;
+            }
             main.LabelEffect1.Show_Scroll(text(kTextRecordingKept), 50, 1);
             programstate::log_note({text(kTextRecordingKept), text(kTextKeptUntilNextTest) + temp});
-            return dlg.ClosedByWindow() ? Naming::Closed : Naming::Unnamed;
+            return Naming::Unnamed;
         }
+        // The user wants the recording kept: should this name be refused, a Cancel of the
+        // dialogs after it no longer drops it.
+        name_given = true;
         std::string why = refused_recording_name(chosen, temp, platform::basic::program_folder());
         if (!why.empty()) {
             platform::ui::MsgBox(text(kTextNameRefused) + " (" + why + ")", platform::ui::msgbox::Critical, text(2));

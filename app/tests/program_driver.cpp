@@ -24,7 +24,8 @@
 //             folder and accepted (without this step a save dialog is left to the test, and
 //             "save dialog up" tells it that one waits, with its X window and the main
 //             window's); "name:F1|F2" gives F1 to the first
-//             dialog and F2 to those after it
+//             dialog and F2 to those after it; a name "-" is the dialog's Cancel, and a
+//             name "=F" is typed as it stands, so that it goes to the folder the dialog is in
 //   fill:N    fills the disk of the program's folder with a file "filler" until a write
 //             fails, then gives N bytes of it back
 //   save:S    Save Test on the front panel, the subject S typed, the panel's Save
@@ -251,7 +252,14 @@ private:
         const size_t bar = name_.find('|');
         const std::string name = name_.substr(0, bar);
         if (bar != std::string::npos) name_.erase(0, bar + 1);
-        const QString file = QCoreApplication::applicationDirPath() + "/" + QString::fromStdString(name);
+        say("save dialog in " + dialog->directory().absolutePath().toStdString());
+        if (name == "-") {
+            say("save dialog: Cancel");
+            dialog->reject();
+            return true;
+        }
+        const QString file = name.starts_with('=') ? QString::fromStdString(name.substr(1))
+                                                   : QCoreApplication::applicationDirPath() + "/" + QString::fromStdString(name);
         say("save dialog: " + file.toStdString());
         dialog->selectFile(file);
         // A shown dialog leaves its focused name box as it is: the name is typed there.

@@ -64,7 +64,7 @@ TEST(UnenteredRecording, ASignalWhileTheNamingDialogWaitsKeepsTheRecordingForThe
 }
 
 // A log-out on a desktop that closes the windows one by one: the window manager closes the
-// naming dialog (which reads as a Cancel on the strip, but keeps the recording's mark), then
+// naming dialog (no Cancel of the user's: the recording keeps its mark), then
 // the main window. The next start keeps the recording as after a signal.
 TEST(UnenteredRecording, ALogOutClosingTheNamingDialogThenTheMainWindowKeepsTheRecordingForTheNextStart) {
     XServer x;
@@ -91,7 +91,7 @@ TEST(UnenteredRecording, ALogOutClosingTheNamingDialogThenTheMainWindowKeepsTheR
         };
         const auto [told, closed] = close_window(windows[1].str());
         ASSERT_TRUE(closed) << told;
-        ASSERT_TRUE(run.wait_for("keeps its temporary name until the next recorded test")) << run.said();
+        ASSERT_TRUE(run.wait_for("The recording keeps its temporary name for now")) << run.said();
         EXPECT_TRUE(fs::exists(folder.path() / "Temp.wav.open"));
         const auto [told_main, closed_main] = close_window(windows[2].str());
         EXPECT_TRUE(closed_main) << told_main;

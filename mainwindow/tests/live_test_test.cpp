@@ -318,6 +318,49 @@ TEST_F(LiveTestTest, AnEndWhileTheNamingDialogWaitsLeavesTheRecordingMarked) {
     EXPECT_TRUE(fs::exists(temp_wav()));
     EXPECT_TRUE(fs::exists(testrun::recording_mark(temp_wav())));
     EXPECT_NE(f().LabelEffect1.Label1.Caption(), text(353));
+    EXPECT_NE(f().LabelEffect1.Label1.Caption(), text(488));
+}
+
+// A recording whose naming failed (a name refused, then the user's Cancel) is not recorded
+// over: the next recorded test first keeps it beside itself under a name of its own, dated
+// when its test started, enters it in the test database and says so in a box; then it starts.
+TEST_F(LiveTestTest, ARecordingWhoseNamingFailedIsKeptByTheNextRecordedTest) {
+    load();
+    platform::basic::set_now_for_tests({2024, 2, 3, 9, 5, 7});
+    command("RECMODE");
+    command("STARTTEST");
+    std::ofstream(temp_wav()) << "RIFF the first call";
+    std::ofstream(dir_.file("taken.wav")) << "an older call";
+    dialogs_.answer_file(dir_.file("taken.wav"));
+    dialogs_.cancel_file();
+    command("ENDTEST");
+    ASSERT_TRUE(fs::exists(temp_wav()));
+    loop_.run_pending();
+    boxes_.clear();
+
+    platform::basic::set_now_for_tests({2024, 2, 3, 9, 30, 0});
+    command("STARTTEST");
+    EXPECT_TRUE(running());
+    const fs::path kept = dir_.path() / "Unfinished recording 2024-02-03 090507.wav";
+    std::ifstream in(kept);
+    std::string recorded;
+    std::getline(in, recorded);
+    EXPECT_EQ(recorded, "RIFF the first call");
+    int32_t entered = 0;
+    for (int32_t s = 1; s <= testdb::TestDatabase::kLastSlot; ++s)
+        if (window_->TestDB()[s].is_recording() && window_->TestDB()[s].Subject == kept.string()) ++entered;
+    EXPECT_EQ(entered, 1);
+    loop_.advance(1500);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_NE(boxes_.last().prompt.find("kept as \"" + kept.string() + "\". It is entered in the test database"),
+              std::string::npos)
+        << boxes_.last().prompt;
+    // Its mark went with its entry: the test now running has one of its own.
+    EXPECT_EQ(testrun::marks_in(dir_.path()).size(), 1u);
+    dialogs_.cancel_file();
+    command("ENDTEST");
+    // A plain Cancel leaves the next recorded test to record over it.
+    EXPECT_FALSE(fs::exists(testrun::recording_mark(temp_wav())));
 }
 
 // A name the test database could not list is refused before the recording moves, and the

@@ -228,6 +228,7 @@ TEST_F(ProgramInReadOnlyFolder, APrintoutsStripLineSendsNoOneToTheProgramsFolder
 
 // A name or a notes file chosen in the read-only folder fails with the system's reason and
 // the path; the recording stays under its temporary name, and the box says where that is.
+// The Cancel after the failed name keeps it for the next recorded test to keep aside.
 TEST_F(ProgramInReadOnlyFolder, AFailedNameOrSaveSaysWhyAndWhere) {
     const std::string denied = std::strerror(EACCES);
     const auto wrong = in_read_only_program_folder([&] {
@@ -254,7 +255,7 @@ TEST_F(ProgramInReadOnlyFolder, AFailedNameOrSaveSaysWhyAndWhere) {
         const auto& trace = programstate::state().Fr_DBG.List1().items();
         // Said once, with the path: the strip's line is not said again before it.
         if (std::none_of(trace.begin(), trace.end(), [&](const std::string& line) {
-                return line.starts_with(text(470) + temp) && line.find(text(353)) == std::string::npos;
+                return line.starts_with(text(489) + temp) && line.find(text(488)) == std::string::npos;
             }))
             found += "the cancel's note does not say once where the recording is kept; ";
 

@@ -4,9 +4,15 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QShowEvent>
 #include <QStringList>
 
 #include "platform/qt/qt_convert.h"
+#include "platform/ui/file_name_length.h"
 
 namespace platform::qt {
 
@@ -15,12 +21,22 @@ namespace {
 // A file dialog that knows whether its window was closed (the window manager's close, which
 // reaches the dialog as a close event) or answered with a button or a key, which end it
 // through done() without one or with a close event of done()'s own.
+//
+// A name too long for its folder greys the toolkit's Save out and says nothing: the dialog
+// says why under the name it was given, and keeps the reason for the caller.
 class FileDialog : public QFileDialog {
 public:
-    using QFileDialog::QFileDialog;
+    FileDialog(QWidget* parent, const QString& title, std::string default_ext)
+        : QFileDialog(parent, title), default_ext_(std::move(default_ext)) {}
     bool closed_by_window() const { return closed_by_window_; }
+    const std::string& refusal() const { return refusal_; }
 
 protected:
+    // The dialog's own controls are there once it shows.
+    void showEvent(QShowEvent* e) override {
+        QFileDialog::showEvent(e);
+        if (!watched_) watch_name_length();
+    }
     void done(int result) override {
         answering_ = true;
         QFileDialog::done(result);
@@ -32,8 +48,38 @@ protected:
     }
 
 private:
+    void watch_name_length() {
+        watched_ = true;
+        auto* typed = findChild<QLineEdit*>("fileNameEdit");
+        if (!typed) return;  // a dialog of the desktop's own, which keeps its own counsel
+        auto* why = new QLabel(this);
+        why->setObjectName("nameRefusal");
+        why->setWordWrap(true);
+        QPalette red = why->palette();
+        red.setColor(QPalette::WindowText, QColor(176, 0, 0));
+        why->setPalette(red);
+        why->hide();
+        if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+            grid->addWidget(why, grid->rowCount(), 0, 1, grid->columnCount());
+        else if (layout())
+            layout()->addWidget(why);
+        const auto follow = [this, typed, why] {
+            const std::string problem =
+                platform::ui::file_name_length_problem(sstr(directory().absolutePath()), sstr(typed->text()), default_ext_);
+            why->setText(qstr(problem));
+            why->setVisible(!problem.empty());
+            if (!problem.empty()) refusal_ = problem;
+        };
+        QObject::connect(typed, &QLineEdit::textChanged, this, follow);
+        QObject::connect(this, &QFileDialog::directoryEntered, this, follow);
+        follow();
+    }
+
+    std::string default_ext_;
+    bool watched_ = false;
     bool answering_ = false;
     bool closed_by_window_ = false;
+    std::string refusal_;
 };
 
 }  // namespace
@@ -58,7 +104,8 @@ QString QtCommonDialog::qt_filter(const std::string& filter) {
 
 std::optional<std::string> QtCommonDialog::choose_file(const platform::ui::FileRequest& r) {
     closed_by_window_ = false;
-    FileDialog dlg(QApplication::activeWindow(), qstr(r.title));
+    refusal_.clear();
+    FileDialog dlg(QApplication::activeWindow(), qstr(r.title), r.default_ext);
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!(r.flags & platform::ui::cdl::OverwritePrompt)) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -71,7 +118,9 @@ std::optional<std::string> QtCommonDialog::choose_file(const platform::ui::FileR
     }
     if (!r.init_dir.empty()) dlg.setDirectory(qstr(r.init_dir));
     if (!r.file_name.empty()) dlg.selectFile(qstr(r.file_name));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
+    const int answer = dlg.exec();
+    refusal_ = dlg.refusal();
+    if (answer != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
         closed_by_window_ = dlg.closed_by_window();
         return std::nullopt;
     }

@@ -37,6 +37,7 @@ void CommonDialog::cancelled() {
 
 void CommonDialog::show_file(bool save) {
     closed_by_window_ = false;
+    refusal_shown_.clear();
     CommonDialogService* s = service.load();
     if (!s) {
         // No screen to ask on: the same as Cancel.
@@ -53,6 +54,7 @@ void CommonDialog::show_file(bool save) {
     r.default_ext = DefaultExt();
     r.flags = Flags();
     std::optional<std::string> chosen = s->choose_file(r);
+    refusal_shown_ = s->file_dialog_refusal();
     if (!chosen || chosen->empty()) {
         closed_by_window_ = s->file_dialog_closed_by_window();
         cancelled();

@@ -41,6 +41,9 @@ public:
     // After choose_file gave nothing: whether the window manager closed the dialog's window
     // rather than the user cancelling it. A dialog that cannot tell says no.
     virtual bool file_dialog_closed_by_window() const { return false; }
+    // After choose_file: the last reason the dialog showed for a name it would not take (a
+    // name too long for its folder), "" for none.
+    virtual std::string file_dialog_refusal() const { return {}; }
     virtual std::optional<Colour> choose_colour(Colour initial, int32_t flags) = 0;
 };
 
@@ -68,12 +71,15 @@ public:
     void ShowColor();
     // The last ShowSave or ShowOpen was cancelled by its window's close, not by the user.
     bool ClosedByWindow() const { return closed_by_window_; }
+    // What the last ShowSave or ShowOpen told the user of a name it would not take; "".
+    const std::string& RefusalShown() const { return refusal_shown_; }
 
 private:
     void show_file(bool save);
     void cancelled();
 
     bool closed_by_window_ = false;
+    std::string refusal_shown_;
 };
 
 }  // namespace platform::ui

@@ -12,10 +12,12 @@ std::optional<std::string> FakeCommonDialog::choose_file(const FileRequest& requ
     file_requests_.push_back(request);
     if (hook_) hook_();
     closed_by_window_ = false;
+    refusal_.clear();
     if (files_.empty()) return std::nullopt;
     const FileAnswer a = files_.front();
     files_.pop_front();
     closed_by_window_ = a.closed_by_window;
+    refusal_ = a.refusal;
     return a.path;
 }
 

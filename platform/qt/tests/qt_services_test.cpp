@@ -4,8 +4,11 @@
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -146,6 +149,51 @@ TEST(QtCommonDialog, AWindowClosedIsToldApartFromTheUsersCancel) {
         EXPECT_TRUE(seen);
         EXPECT_EQ(dialogs.file_dialog_closed_by_window(), c.closed_by_window);
     }
+}
+
+// A name too long for its folder greys Save out, and the dialog says why under the name: how
+// long a name may be and how long this one is, counted with the extension the dialog adds.
+// A shorter name takes the reason away. The reason shown is kept for the caller.
+TEST(QtCommonDialog, ANameTooLongForItsFolderIsToldInTheDialog) {
+    qt_app();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QtCommonDialog dialogs;
+    platform::ui::FileRequest r;
+    r.title = "Save the Test Recording As";
+    r.filter = "Wave Files (*.wav)|*.wav";
+    r.init_dir = folder.path().toStdString();
+    r.default_ext = "WAV";
+    std::string found;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d) return void(found = "no dialog");
+        auto* typed = d->findChild<QLineEdit*>("fileNameEdit");
+        auto* buttons = d->findChild<QDialogButtonBox*>();
+        QPushButton* save = nullptr;
+        if (buttons)
+            for (QAbstractButton* b : buttons->buttons())
+                if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) save = qobject_cast<QPushButton*>(b);
+        auto* why = d->findChild<QLabel*>("nameRefusal");
+        if (!typed || !save || !why) {
+            found = "no name box, Save button or reason";
+            return d->reject();
+        }
+        typed->setText(QString(300, 'a'));
+        QCoreApplication::processEvents();
+        if (save->isEnabled()) found += "Save is not greyed out; ";
+        const std::string said = why->text().toStdString();
+        if (!why->isVisible() || said.find("too long") == std::string::npos ||
+            said.find("at most 255 bytes") == std::string::npos || said.find("has 304 with the extension \".WAV\"") == std::string::npos)
+            found += "the reason shown is \"" + said + "\"; ";
+        typed->setText("short");
+        QCoreApplication::processEvents();
+        if (why->isVisible()) found += "the reason stays for a short name; ";
+        d->reject();
+    });
+    EXPECT_EQ(dialogs.choose_file(r), std::nullopt);
+    EXPECT_EQ(found, "");
+    EXPECT_NE(dialogs.file_dialog_refusal().find("too long"), std::string::npos) << dialogs.file_dialog_refusal();
 }
 
 }  // namespace

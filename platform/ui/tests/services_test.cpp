@@ -4,6 +4,7 @@
 #include "platform/ui/common_dialog.h"
 #include "platform/ui/fake_common_dialog.h"
 #include "platform/ui/fake_message_box.h"
+#include "platform/ui/file_name_length.h"
 #include "platform/ui/message_box.h"
 
 namespace platform::ui {
@@ -85,6 +86,41 @@ TEST(CommonDialog, WithoutAServiceADialogIsCancelled) {
     CommonDialog dlg("CMDLG1");
     dlg.CancelError = true;
     EXPECT_THROW(dlg.ShowSave(), platform::basic::Error);
+}
+
+// A typed name is measured as the file system measures it, in bytes, with the extension the
+// dialog adds to a name typed without one; only the name counts, not a folder typed before it.
+TEST(CommonDialog, ANameTooLongForItsFolderIsRefusedWithItsLimit) {
+    const std::string folder = "/tmp";
+    const long longest = longest_file_name(folder);
+    ASSERT_GT(longest, 8);
+    const size_t n = static_cast<size_t>(longest);
+    const auto accented = [](size_t letters) {
+        std::string s;
+        for (size_t i = 0; i < letters; ++i) s += "\xC3\xA9";  // two bytes each
+        return s;
+    };
+    struct Case {
+        std::string typed, ext;
+        bool too_long;
+    };
+    const Case cases[] = {
+        {std::string(n - 4, 'a'), "WAV", false},
+        {std::string(n - 3, 'a'), "WAV", true},  // too long once ".WAV" is added
+        {std::string(n - 4, 'a') + ".w", "WAV", false},
+        {std::string(n, 'a'), "", false},
+        {"calls/" + std::string(n, 'a'), "", false},
+        {std::string(n / 2, 'a') + accented(n / 4 + 2), "", true},  // fewer letters than bytes
+        {"", "WAV", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.typed.size()) + " bytes, extension \"" + c.ext + "\"");
+        const std::string why = file_name_length_problem(folder, c.typed, c.ext);
+        EXPECT_EQ(!why.empty(), c.too_long) << why;
+        if (c.too_long) {
+            EXPECT_NE(why.find("at most " + std::to_string(longest) + " bytes"), std::string::npos) << why;
+        }
+    }
 }
 
 }  // namespace
