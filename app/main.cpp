@@ -33,6 +33,7 @@
 #include "platform/qt/qt_services.h"
 #include "platform/qt/web/web_engine.h"
 #include "platform/ui/event_loop.h"
+#include "platform/ui/handler_guard.h"
 #include "platform/ui/message_box.h"
 #include "programstate/program_settings.h"
 
@@ -135,7 +136,6 @@ int main(int argc, char** argv) {
         setup.startup_notes.push_back({mainwindow::notetext::ComponentsNotRegistered, joined(unregistered), {},
                                        programstate::UserNote::Box::Problem});
 
-    setup.tray_available = [&desktop] { return desktop.tray().available(); };
     auto main_window = std::make_unique<mainwindow::MainWindow>(std::move(setup));
     mainwindow::MainWindow& window = *main_window;
     // Where the desktop has no tray, the tray icon's actions go on the main window.
@@ -178,6 +178,15 @@ int main(int argc, char** argv) {
     QObject::connect(&qapp, &QGuiApplication::commitDataRequest, [&window](QSessionManager&) { window.end_now(); });
 
     bool ended = false;
+    // A main window that cannot load leaves nothing to show: the program says why and ends,
+    // through the window's unload, which puts the mixer back.
+    const auto start_failed = [&](const std::string& why) {
+        const std::string message = "TavrixPro could not start: the main window did not load (" + why + ").";
+        std::fprintf(stderr, "TavrixPro: %s\n", message.c_str());
+        platform::ui::MsgBox(message, platform::ui::msgbox::Critical);
+        platform::ui::run_guarded("FR_K4Vmain.Unload", [&] { window.end_now(); });
+        QCoreApplication::exit(1);
+    };
     splash = std::make_unique<mainwindow::Splash>([&] { window.form.Hide(); },
                                                   [&] {
                                                       if (ended || !window.form.loaded()) return;
@@ -185,7 +194,8 @@ int main(int argc, char** argv) {
                                                           window.end_now();
                                                       else
                                                           window.form.Show();
-                                                  });
+                                                  },
+                                                  start_failed);
     splash->Show();
     const int result = QApplication::exec();
     ended = true;

@@ -69,8 +69,6 @@ struct MainWindowSetup {
     // Makes the online component the tools window hosts (tests give one over a scripted
     // capture); unset: the program's own, capturing through its wave control.
     std::function<std::unique_ptr<live::VelOnlineCompb>()> make_online;
-    // Whether the desktop has a tray to bring a hidden window back from.
-    std::function<bool()> tray_available;
     // A box asked for before the window first shows (the load's notes, behind the splash)
     // waits until it shows, and then stands over it; tests whose window is never shown say
     // false, and their boxes come at once.

@@ -16,7 +16,6 @@
 #include "platform/basic/resume_next.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/tray_icon.h"
 #include "programstate/main_state.h"
 #include "testrun/end_report.h"
 #include "testrun/recording_name.h"
@@ -393,10 +392,9 @@ void MainWindow::MNU_VORN_Click() {
 
 void MainWindow::MNU_LINEmon_Click() {
     if (tools_) tools_->VelOnlineComp1.StartMonitorLine();
+    // Minimised, never withdrawn: the window stays in the desktop's window list, where the
+    // user finds it also on a desktop whose tray is missing or went away.
     form.WindowState = ui::windowstate::Minimized;
-    // Hidden only where a tray icon can bring it back.
-    const bool tray = setup_.tray_available ? setup_.tray_available() : platform::ui::TrayIcon::TrayAvailable();
-    if (tray) form.Visible = false;
 }
 
 void MainWindow::Flash1_Command(const std::string&, const std::string& args) {

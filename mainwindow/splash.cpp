@@ -10,12 +10,14 @@ namespace mainwindow {
 
 namespace ui = platform::ui;
 
-Splash::Splash(std::function<void()> load_main, std::function<void()> show_main)
+Splash::Splash(std::function<void()> load_main, std::function<void()> show_main,
+               std::function<void(const std::string&)> start_failed)
     : Form("Form2"),
       ShockwaveFlash1(add<ui::Movie>("ShockwaveFlash1")),
       Watchdog(add<ui::Timer>("Watchdog")),
       load_main_(std::move(load_main)),
-      show_main_(std::move(show_main)) {
+      show_main_(std::move(show_main)),
+      start_failed_(std::move(start_failed)) {
     Caption = "";
     BorderStyle = 1;
     ControlBox = false;
@@ -36,8 +38,12 @@ Splash::Splash(std::function<void()> load_main, std::function<void()> show_main)
     Watchdog.Tick.connect([this] { go_on(); });
     Load.connect([this] { Form_Load(); });
     Unload.connect([this](int16_t&) {
+        // Closed before its last step (by the program's end, or a close from outside that a
+        // disabled window does not refuse on every desktop): the movie and the watchdog go
+        // on, and so does start-up.
+        if (stage_ != Stage::Done) return;
         Watchdog.Enabled = false;
-        if (show_main_) show_main_();
+        if (show_main_ && !failed_) show_main_();
     });
 }
 
@@ -61,7 +67,10 @@ void Splash::go_on() {
     stepping_ = true;
     if (stage_ == Stage::Playing) {
         stage_ = Stage::Waiting;
-        if (load_main_) load_main_();
+        if (!load_main()) {
+            stepping_ = false;
+            return;
+        }
         ZOrder(0);
         // A load that outlasted the movie finds it resting on its last frame: one pump, then on.
         if (ShockwaveFlash1.CurrentFrame() >= kShowFrame)
@@ -71,9 +80,31 @@ void Splash::go_on() {
     } else {
         stage_ = Stage::Done;
         Watchdog.Enabled = false;
-        unload();
+        // Its unload shows the main window; a splash closed already leaves that to this step.
+        if (loaded())
+            unload();
+        else if (show_main_)
+            show_main_();
     }
     stepping_ = false;
+}
+
+bool Splash::load_main() {
+    std::string why;
+    try {
+        if (load_main_) load_main_();
+        return true;
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    // Start-up cannot go on without its main window: it ends here, and the caller says why.
+    failed_ = true;
+    stage_ = Stage::Done;
+    Watchdog.Enabled = false;
+    ShockwaveFlash1.Stop();
+    if (loaded()) unload();
+    if (start_failed_) start_failed_(why.empty() ? "unknown error" : why);
+    return false;
 }
 
 std::vector<ui::DrawOp> intro_frame(const ui::Movie& movie, float w, float h) {

@@ -37,7 +37,9 @@
 //             and stops the button made and how many of them ran inside another press
 //   boxes     only answers message boxes (for a start that has no main window)
 //   x-user    answers nothing and presses nothing: a user on the X server does (the test,
-//             through the server). Tells what that user needs to find: "box up" with the
+//             through the server). Tells what that user needs to find: "splash up" with the
+//             splash's X window while it shows, and after a close that the window system
+//             asked of it, "splash asked to close: still up" or "...: gone"; "box up" with the
 //             box's text, the middle of its default button on the screen and the X windows
 //             of the box and of the main window; "box gone"; "menu at X,Y", the first title
 //             of the main window's menu bar once no box is up; "menu open" once a menu drops down
@@ -184,6 +186,16 @@ private:
         ui::Form* main = form_named("FR_K4Vmain");
         ui::Form* splash = form_named("Form2");
         const bool main_up = main && main->Visible() && !(splash && splash->Visible());
+        if (splash && splash->Visible() && !splash_told_) {
+            // The one window on show before the main window, untitled as the splash is.
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible() || w->windowTitle() != QString::fromStdString(splash->Caption())) continue;
+                splash_told_ = true;
+                say("splash up: window " + hex(w->winId()));
+                w->installEventFilter(this);
+                break;
+            }
+        }
         QWidget* main_window = main_up ? main_widget(*main) : nullptr;
         if (main_window && !up_) {
             up_ = true;
@@ -219,6 +231,17 @@ private:
             menu_open_ = true;
             say("menu open");
         }
+    }
+
+    // A close the window system asks of the splash: whether it still shows once it is handled.
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Close && e->spontaneous()) {
+            QTimer::singleShot(0, this, [] {
+                ui::Form* splash = form_named("Form2");
+                say(std::string("splash asked to close: ") + (splash && splash->Visible() ? "still up" : "gone"));
+            });
+        }
+        return QObject::eventFilter(watched, e);
     }
 
     // Answers the message box in front, if any.
@@ -507,7 +530,7 @@ private:
     std::string play_node_;  // the recording the play step chooses
     bool up_ = false;
     bool x_user_ = false;
-    bool box_up_ = false, box_gone_ = false, menu_told_ = false, menu_open_ = false;
+    bool box_up_ = false, box_gone_ = false, menu_told_ = false, menu_open_ = false, splash_told_ = false;
     int key_depth_ = 0;
     bool holding_ = false;
     int presses_delivered_ = 0, starts_ = 0, stops_ = 0, nested_ = 0;

@@ -736,19 +736,24 @@ TEST_F(LiveTestTest, VornSwitchKeepsTheStartUpsSidePreferenceAndAsksInOrder) {
     EXPECT_FALSE(f().Label11(7).Enabled());
 }
 
-TEST_F(LiveTestTest, TheLineMonitorMenuHidesTheWindowOnlyWhereATrayBringsItBack) {
-    tray_ = false;
+// The line monitor puts the window down to the desktop's window list, never out of it: a
+// desktop whose tray is missing, or one whose tray went away, still lists it. A call on the
+// line, or the tray's restore, brings it back.
+TEST_F(LiveTestTest, TheLineMonitorMenuMinimisesTheWindowAndKeepsItInTheWindowList) {
     load();
     f().Show();
     f().MNU_LINEmon.Click();
     EXPECT_TRUE(f().Visible());
     EXPECT_EQ(f().WindowState(), ui::windowstate::Minimized);
-    tray_ = true;
-    f().MNU_LINEmon.Click();
-    EXPECT_FALSE(f().Visible());
     window_->FR_Tools()->VelOnlineComp1_CallDetected();
     EXPECT_TRUE(f().Visible());
+    EXPECT_EQ(f().WindowState(), ui::windowstate::Normal);
     EXPECT_EQ(f().LBL_MSGx(0).Caption(), text(110));
+    f().MNU_LINEmon.Click();
+    EXPECT_TRUE(f().Visible());
+    window_->FR_Tools()->TrayIcon1.user_click();
+    EXPECT_TRUE(f().Visible());
+    EXPECT_EQ(f().WindowState(), ui::windowstate::Normal);
 }
 
 TEST_F(LiveTestTest, MenusAndTheTextMenuPressTheirButtons) {

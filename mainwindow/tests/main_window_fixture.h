@@ -75,7 +75,6 @@ protected:
             wave_ = wave.get();
             return std::make_unique<live::VelOnlineCompb>(std::move(wave), libs);
         };
-        s.tray_available = [this] { return tray_; };
         return s;
     }
     // Makes the window and runs its load, hidden.
@@ -96,7 +95,6 @@ protected:
     std::vector<std::vector<int32_t>> online_settings_;  // what the segmenter was set up with
     std::vector<double> vorn_sent_;
     live::testing::FakeWaveIn* wave_ = nullptr;  // the online component's scripted capture
-    bool tray_ = true;
 };
 
 }  // namespace mainwindow::test

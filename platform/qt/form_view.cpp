@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -39,8 +40,22 @@ public:
     FormView* view = nullptr;
 
 protected:
+    // A window with no title bar has no frame from the window manager: its thin border is
+    // drawn here, around the inside.
+    void paintEvent(QPaintEvent*) override {
+        const int border = view ? view->own_border_px() : 0;
+        if (border <= 0) return;
+        QPainter p(this);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0));  // the window frame's colour
+        const QRect r = rect();
+        p.drawRect(QRect(r.left(), r.top(), r.width(), border));
+        p.drawRect(QRect(r.left(), r.bottom() - border + 1, r.width(), border));
+        p.drawRect(QRect(r.left(), r.top(), border, r.height()));
+        p.drawRect(QRect(r.right() - border + 1, r.top(), border, r.height()));
+    }
     void closeEvent(QCloseEvent* e) override {
-        if (view && !view->user_close())
+        if (view && !view->user_close(e->spontaneous()))
             e->ignore();
         else
             e->accept();
@@ -234,10 +249,13 @@ void FormView::apply_menu(ui::Menu& menu) {
 }
 
 QSize FormView::window_size_for_model() const {
-    const int w = to_px(form_.client_width());
-    const int h = to_px(form_.client_height()) + (form_.has_menus() ? kMenuBarPx : 0);
+    const int border = own_border_px();
+    const int w = to_px(form_.client_width()) + 2 * border;
+    const int h = to_px(form_.client_height()) + (form_.has_menus() ? kMenuBarPx : 0) + 2 * border;
     return {std::max(1, w), std::max(1, h)};
 }
+
+int FormView::own_border_px() const { return form_.has_title_bar() ? 0 : to_px(form_.frame_twips()); }
 
 void FormView::apply_geometry() {
     const Writing writing(*this);
@@ -273,10 +291,11 @@ void FormView::keep_whole_on_screen() {
 void FormView::apply_flags() {
     Qt::WindowFlags f = Qt::Window;
     const int16_t bs = form_.BorderStyle();
-    if (bs == 0) f |= Qt::FramelessWindowHint;
+    // No title bar, no frame from the window manager: a border, if any, is our own.
+    if (!form_.has_title_bar()) f |= Qt::FramelessWindowHint;
     if (bs == 4 || bs == 5) f |= Qt::Tool;
     if (form_.TopMost()) f |= Qt::WindowStaysOnTopHint;
-    if (bs != 0) {
+    if (form_.has_title_bar()) {
         f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (form_.ControlBox()) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         if (form_.ControlBox() && form_.MinButton()) f |= Qt::WindowMinimizeButtonHint;
@@ -287,8 +306,11 @@ void FormView::apply_flags() {
         widget()->setWindowFlags(f);
         if (was_visible) widget()->show();
     }
-    // Fixed borders cannot be dragged to another size.
-    if (bs == 2 || bs == 5) {
+    const int border = own_border_px();
+    widget()->layout()->setContentsMargins(border, border, border, border);
+    widget()->update();
+    // Fixed borders cannot be dragged to another size, nor can a window without a frame.
+    if ((bs == 2 || bs == 5) && form_.has_title_bar()) {
         widget()->setMinimumSize(0, 0);
         widget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
@@ -337,7 +359,9 @@ QPointF FormView::model_point(const QPointF& p) const { return p - QPointF(clien
 
 void FormView::user_resized(QSize window) {
     if (applying_ || model_gone()) return;
-    const QSize c(window.width(), window.height() - (menu_bar_ && menu_bar_->isVisible() ? kMenuBarPx : 0));
+    const int border = own_border_px();
+    const QSize c(window.width() - 2 * border,
+                  window.height() - 2 * border - (menu_bar_ && menu_bar_->isVisible() ? kMenuBarPx : 0));
     if (window == window_size_for_model()) return;  // the size the model asked for
     const float chrome_w = form_.Width() - form_.client_width();
     const float chrome_h = form_.Height() - form_.client_height();
@@ -372,8 +396,11 @@ bool FormView::user_dialog_key(const QKeyEvent& e) {
     return ui::press_for_key(form_, code);
 }
 
-bool FormView::user_close() {
+bool FormView::user_close(bool by_window_system) {
     if (model_gone()) return true;
+    // A disabled window takes no input, the window manager's close included; the program's
+    // own close (the toolkit's at the end) still closes it.
+    if (by_window_system && !form_.Enabled()) return false;
     return form_.user_close();
 }
 

@@ -37,6 +37,9 @@ public:
 
     // The window's frame size in pixels for a form of the given outer size in twips.
     QSize window_size_for_model() const;
+    // The border the window draws itself, in pixels: a window with a border and no title bar
+    // has no frame from the window manager.
+    int own_border_px() const;
 
 protected:
     void changed(const std::string& name) override;
@@ -63,7 +66,8 @@ private:
     void keep_whole_on_screen();
     void user_resized(QSize client_px);
     void user_moved(QPoint pos);
-    bool user_close();
+    // A close from the window system, or the program's own.
+    bool user_close(bool by_window_system);
     bool user_dialog_key(const QKeyEvent& e);
 
     platform::ui::Form& form_;

@@ -45,7 +45,17 @@ Form::Form(std::string name)
     Width.store(4800);
     Height.store(3600);
     BorderStyle.on_check(range_check(0, 5));
-    BorderStyle.on_after([this] { surface_resized(); });
+    auto title_bar_changed = [this] {
+        if (has_title_bar() == had_title_bar_) return;
+        had_title_bar_ = has_title_bar();
+        surface_resized();
+    };
+    BorderStyle.on_after([this] {
+        had_title_bar_ = has_title_bar();
+        surface_resized();
+    });
+    Caption.on_after(title_bar_changed);
+    ControlBox.on_after(title_bar_changed);
     WindowState.on_check(range_check(0, 2));
     auto resized = [this] {
         surface_resized();
@@ -59,6 +69,7 @@ Form::Form(std::string name)
         if (Visible()) Showing()(*this);
     });
     all_forms().push_back(this);
+    had_title_bar_ = has_title_bar();
     surface_resized();
 }
 
@@ -68,10 +79,15 @@ bool Form::has_menus() const {
     return false;
 }
 
-float Form::client_width() const { return std::max(0.0f, Width() - (BorderStyle() == 0 ? 0 : 2 * kFrameTwips)); }
+float Form::frame_twips() const {
+    if (BorderStyle() == 0) return 0;
+    return has_title_bar() ? kFrameTwips : kThinFrameTwips;
+}
+
+float Form::client_width() const { return std::max(0.0f, Width() - 2 * frame_twips()); }
 
 float Form::client_height() const {
-    const float chrome = (BorderStyle() == 0 ? 0 : 2 * kFrameTwips + kTitleTwips) + (has_menus() ? kMenuBarTwips : 0);
+    const float chrome = 2 * frame_twips() + (has_title_bar() ? kTitleTwips : 0) + (has_menus() ? kMenuBarTwips : 0);
     return std::max(0.0f, Height() - chrome);
 }
 

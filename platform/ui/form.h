@@ -24,8 +24,10 @@ public:
     ~Form() override;
     const char* kind() const override { return "Form"; }
 
-    // Border and title around the inside, in twips; the menu bar adds its height.
+    // Border and title around the inside, in twips; the menu bar adds its height. A window
+    // with no title bar has a thin line for its border.
     static constexpr float kFrameTwips = 4 * kTwipsPerPixel;
+    static constexpr float kThinFrameTwips = 1 * kTwipsPerPixel;
     static constexpr float kTitleTwips = 22 * kTwipsPerPixel;
     static constexpr float kMenuBarTwips = 20 * kTwipsPerPixel;
 
@@ -64,6 +66,12 @@ public:
     // The user closes the window; the view closes it only when this returns true.
     bool user_close();
 
+    // A window with a border has a title bar when it has a caption or a control box to show
+    // in it; one with neither has none, and no window-manager controls.
+    bool has_title_bar() const { return BorderStyle() != 0 && (!Caption().empty() || ControlBox()); }
+    // The border on each side of the inside, in twips.
+    float frame_twips() const;
+
     float client_width() const override;
     float client_height() const override;
     float to_scale_x(float twips) const override { return scale_x_of(twips); }
@@ -82,6 +90,7 @@ private:
     bool resize_due_ = false;  // loaded, not yet shown
     bool modal_ = false;
     bool placed_on_screen_ = false;
+    bool had_title_bar_ = false;  // the inside changes its size when the title bar comes or goes
 };
 
 }  // namespace platform::ui

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest/QTest>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/qt/form_view.h"
@@ -23,6 +24,7 @@
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/tests/qt_app.h"
+#include "platform/qt/tests/run_command.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/command_button.h"
@@ -45,6 +47,25 @@ namespace ui = platform::ui;
 using testing::qt_app;
 
 QColor at(const QImage& img, int x, int y) { return img.pixelColor(x, y); }
+
+// Counts the closes that the window system asks of a window.
+class CloseWatch : public QObject {
+public:
+    explicit CloseWatch(QWidget* w) : w_(w) { w->installEventFilter(this); }
+    ~CloseWatch() override {
+        if (w_) w_->removeEventFilter(this);
+    }
+    int from_window_system = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Close && e->spontaneous()) ++from_window_system;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> w_;
+};
 
 class FormViewTest : public ::testing::Test {
 protected:
@@ -680,6 +701,69 @@ TEST_F(FormViewTest, APlacedWindowStaysWholeOnTheScreenFrameIncluded) {
     form.Move(form.Left(), form.Top(), twips(area.width() + 200), twips(area.height() + 200));
     ui::centre_on_screen(form);
     EXPECT_EQ(frame_once_settled([&](QRect f) { return f.topLeft() == area.topLeft(); }).topLeft(), area.topLeft());
+}
+
+// A window with a border but no caption and no control box has no title bar and no window
+// manager's controls on any desktop: no frame from the window manager at all, and a thin
+// border of its own, so that it is its whole size on the screen. Disabled, it takes no
+// input, the window manager's close included. Run on a real X server with a window manager,
+// the window manager's frame is read from the window.
+TEST_F(FormViewTest, AWindowWithNoCaptionAndNoControlBoxHasOnlyAThinBorderOfItsOwn) {
+    ui::Form bare("FR_Bare");
+    bare.Caption = "";
+    bare.BorderStyle = 1;
+    bare.ControlBox = false;
+    bare.MinButton = false;
+    bare.MaxButton = false;
+    bare.Enabled = false;
+    bare.BackColor = ui::RGB(255, 255, 255);
+    bare.Move(1500, 1500, 4275, 2820);
+    FormView& v = FormView::attach(bare);
+    bare.Show();
+    QWidget* w = v.widget();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const Qt::WindowFlags titled = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(w->windowFlags() & titled);
+    EXPECT_EQ(w->size(), QSize(285, 188));
+    EXPECT_EQ(v.client()->geometry(), QRect(1, 1, 283, 186));
+    const QImage face = w->grab().toImage();
+    for (QPoint edge : {QPoint(0, 0), QPoint(284, 187), QPoint(142, 0), QPoint(0, 94)})
+        EXPECT_EQ(at(face, edge.x(), edge.y()), QColor(0, 0, 0)) << edge.x() << "," << edge.y();
+    EXPECT_EQ(at(face, 1, 1), QColor(255, 255, 255));
+    if (QGuiApplication::platformName() == "xcb") {
+        // The window manager says what frame it gave the window once it has framed it.
+        const std::string id = std::to_string(w->winId());
+        std::string extents;
+        QDeadlineTimer patience(30000);
+        while ((extents = testing::run("xprop -id " + id + " _NET_FRAME_EXTENTS")).find(" = ") == std::string::npos &&
+               !patience.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_NE(extents.find("= 0, 0, 0, 0"), std::string::npos) << extents;
+        EXPECT_EQ(w->frameGeometry().size(), QSize(285, 188));
+
+        // The window manager's close (its Alt+F4) reaches the window and is refused.
+        CloseWatch watch(w);
+        ASSERT_EQ(std::system(("timeout 60 xdotool windowactivate --sync " + id + " key alt+F4 &").c_str()), 0);
+        QDeadlineTimer close_patience(60000);
+        while (watch.from_window_system == 0 && !close_patience.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(watch.from_window_system, 1);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(bare.Visible());
+    }
+
+    // A caption brings the title bar back, with the window manager's frame around the inside.
+    bare.Caption = "Titled";
+    EXPECT_FALSE(w->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowTitleHint);
+    EXPECT_EQ(v.client()->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(w->size(), QSize(285 - 8, 188 - 8 - 22));
+
+    // The program's own close, as the toolkit's at the end of the program, closes it.
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(bare.Visible());
 }
 
 TEST_F(FormViewTest, ViewGoesWithItsModel) {

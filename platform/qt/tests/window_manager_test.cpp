@@ -1,6 +1,7 @@
-// The window placement tests again, on an X server of the test's own (Xvfb, 1280 x 1024) with
-// a window manager (openbox) that frames the windows and places those the program does not:
-// this binary runs itself there for them, so that each window's real frame is measured.
+// The window placement tests and the one of a window without a title bar again, on an X
+// server of the test's own (Xvfb, 1280 x 1024) with a window manager (openbox) that frames the
+// windows and places those the program does not: this binary runs itself there for them, so
+// that each window's real frame is measured.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -125,12 +126,12 @@ TEST(WindowPlacementOnAWindowManager, PlacedWindowsAreWholeWithTheirFrames) {
                   "strict_string_checks=0");
     env.push_back("QT_XCB_GL_INTEGRATION=none");
 #endif
-    Child run({"/proc/self/exe",
-               "--gtest_filter=FormViewTest.AWindowPlacedAtTheScreensCorner*:FormViewTest.APlacedWindowStaysWhole*"},
+    Child run({"/proc/self/exe", "--gtest_filter=FormViewTest.AWindowPlacedAtTheScreensCorner*:FormViewTest."
+                                 "APlacedWindowStaysWhole*:FormViewTest.AWindowWithNoCaptionAndNoControlBox*"},
               env);
     const auto [said, status] = run.finish();
     EXPECT_EQ(status, 0) << said;
-    EXPECT_NE(said.find("[  PASSED  ] 2 tests."), std::string::npos) << said;
+    EXPECT_NE(said.find("[  PASSED  ] 3 tests."), std::string::npos) << said;
 }
 
 }  // namespace
