@@ -85,6 +85,14 @@ void FrEzloc::Form_Load() {
     tell_error(failure + (reach.header ? kBuiltinRestNote : kBuiltinTextsNote));
 }
 
+std::string text_or_empty(int32_t number) {
+    try {
+        return FR_EZLOC().EZloc1.SFind(number);
+    } catch (const platform::basic::Error&) {
+        return {};
+    }
+}
+
 FrEzloc& FR_EZLOC() {
     std::unique_ptr<FrEzloc>& w = instance();
     if (!w) {

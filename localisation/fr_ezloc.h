@@ -6,7 +6,9 @@
 // into the program gives the rest (all of it when no table could be read); the box says so.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "localisation/ezloc_ctl.h"
 #include "platform/ui/form.h"
@@ -38,6 +40,9 @@ void set_installed_table_folder(const std::filesystem::path& folder);
 // The window, created and loaded on first use; every caller looks texts up through
 // FR_EZLOC().EZloc1.
 FrEzloc& FR_EZLOC();
+// The text of that number, or "" when the table has none: for the program's own notes, which
+// must go out whatever the table holds.
+std::string text_or_empty(int32_t number);
 // Unloads and destroys the window (tests); the next FR_EZLOC() creates and loads it again.
 // The text tables are left as they are.
 void reset_fr_ezloc();

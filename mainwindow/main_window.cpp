@@ -30,13 +30,7 @@ namespace {
 
 using platform::basic::ResumeNext;
 
-std::string text_of(int32_t number) {
-    try {
-        return localisation::FR_EZLOC().EZloc1.SFind(number);
-    } catch (const platform::basic::Error&) {
-        return {};
-    }
-}
+std::string text_of(int32_t number) { return localisation::text_or_empty(number); }
 
 }  // namespace
 

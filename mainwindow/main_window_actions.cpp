@@ -29,13 +29,7 @@ namespace {
 
 using platform::basic::ResumeNext;
 
-std::string text(int32_t n) {
-    try {
-        return localisation::FR_EZLOC().EZloc1.SFind(n);
-    } catch (const platform::basic::Error&) {
-        return {};
-    }
-}
+std::string text(int32_t n) { return localisation::text_or_empty(n); }
 
 constexpr ui::Colour kWhite = ui::RGB(255, 255, 255);
 constexpr ui::Colour kGreen = ui::RGB(0, 255, 0);

@@ -19,13 +19,7 @@ namespace {
 constexpr int32_t kTextColoursNotSaved = 361;
 constexpr int32_t kTextCloseWithoutSaving = 363;
 
-std::string text(int32_t n) {
-    try {
-        return localisation::FR_EZLOC().EZloc1.SFind(n);
-    } catch (const platform::basic::Error&) {
-        return {};
-    }
-}
+std::string text(int32_t n) { return localisation::text_or_empty(n); }
 
 }  // namespace
 

@@ -1,19 +1,12 @@
 #include "mainwindow/unsaved_work.h"
 
 #include "localisation/fr_ezloc.h"
-#include "platform/basic/error.h"
 
 namespace mainwindow {
 
 namespace {
 
-std::string text(int32_t n) {
-    try {
-        return localisation::FR_EZLOC().EZloc1.SFind(n);
-    } catch (const platform::basic::Error&) {
-        return {};
-    }
-}
+std::string text(int32_t n) { return localisation::text_or_empty(n); }
 
 }  // namespace
 

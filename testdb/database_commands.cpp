@@ -87,13 +87,7 @@ private:
 
 }  // namespace
 
-std::string db_text(int32_t number) {
-    try {
-        return localisation::FR_EZLOC().EZloc1.SFind(number);
-    } catch (const platform::basic::Error&) {
-        return {};
-    }
-}
+std::string db_text(int32_t number) { return localisation::text_or_empty(number); }
 
 TestDatabaseCommands::TestDatabaseCommands(DatabaseHost& window)
     : EmotionPlayer1(window.main_form().Pic_PNL(4).add<player::EmotionPlayer>("EmotionPlayer1")), w_(window) {

@@ -69,6 +69,10 @@ ToolsWindow::ToolsWindow(mainform::MainForm& main, std::unique_ptr<live::VelOnli
     VelOnlineComp1.CallDetected.connect([this] { VelOnlineComp1_CallDetected(); });
     VelOnlineComp1.LineIdle.connect([this](Variant& idle) { VelOnlineComp1_LineIdle(platform::basic::clng(idle)); });
     VelOnlineComp1.OnlineError.connect([this](std::string& msg) { VelOnlineComp1_OnlineError(msg); });
+    // The line monitor's polarity box flips the polarity when clicked and when its vote swaps
+    // the line; the menu's check mark follows it either way.
+    VelOnlineComp1.LineMon1.Check3.Click.connect(
+        [this] { main_.MNU_RevPol.Checked = programstate::state().SysSet.RevPolarity == -1; });
     VelOnlineComp1.SegmentDetected8.connect([this](Variant& spt, Variant& spj, Variant& jq, Variant& avg, Variant& sos,
                                                    Variant& lj, Variant& side, Variant& msgx, Variant& emo,
                                                    Variant& cog, Variant& glb, Variant& lie, std::vector<uint8_t>& data,

@@ -222,6 +222,20 @@ TEST_F(LiveTestTest, AStartOrStopPressWhileATestEndsIsIgnored) {
     EXPECT_EQ(f().LBL_MSGx(0).Caption(), text(36));
 }
 
+// The line monitor's polarity box (clicked, or toggled by its vote on the monitored line)
+// flips the polarity, and the menu's Reverse Polarity check mark shows it.
+TEST_F(LiveTestTest, ThePolarityMenusCheckFollowsTheLineMonitorsSwap) {
+    load();
+    auto& box = window_->FR_Tools()->VelOnlineComp1.LineMon1.Check3;
+    ASSERT_FALSE(f().MNU_RevPol.Checked());
+    box.Value = 1;
+    EXPECT_EQ(programstate::state().SysSet.RevPolarity, -1);
+    EXPECT_TRUE(f().MNU_RevPol.Checked());
+    box.Value = 0;
+    EXPECT_EQ(programstate::state().SysSet.RevPolarity, 0);
+    EXPECT_FALSE(f().MNU_RevPol.Checked());
+}
+
 TEST_F(LiveTestTest, AFullDiskIsToldAndALostCaptureEndsTheTest) {
     load();
     command("STARTTEST");
