@@ -152,6 +152,10 @@ void FrStressPlay::Form_Load() {
     restore_design_state();
     ui::set_always_on_top(*this, true);
     ui::place_window(*this, 0, 0);
+    // A card without a wave line (a sound server's mixer has only the speakers) cannot set
+    // the playback volume: the player then plays at that volume itself. The card stays what
+    // it is while the window is open.
+    own_volume_ = !platform::mixer::has_wave_line();
     Slider2.Value = 0;  // full volume, sent through the mixer by the change
 
     basic::ResumeNext rn;
@@ -293,9 +297,7 @@ void FrStressPlay::Slider1_Scroll() {
 void FrStressPlay::Slider2_Change() {
     if (restoring_design_) return;
     int32_t v = 100 - Slider2.Value();
-    // A card without a wave line (a sound server's mixer has only the speakers) cannot set
-    // the playback volume: the player then plays at that volume itself.
-    MMControl1.set_Volume(platform::mixer::has_wave_line() ? 100 : v);
+    MMControl1.set_Volume(own_volume_ ? v : 100);
     mixer::MixerWindow& m = mixer::FR_MMixer();
     if (m.MMixer1().Visible())
         m.MMixer1().SetWavePlayVol(v);

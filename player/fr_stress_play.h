@@ -86,6 +86,7 @@ private:
     std::ifstream play_file_;
     PlayCheck check_;
     int64_t last_read_ = 0;
+    bool own_volume_ = false;  // no wave line: the slider scales what the player plays
     bool restoring_design_ = false;  // the volume slider's return to its design value sends nothing
 };
 

@@ -30,11 +30,11 @@ struct KeptRecording {
     bool named = false;          // it had its chosen name already: only its entry is missing
 };
 
-// For a mark found at start-up, or at a recorded test's start: a recording still under the temporary name is moved
-// beside itself to "Unfinished recording <date and time its test started>.wav", numbered
-// when that name is taken (no file is ever replaced), and the mark follows it; a named one
-// stays where it is. The mark stays until the recording's entry is in the test database. A
-// mark whose recording is gone only goes.
+// For a mark found at start-up, or at a recorded test's start: a recording still under the
+// temporary name is moved beside itself to "Unfinished recording <date and time its test
+// started>.wav", numbered when that name is taken (no file is ever replaced), and the mark
+// follows it; a named one stays where it is. The mark stays until the recording's entry is in
+// the test database. A mark whose recording is gone only goes.
 KeptRecording keep_unfinished_recording(const RecordingMark& mark);
 // Where a marked recording is kept: at the program's start, for a run that ended before its
 // entry was made, or as a recorded test of the same run starts, whose recording would go

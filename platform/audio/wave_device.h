@@ -145,7 +145,7 @@ private:
     uint32_t added_ = 0;
     uint64_t captured_bytes_ = 0;
     // Guarded by the queue's mutex: frames dropped for want of a block since frames last
-    // reached one, and the stretches told of by neither take_lost nor yet.
+    // reached one, and the ended stretches that take_lost has not handed over yet.
     uint64_t dropping_frames_ = 0;
     std::vector<LostSound> lost_sound_;
     void note_lost_locked(uint64_t frames);
