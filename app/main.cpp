@@ -20,6 +20,7 @@
 #include "app/forward_request.h"
 #include "app/program_lock.h"
 #include "app/second_start.h"
+#include "app/shared_folder_files.h"
 #include "app/sound_card.h"
 #include "mainwindow/splash.h"
 #include "platform/audio/audio_system.h"
@@ -107,6 +108,11 @@ int main(int argc, char** argv) {
     }
     if (mainwindow::StartupNote note = mainwindow::program_folder_startup_note(install, folder); !note.text.empty())
         setup.startup_notes.push_back(std::move(note));
+    // Before any work: the files of the folder that another user's run made and this user cannot rewrite.
+    if (const std::string unwritable = app::unwritable_files_message(folder, app::check_program_files(folder));
+        !unwritable.empty())
+        setup.startup_notes.push_back(
+            {mainwindow::notetext::UnwritableFiles, unwritable, {}, programstate::UserNote::Box::Problem});
     const programstate::ProgramSettingsLoad settings = programstate::load_program_settings(folder);
     // One note for each file, in a box, as it names the file the user wrote and each line of it
     // that is not taken.

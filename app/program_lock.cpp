@@ -1,48 +1,26 @@
 #include "app/program_lock.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
+
+#include "app/user_name.h"
+#include "platform/basic/folder_file_mode.h"
 
 namespace app {
 
-namespace {
-
-// Readable by everyone, so that a reading open locks it too, and writable by whoever may
-// write the folder: every user who may use the folder can open and lock it, also where a
-// lock needs a writing open (a network file system). The file holds nothing.
-mode_t lock_mode(const std::filesystem::path& folder) {
-    struct stat st {};
-    const mode_t shared = ::stat(folder.c_str(), &st) == 0 ? st.st_mode & (S_IWGRP | S_IWOTH) : 0;
-    return S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH | shared;
-}
-
-std::string user_name(uid_t uid) {
-    std::vector<char> buffer(16384);
-    passwd entry {};
-    passwd* found = nullptr;
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-        return found->pw_name;
-    return "with the number " + std::to_string(uid);
-}
-
-}  // namespace
-
 ProgramLock::ProgramLock(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / kFileName;
-    const mode_t mode = lock_mode(folder);
-    // Made here: its mode is set whatever the umask. O_NOFOLLOW: a link put in its place is
-    // not followed.
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd_ >= 0) {
-        [[maybe_unused]] const int rc = ::fchmod(fd_, mode);
-    } else if (errno == EEXIST) {
+    // Made as every file the program makes: readable by everyone, so that a reading open
+    // locks it too, and writable by whoever may write the folder, so that every user who may
+    // use the folder can open and lock it, also where a lock needs a writing open (a network
+    // file system). The file holds nothing. O_NOFOLLOW: a link put in its place is not followed.
+    fd_ = platform::basic::make_file(file, O_RDWR | O_NOFOLLOW);
+    if (fd_ < 0 && errno == EEXIST) {
         // An existing lock file is opened as it stands. One this user may only read
         // (another user's, in a folder both may write) locks all the same.
         fd_ = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
@@ -65,8 +43,11 @@ ProgramLock::ProgramLock(const std::filesystem::path& folder) {
         // A lock file of this user's that an older run made for this user alone is opened up
         // for the folder's other users too.
         struct stat st {};
-        if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & mode) != mode) {
-            [[maybe_unused]] const int changed = ::fchmod(fd_, (st.st_mode & 07777) | mode);
+        if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+            const mode_t mode = platform::basic::widened_file_mode(st.st_mode, folder);
+            if ((st.st_mode & 07777) != mode) {
+                [[maybe_unused]] const int changed = ::fchmod(fd_, mode);
+            }
         }
     } else if (errno == EWOULDBLOCK) {
         outcome_ = Outcome::Running;

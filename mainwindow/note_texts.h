@@ -32,6 +32,8 @@ constexpr int32_t UnenteredRecordingFound = 475;
 // A recording of this run that its naming did not drop, kept as a recorded test starts.
 constexpr int32_t UnnamedRecordingKept = 436;
 constexpr int32_t UnnamedRecordingNotKept = 437;
+// Files of the program's folder that this user cannot rewrite (another user's), at the start.
+constexpr int32_t UnwritableFiles = 520;
 // 434 and 435 are the test database's code-page notes (a test kept with "?", a recording refused).
 // The first and last number of the notes' lines, the test database's included.
 constexpr int32_t First = 400;

@@ -1,12 +1,12 @@
 #include "programstate/name_value_file.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <system_error>
 
+#include "platform/basic/error.h"
 #include "platform/basic/trim.h"
+#include "platform/records/file_replace.h"
 
 namespace programstate {
 
@@ -57,32 +57,13 @@ std::string malformed_line_problem(const std::string& file_name, int line) {
 }
 
 bool write_whole_text(const std::filesystem::path& path, const std::string& text, std::string& error) {
-    auto tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = std::strerror(errno);
-            return false;
-        }
-        out << text;
-        out.flush();
-        if (!out) {
-            error = "write failed";
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        error = ec.message();
-        std::filesystem::remove(tmp, ec);
+    try {
+        platform::records::replace_file(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        return true;
+    } catch (const platform::basic::Error& e) {
+        error = e.what();
         return false;
     }
-    return true;
 }
 
 }  // namespace programstate

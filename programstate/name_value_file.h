@@ -30,7 +30,8 @@ std::string malformed_line_problem(const std::string& file_name, int line);
 
 bool same_name(const std::string& a, const std::string& b);
 
-// Writes beside the target and renames over it, so a failed write leaves no half file.
+// Writes beside the target and renames over it (platform/records replace_file), so a failed
+// write leaves no half file.
 // False with the reason in error when it fails.
 bool write_whole_text(const std::filesystem::path& path, const std::string& text, std::string& error);
 

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "platform/basic/date_time.h"
+#include "platform/basic/folder_file_mode.h"
 #include "testrun/recording_name.h"
 
 namespace testrun {
@@ -35,7 +36,7 @@ std::string mark_text(const std::string& note, const fs::path& recording, const 
 // made.
 std::string write_in_place(const fs::path& file, const std::string& text) {
     int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENOENT) fd = platform::basic::make_file(file, O_WRONLY);
     if (fd < 0) return std::strerror(errno);
     int failure = 0;
     for (size_t done = 0; done < text.size() && !failure;) {

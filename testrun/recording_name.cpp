@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/basic/date_time.h"
+#include "platform/basic/folder_file_mode.h"
 
 namespace testrun {
 
@@ -22,7 +23,7 @@ std::string reason(int err) { return std::strerror(err); }
 std::string copy_exclusive(const fs::path& from, const fs::path& to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return reason(errno);
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int out = platform::basic::make_file(to, O_WRONLY);
     if (out < 0) {
         const int e = errno;
         ::close(in);

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/basic/folder_file_mode.h"
+
 namespace platform::audio {
 
 std::unique_ptr<RecordFile> RecordFile::create(const std::string& path,
@@ -13,7 +15,8 @@ std::unique_ptr<RecordFile> RecordFile::create(const std::string& path,
         errno = ENOENT;
         return nullptr;
     }
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made as every file of the program is: readable by all, writable as its folder is.
+    int fd = platform::basic::open_or_make_file(path, O_RDWR | O_TRUNC);
     if (fd < 0) return nullptr;
     return std::unique_ptr<RecordFile>(new RecordFile(fd, path, std::move(budget)));
 }

@@ -1,5 +1,6 @@
 #include "platform/convert/replacing_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/basic/error.h"
+#include "platform/basic/folder_file_mode.h"
 
 namespace platform::convert {
 
@@ -39,6 +41,12 @@ ReplacingFile::ReplacingFile(std::filesystem::path target) : target_(std::move(t
     std::string pattern = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) raise_errno(errno, "Cannot write in " + folder.string());
+    // As every file of the program: readable by all, writable as the folder is; a target that
+    // is there keeps its mode, opened up so too.
+    struct stat old {};
+    const mode_t mode = ::stat(target_.c_str(), &old) == 0 ? basic::widened_file_mode(old.st_mode, folder)
+                                                             : basic::folder_file_mode(folder);
+    [[maybe_unused]] const int moded = ::fchmod(fd, mode);
     partial_ = pattern;
     file_ = ::fdopen(fd, "wb");
     if (!file_) {

@@ -1,6 +1,8 @@
 // A file written beside its target and renamed over it only when every byte is in, so a
 // reader of the target (a player that still has it open) sees the old file or the new one,
-// never half a file. Dropped without commit(), the partial file is removed.
+// never half a file. Dropped without commit(), the partial file is removed. The new file is
+// readable by all and writable as its folder is; a target that is there keeps its mode,
+// opened up so too.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/basic/error.h"
+#include "platform/basic/folder_file_mode.h"
 
 namespace platform::records {
 
@@ -57,14 +58,15 @@ std::filesystem::path folder_of(const std::filesystem::path& path) {
     return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
-// Opens a new, empty temporary file beside the target; the umask applies to its mode.
+// Opens a new, empty temporary file beside the target, made as every file of the program is
+// (readable by all, writable as its folder is).
 int create_temporary(const std::filesystem::path& path, std::filesystem::path& temp) {
     static std::atomic<unsigned> counter{0};
     const std::filesystem::path folder = folder_of(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "." +
                          std::to_string(counter.fetch_add(1)) + ".tmp");
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = basic::make_file(temp, O_WRONLY);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -105,7 +107,8 @@ void replace_file(const std::filesystem::path& path, std::span<const uint8_t> by
         ::unlink(temp.c_str());
         raise_errno(e, "Cannot write", path);
     };
-    if (exists && ::fchmod(fd.get(), old_stat.st_mode & 07777) != 0) fail(errno);
+    // The replaced file's mode, opened up to the folder's as every file the program makes.
+    if (exists && ::fchmod(fd.get(), basic::widened_file_mode(old_stat.st_mode, folder_of(path))) != 0) fail(errno);
     if (!write_all(fd.get(), bytes)) fail(errno);
     if (::fsync(fd.get()) != 0) fail(errno);
     if (!fd.close()) fail(errno);

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "platform/basic/error.h"
 #include "platform/records/file_replace.h"
@@ -56,13 +58,36 @@ TEST_F(FileReplace, ReplacesWholeKeepingModeAndLeavingNoTemporary) {
     EXPECT_EQ(get(file), std::string("\x07\0\0\0", 4));  // no old tail behind the record
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);  // its mode, opened up to be readable by all
     EXPECT_EQ(entries(), 1u);
 
     const fs::path fresh = dir_ / "SubDB.ALD";
     replace_file(fresh, w.bytes());
     EXPECT_EQ(RecordReader::from_file(fresh).read_i32(), 7);
     EXPECT_EQ(entries(), 2u);
+}
+
+// Whatever the umask, a new file is readable by all and writable as its folder is, and a
+// replaced one of this user's that an older run made for this user alone is opened up so.
+TEST_F(FileReplace, TheFileIsReadableByAllAndWritableAsItsFolderIs) {
+    struct OwnUmask {
+        mode_t before = ::umask(077);  // a user who keeps files to themselves
+        ~OwnUmask() { ::umask(before); }
+    } own_umask;
+    for (const auto& [folder, file] : {std::pair<mode_t, mode_t>{0777, 0666}, {0775, 0664}, {0755, 0644}}) {
+        SCOPED_TRACE(std::to_string(folder));
+        ::chmod(dir_.c_str(), folder);
+        const fs::path fresh = dir_ / ("SubDB" + std::to_string(folder) + ".ALD");
+        replace_file(fresh, std::vector<uint8_t>{1, 2});
+        struct stat st {};
+        ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, file);
+        ::chmod(fresh.c_str(), 0600);
+        replace_file(fresh, std::vector<uint8_t>{3});
+        ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, file);
+        EXPECT_EQ(get(fresh), "\x03");
+    }
 }
 
 TEST_F(FileReplace, FailuresRaiseAndLoseNothing) {
