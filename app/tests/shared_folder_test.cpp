@@ -35,16 +35,16 @@ TEST(SharedFolder, EachUsersProgramSavesItsTestThereAndEveryFileMadeIsTheirsToRe
     fs::permissions(folder.path(), fs::perms::all);
     const OwnUmask umask;
 
-    ProgramRun first(folder.path(), "start,stop,save:Ann,end:menu");
+    ProgramRun first(folder.path(), "record,start,name:Ann call,stop,save:Ann,end:menu");
     ASSERT_EQ(first.wait(), 0) << first.said();
     for (const char* name : {testdb::kTestDatabaseFileName, programstate::kThresholdsFileName,
                              platform::mixer::sim::kSimMixerStateFileName, platform::component::kRegistrationFile,
-                             ProgramLock::kFileName}) {
+                             ProgramLock::kFileName, "Ann call.WAV"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(mode_of(folder.path() / name), 0666u);
     }
 
-    ProgramRun second(folder.path(), "start,stop,save:Bob,end:menu", &user);
+    ProgramRun second(folder.path(), "record,start,name:Bob call,stop,save:Bob,end:menu", &user);
     ASSERT_EQ(second.wait(), 0) << second.said();
     const std::string said = second.said();
     EXPECT_EQ(said.find("Cannot write"), std::string::npos) << said;
@@ -53,8 +53,13 @@ TEST(SharedFolder, EachUsersProgramSavesItsTestThereAndEveryFileMadeIsTheirsToRe
 
     testdb::TestDatabase db;
     db.load(folder.path() / testdb::kTestDatabaseFileName);
-    EXPECT_EQ(db[2].Subject, "Ann");
-    EXPECT_EQ(db[3].Subject, "Bob");
+    std::vector<std::string> subjects;
+    for (const testdb::TestRecord& r : db.slots())
+        if (!r.Subject.empty()) subjects.push_back(r.Subject);
+    // Each user's recording, entered as it was named, and each user's test.
+    EXPECT_EQ(subjects, (std::vector<std::string>{(folder.path() / "Recording one.wav").string(),
+                                                  (folder.path() / "Ann call.WAV").string(), "Ann",
+                                                  (folder.path() / "Bob call.WAV").string(), "Bob"}));
 }
 
 // Files of the first user's that an older run made for that user alone: the other user's
