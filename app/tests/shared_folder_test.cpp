@@ -3,12 +3,15 @@
 // its tests too; a file there that this user cannot rewrite (another user's, made before) is
 // named at the start in one box, with its owner and what it stops.
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "app/program_lock.h"
+#include "app/shared_folder_files.h"
 #include "app/tests/program_process.h"
 #include "platform/component/class_registry.h"
 #include "platform/mixer/sim/sim_mixer_state.h"
@@ -91,6 +94,56 @@ TEST(SharedFolder, FilesAnotherUserMadeForThemselvesAreNamedInOneBoxAndTheirOwne
     EXPECT_EQ(owner.said().find("cannot be written by you"), std::string::npos) << owner.said();
     EXPECT_EQ(mode_of(database), 0666u);
     EXPECT_EQ(mode_of(list), 0666u);
+}
+
+// What another user finds, looked at in a process of that user's: a file that user may not
+// write, and in a folder with the sticky bit one that only its owner may replace, with its
+// owner; that user's own files and files that are not the program's are not named.
+TEST(SharedFolder, TheStartNamesFilesThisUserMayNotWriteOrInAStickyFolderNotReplace) {
+    const OtherUser user;
+    if (!user.available()) GTEST_SKIP() << "a second user needs a test run as root";
+    platform::audio::test::TempDir folder("qv_shared_");
+    ::chmod(folder.path().c_str(), 01777);
+    const auto put = [&](const char* name, mode_t mode, bool theirs) {
+        const fs::path p = folder.path() / name;
+        std::ofstream(p) << "x";
+        ::chmod(p.c_str(), mode);
+        if (theirs) [[maybe_unused]] const int rc = ::chown(p.c_str(), OtherUser::kUid, OtherUser::kGid);
+    };
+    put(testdb::kTestDatabaseFileName, 0666, false);  // writable, but not theirs to replace
+    put("TVX.INI", 0644, false);
+    put("mine.RTF", 0600, true);
+    put("notes.txt", 0644, false);
+
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(pipe_fds[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(OtherUser::kGid) != 0 || ::setuid(OtherUser::kUid) != 0) ::_exit(2);
+        std::string out;
+        for (const UnwritableFile& f : check_program_files(folder.path()))
+            out += f.path.filename().string() + " " + f.owner + (f.replace_refused ? " replace" : "") + "\n";
+        out += unwritable_files_message(folder.path(), check_program_files(folder.path()));
+        [[maybe_unused]] const ssize_t n = ::write(pipe_fds[1], out.data(), out.size());
+        ::_exit(0);
+    }
+    ::close(pipe_fds[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(said.substr(0, said.find("These files")), "SubDB.ALD root replace\nTVX.INI root\n");
+    EXPECT_NE(said.find("SubDB.ALD (the user root's, which only its owner may replace here): no test can be saved"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("TVX.INI (the user root's): the settings"), std::string::npos) << said;
+    EXPECT_NE(said.find("the folder's owner clears its sticky bit (chmod o-t)"), std::string::npos) << said;
+    EXPECT_EQ(mode_of(folder.path() / "mine.RTF"), 0666u);  // that user's own, opened up
 }
 
 }  // namespace
