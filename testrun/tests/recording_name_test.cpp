@@ -1,5 +1,7 @@
 #include "testrun/recording_name.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +9,7 @@
 #include <sstream>
 
 #include "platform/audio/tests/temp_dir.h"
+#include "testrun/recording_mark.h"
 
 namespace testrun {
 namespace {
@@ -33,6 +36,20 @@ TEST(RecordingNameTest, MovesButNeverReplacesAnExistingFile) {
     EXPECT_EQ(move_without_replacing(dir.file("Temp.wav"), dir.file("Smith call.wav")), "");
     EXPECT_FALSE(std::filesystem::exists(dir.file("Temp.wav")));
     EXPECT_EQ(read(dir.file("Smith call.wav")), "the recording");
+}
+
+// In a folder several users share, the mark is one that every user's run may rewrite,
+// whatever the umask.
+TEST(RecordingNameTest, TheMarkIsMadeWritableAsItsFolderIs) {
+    platform::audio::test::TempDir dir("qv_rename_");
+    ::chmod(dir.path().c_str(), 0777);
+    const mode_t umask_before = ::umask(077);
+    const auto temp = dir.path() / "Temp.wav";
+    mark_recording(temp, "20 Dec 2026, 08:00:00");
+    ::umask(umask_before);
+    struct stat st {};
+    ASSERT_EQ(::stat(recording_mark(temp).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
 }
 
 TEST(RecordingNameTest, TheTemporaryNamesAreRefused) {
