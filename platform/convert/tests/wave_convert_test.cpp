@@ -1,5 +1,7 @@
 #include "platform/convert/wave_convert.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -150,6 +152,24 @@ TEST_F(WaveConvertTest, CopyReplacesByteForByteAndOnlyWhenWhole) {
     EXPECT_EQ(bytes_of(target_), bytes_of(fixture("mono_8bit.wav")));
     EXPECT_THROW(copy_replacing(dir_.path() / "missing.wav", target_), basic::Error);
     EXPECT_EQ(bytes_of(target_), bytes_of(fixture("mono_8bit.wav")));
+}
+
+// Whatever the umask, the file is readable by all and writable as its folder is, also where it
+// replaces one of this user's that was made for this user alone.
+TEST_F(WaveConvertTest, TheFileMadeIsReadableByAllAndWritableAsItsFolderIs) {
+    ::chmod(dir_.path().c_str(), 0777);
+    const mode_t umask_before = ::umask(077);
+    const auto mode = [&] {
+        struct stat st {};
+        return ::stat(target_.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    };
+    copy_replacing(fixture("mono_8bit.wav"), target_);
+    const mode_t made = mode();
+    ::chmod(target_.c_str(), 0600);
+    copy_replacing(fixture("mono_8bit.wav"), target_);
+    ::umask(umask_before);
+    EXPECT_EQ(made, 0666u);
+    EXPECT_EQ(mode(), 0666u);
 }
 
 }  // namespace
