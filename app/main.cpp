@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     }
     if (mainwindow::StartupNote note = mainwindow::program_folder_startup_note(install, folder); !note.text.empty())
         setup.startup_notes.push_back(std::move(note));
-    // Before any work: the files of the folder that another user's run made and this user cannot rewrite.
+    // Before any work: files there that another user's run made and this user cannot rewrite.
     if (const std::string unwritable = app::unwritable_files_message(folder, app::check_program_files(folder));
         !unwritable.empty())
         setup.startup_notes.push_back(
