@@ -34,8 +34,8 @@ using platform::basic::ResumeNext;
 std::string text(int32_t n) { return localisation::text_or_empty(n); }
 
 constexpr ui::Colour kWhite = ui::RGB(255, 255, 255);
-constexpr int32_t kTextOnDemoCall = 530;
 constexpr ui::Colour kGreen = ui::RGB(0, 255, 0);
+constexpr int32_t kTextOnDemoCall = 530;  // the title's end while a test runs on the demo call
 
 }  // namespace
 
