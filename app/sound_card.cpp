@@ -35,10 +35,10 @@ SoundCard simulated(const programstate::ProgramSettings& settings, const std::fi
 }  // namespace
 
 RealCardMaker alsa_card_maker(platform::ui::EventLoop& loop) {
-    return [&loop](const std::string& device, bool& opens) -> std::unique_ptr<platform::audio::AudioSystem> {
+    return [&loop](const std::string& device) {
         auto card = std::make_unique<platform::audio::alsa::AlsaAudioSystem>(loop, device);
-        opens = card->capture_available();
-        return card;
+        const platform::audio::alsa::AlsaAudioSystem* alsa = card.get();
+        return RealCard{std::move(card), [alsa] { return alsa->capture_problem(); }};
     };
 }
 
@@ -55,18 +55,26 @@ SoundCard choose_sound_card(const programstate::ProgramSettings& settings, const
     case SoundCardChoice::Alsa:
     case SoundCardChoice::Auto: break;
     }
-    bool opens = false;
-    std::unique_ptr<platform::audio::AudioSystem> real = make_real(settings.capture_device, opens);
+    RealCard real = make_real(settings.capture_device);
+    const std::string problem = real.capture_problem();
+    const bool opens = problem.empty();
+    SoundCard card;
     if (opens || settings.sound_card == SoundCardChoice::Alsa) {
-        SoundCard card;
-        card.system = std::move(real);
+        card.system = std::move(real.system);
         card.note = opens ? "Sound card: " + settings.capture_device + "."
                           : "The sound card does not open; a test will say so when it starts.";
-        card.detail = "Capture device \"" + settings.capture_device + (opens ? "\" opens." : "\" does not open.");
-        return card;
+        card.detail = opens ? "Capture device \"" + settings.capture_device + "\" opens." : problem;
+    } else {
+        card = simulated(settings, install_folder, loop, "No sound card found: ", problem);
     }
-    return simulated(settings, install_folder, loop, "No sound card found: ",
-                     "The capture device \"" + settings.capture_device + "\" does not open.");
+    if (settings.sound_card == SoundCardChoice::Alsa) return card;
+    // auto: both stay, and every capture tries the card first.
+    std::unique_ptr<platform::audio::AudioSystem> demo_call =
+        opens ? simulated(settings, install_folder, loop, "", "").system : std::move(card.system);
+    card.system = std::make_unique<CardOrDemoCall>(settings.capture_device,
+                                                   opens ? std::move(card.system) : std::move(real.system),
+                                                   std::move(real.capture_problem), std::move(demo_call), opens);
+    return card;
 }
 
 }  // namespace app

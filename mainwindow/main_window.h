@@ -245,6 +245,8 @@ private:
     bool ending_ = false;  // the unload has begun
     bool test_changing_ = false;  // a test is starting or ending
     bool ended_test_unsaved_ = false;  // the window shows an ended test not saved in the database
+    // The title before a test that runs on the demo call in place of a card that did not open.
+    std::optional<std::string> title_before_demo_call_;
     std::string notes_at_save_panel_;  // the notes as the save panel took them
     UnsavedWork agreed_lost_;  // what the user agreed to lose when asked before the end
     std::vector<std::string> reports_;

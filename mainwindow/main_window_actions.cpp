@@ -3,12 +3,14 @@
 #include "mainwindow/main_window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "localisation/fr_ezloc.h"
 #include "mainwindow/message_table.h"
 #include "mainwindow/note_texts.h"
 #include "mainwindow/profile_report.h"
 #include "mixer/mixer_window.h"
+#include "platform/audio/audio_system.h"
 #include "platform/basic/date_time.h"
 #include "platform/basic/error.h"
 #include "platform/basic/number_text.h"
@@ -33,6 +35,7 @@ std::string text(int32_t n) { return localisation::text_or_empty(n); }
 
 constexpr ui::Colour kWhite = ui::RGB(255, 255, 255);
 constexpr ui::Colour kGreen = ui::RGB(0, 255, 0);
+constexpr int32_t kTextOnDemoCall = 530;  // the title's end while a test runs on the demo call
 
 }  // namespace
 
@@ -307,6 +310,11 @@ void MainWindow::start_test() {
     }
     testrun::state().TestRunning = true;
     ended_test_unsaved_ = false;
+    // The line is the demo call, not a call: the title says so for as long as the test runs.
+    if (const platform::audio::AudioSystem* card = platform::audio::audio_system(); card && card->capture_on_demo_call()) {
+        title_before_demo_call_ = form.Caption();
+        form.Caption = form.Caption() + "  -  " + text(kTextOnDemoCall);
+    }
     form.LabelEffect1.Show_Disolve(text(34), 4);
     form.Command5.Caption = text(35);
     form.Label11(4).Caption = form.Command5.Caption();
@@ -325,6 +333,7 @@ void MainWindow::start_test() {
 
 void MainWindow::stop_test() {
     testrun::state().TestRunning = false;
+    if (title_before_demo_call_) form.Caption = *std::exchange(title_before_demo_call_, std::nullopt);
     form.MNU_VORN.Enabled = true;
     form.PIC_WAVE.Visible = false;
     form.Command5.Caption = text(33);

@@ -53,13 +53,15 @@ int32_t CDuoWavCtrl::WaveInRecord() {
     if (in_open_) CTWAVEInClose();
     in_lost_.clear();
     const int32_t opened = CTWAVEInOpen(WaveInFilename_);
-    if (opened == 2) {
+    // The device's own text has said why it refused; only a device that another program
+    // holds gets the words about other programs too.
+    if (opened == 2 && in_refused_ == wr::Allocated) {
         show_message(
             "The WAVE IN device has been allocated ! Please check that you have installed the full duplex sound "
             "driver and also ensure that there are no other active application using the WAVE IN device.");
         return 1;
     }
-    if (opened == 1) return 1;
+    if (opened != 0) return 1;
     if (CTWAVEInStart() != 0) {
         CTWAVEInClose();
         return 1;
@@ -99,14 +101,17 @@ int32_t CDuoWavCtrl::CTWAVEInOpen(const std::string& file_name) {
                                         static_cast<uint16_t>(WaveInBitsPerSample_),
                                         static_cast<uint16_t>(WaveInChannels_));
 
+    // A device made anew at every open: a card or a sound server that came since is used.
     audio::AudioSystem* system = audio::audio_system();
     in_device_ = system ? system->make_wave_in() : nullptr;
     if (!in_device_) {
+        in_refused_ = wr::NoDriver;
         show_message(audio::wave_error_text(wr::NoDriver));
         release_in_blocks();
         return 2;
     }
     const audio::WaveResult r = in_device_->open(in_format_, this);
+    in_refused_ = r;
     if (r != wr::Ok) {
         show_message(in_device_->error_text(r));
         in_device_.reset();

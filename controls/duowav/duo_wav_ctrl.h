@@ -250,6 +250,7 @@ private:
     std::vector<uint8_t> copy_block_;
     platform::audio::WaveFormat in_format_;
     uint64_t in_generation_ = 0;  // moves on at every close: blocks of older ones are gone
+    platform::audio::WaveResult in_refused_ = platform::audio::wr::Ok;  // the last open's refusal
     std::vector<platform::audio::LostSound> in_lost_;
 
     // playback state

@@ -713,9 +713,8 @@ TEST_F(ProgramOnSoundServerTest, AStartWithTheServerGoneSaysWhyAndTheFirstStartA
     w.GUI1_FScommand("STARTTEST", "");
     run_for(500);
     EXPECT_FALSE(testrun::state().TestRunning);
-    ASSERT_EQ(messages_.size(), 2u);
-    EXPECT_EQ(messages_[0], "The capture device \"pulse\" could not be opened: Connection refused.");
-    EXPECT_EQ(messages_[1].rfind("The WAVE IN device has been allocated !", 0), 0u);  // the control's own words after it
+    // The system's reason alone: no other program holds the device.
+    EXPECT_EQ(messages_, std::vector<std::string>{"The capture device \"pulse\" could not be opened: Connection refused."});
     messages_.clear();
 
     ASSERT_TRUE(server_.start()) << server_.why_not();

@@ -23,6 +23,9 @@ public:
     virtual std::unique_ptr<RecordFile> create_record_file(const std::string& path) {
         return RecordFile::create(path);
     }
+    // Whether the capture device made last plays the demo call on a simulated line in place
+    // of a card that did not open (the program says so while a test runs on it).
+    virtual bool capture_on_demo_call() const { return false; }
 };
 
 // The installed system; nullptr while none is. set_audio_system(nullptr) removes it.

@@ -318,12 +318,27 @@ TEST_F(DuoWavTest, FailedStartIsReportedAndNothingRuns) {
 
 TEST_F(DuoWavTest, OpenFailures) {
     live_settings();
+    // The device's own reason, each time; the words about another program holding the device
+    // only when one does.
+    namespace wr = platform::audio::wr;
     card.faults().refuse_open_in = true;
-    EXPECT_EQ(ctrl->WaveInRecord(), 1);
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], platform::audio::wave_error_text(platform::audio::wr::Allocated));
-    EXPECT_EQ(messages[1].rfind("The WAVE IN device has been allocated !", 0), 0u);
+    for (const platform::audio::WaveResult refusal : {wr::Allocated, wr::NoDriver, wr::Error, wr::Allocated}) {
+        SCOPED_TRACE(platform::audio::wave_error_text(refusal));
+        messages.clear();
+        card.faults().open_in_refusal = refusal;
+        EXPECT_EQ(ctrl->WaveInRecord(), 1);
+        ASSERT_EQ(messages.size(), refusal == wr::Allocated ? 2u : 1u);
+        EXPECT_EQ(messages[0], platform::audio::wave_error_text(refusal));
+        if (refusal == wr::Allocated) {
+            EXPECT_EQ(messages[1].rfind("The WAVE IN device has been allocated !", 0), 0u);
+        }
+        EXPECT_FALSE(ctrl->capture_device_open());
+    }
     card.faults().refuse_open_in = false;
+    messages.clear();
+    EXPECT_EQ(ctrl->WaveInRecord(), 0);  // a device that opens now is used
+    EXPECT_TRUE(messages.empty());
+    ctrl->WaveInClose();
 
     // A recording that cannot be made: the writer's words, then the file, its folder, the
     // system's reason and what to do, in the box and on the error stream; the device is free

@@ -89,10 +89,28 @@ private:
     std::string text_;
 };
 
+// ALSA reads its configuration once for the process and keeps it, and a sound server's
+// plugin becomes the "default" device only if the server answered at that reading: each open
+// reads the configuration afresh, so that a server (or a card) that came since is reached.
+int open_afresh(snd_pcm_t*& pcm, const std::string& name, snd_pcm_stream_t stream) {
+    snd_config_t* config = nullptr;
+    snd_config_update_t* files = nullptr;
+    if (snd_config_update_r(&config, &files, nullptr) < 0 || !config) {
+        if (config) snd_config_delete(config);
+        if (files) snd_config_update_free(files);
+        return snd_pcm_open(&pcm, name.c_str(), stream, SND_PCM_NONBLOCK);
+    }
+    // An open device keeps nothing of the configuration it was opened with.
+    const int err = snd_pcm_open_lconf(&pcm, name.c_str(), stream, SND_PCM_NONBLOCK, config);
+    snd_config_delete(config);
+    snd_config_update_free(files);
+    return err;
+}
+
 WaveResult open_pcm(const std::string& name, snd_pcm_stream_t stream, const WaveFormat& f, snd_pcm_t*& pcm,
                     FailureNote& failure) {
     failure.clear();
-    int err = snd_pcm_open(&pcm, name.c_str(), stream, SND_PCM_NONBLOCK);
+    int err = open_afresh(pcm, name, stream);
     if (err < 0) {
         pcm = nullptr;
         return failure.note(open_result(err), "opened", err);
@@ -414,11 +432,16 @@ std::unique_ptr<WaveOutDevice> AlsaAudioSystem::make_wave_out() {
     return std::make_unique<AlsaWaveOut>(loop_, playback_);
 }
 
-bool AlsaAudioSystem::capture_available() const {
+std::string AlsaAudioSystem::capture_problem() const {
     snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, capture_.c_str(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK) < 0) return false;
+    if (const int err = open_afresh(pcm, capture_, SND_PCM_STREAM_CAPTURE); err < 0) {
+        FailureNote failure("capture device", capture_);
+        return failure.text(failure.note(open_result(err), "opened", err));
+    }
     snd_pcm_close(pcm);
-    return true;
+    return {};
 }
+
+bool AlsaAudioSystem::capture_available() const { return capture_problem().empty(); }
 
 }  // namespace platform::audio::alsa

@@ -21,8 +21,10 @@ public:
     std::unique_ptr<WaveInDevice> make_wave_in() override;
     std::unique_ptr<WaveOutDevice> make_wave_out() override;
 
-    // Whether the capture device can be opened now (for falling back to another card).
+    // Whether the capture device can be opened now (for falling back to another card), and
+    // if not, why: the device and the driver's reason; empty when it opens.
     bool capture_available() const;
+    std::string capture_problem() const;
 
 private:
     ui::EventLoop& loop_;

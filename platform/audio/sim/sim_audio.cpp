@@ -75,7 +75,7 @@ public:
 
 protected:
     WaveResult do_open(const WaveFormat& f) override {
-        if (sys_.faults().refuse_open_in) return wr::Allocated;
+        if (sys_.faults().refuse_open_in) return sys_.faults().open_in_refusal;
         format_ = f;
         filled_ = 0;
         return wr::Ok;

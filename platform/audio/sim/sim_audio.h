@@ -15,7 +15,8 @@
 namespace platform::audio::sim {
 
 struct SimFaults {
-    bool refuse_open_in = false;        // wave-in open answers "allocated"
+    bool refuse_open_in = false;        // wave-in open answers open_in_refusal
+    WaveResult open_in_refusal = wr::Allocated;
     int64_t vanish_in_at_ms = -1;       // the capture device goes away at this time of the loop's clock
     bool fail_start_in = false;         // wave-in start answers an error
     int32_t refuse_add_buffer_from = -1;  // the n-th and later adds since open fail

@@ -135,6 +135,33 @@ TEST(AlsaOnSoundServer, AGoneServerIsToldWithTheDeviceAndTheReason) {
     EXPECT_EQ(out->close(), wr::Ok);
 }
 
+// A server that was not there when the process first opened a device, started later: the
+// next open of "default" (the server's only while it answers) reaches it, and so does the
+// check of whether the capture opens. Before, the device stays the card's that is not there.
+TEST(AlsaOnSoundServer, AServerThatStartsLaterIsReachedAtTheNextOpen) {
+    test::SoundServer server;
+    if (!server.running()) GTEST_SKIP() << "no sound server: " << server.why_not();
+    server.stop();
+    ui::FakeEventLoop loop;
+    alsa::AlsaAudioSystem card(loop, "default", "default");
+    const WaveFormat f = WaveFormat::pcm(11025, 16, 2);
+    Counter c;
+    auto in = card.make_wave_in();
+    const WaveResult refused = in->open(f, &c);
+    if (refused == wr::Ok) GTEST_SKIP() << "\"default\" opens with no server here: it is a card";
+    EXPECT_NE(in->error_text(refused).find("The capture device \"default\" could not be opened: "), std::string::npos)
+        << in->error_text(refused);
+    EXPECT_NE(card.capture_problem(), "");
+
+    ASSERT_TRUE(server.start()) << server.why_not();
+    EXPECT_EQ(card.capture_problem(), "");
+    ASSERT_EQ(in->open(f, &c), wr::Ok) << in->error_text(wr::Error);
+    EXPECT_EQ(in->close(), wr::Ok);
+    auto out = card.make_wave_out();
+    ASSERT_EQ(out->open(f, &c), wr::Ok);
+    EXPECT_EQ(out->close(), wr::Ok);
+}
+
 }  // namespace
 }  // namespace platform::audio
 
