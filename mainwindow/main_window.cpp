@@ -388,6 +388,14 @@ void MainWindow::tell_display_gone() {
     // A running test ends with the process: its recording stays as the next start finds it.
     if (testrun::state().TestRunning) ended_test_unsaved_ = true;
     tell_what_the_end_loses();
+    // The mixer window cannot unload without its display; what this run changed on the card
+    // is put back under it.
+    ResumeNext rn;
+    rn.step([] {
+        if (!platform::mixer::restore_record_running()) return;
+        const platform::mixer::PutBack back = platform::mixer::put_back_changes();
+        if (!back.problem.empty()) std::cerr << "TavrixPro: the mixer could not be put back: " << back.problem << '\n';
+    });
 }
 
 void MainWindow::test_stored() {

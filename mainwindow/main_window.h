@@ -122,8 +122,8 @@ public:
     // stream and the debug trace, and the next start shows it in a box.
     void end_now();
     // The display went away and the toolkit ends the process on return: the test database's
-    // unwritten changes are written where they can be, and what is lost is told as end_now
-    // tells it. Once.
+    // unwritten changes are written where they can be, what is lost is told as end_now
+    // tells it, and the mixer is put back. Once.
     void tell_display_gone();
     // The work no file keeps, which the end would lose.
     UnsavedWork unsaved_work();

@@ -115,11 +115,13 @@ TEST(DisplayGone, TheLostWorkIsNamedAndTheNextStartSaysSo) {
         const OnXServer on_x(x);
         ProgramRun run(folder.path(), "start,stop,notes,type-notes:Asked about the money,leave-boxes,await:never");
         ASSERT_TRUE(run.wait_for("driver: awaiting never")) << run.said();
+        ASSERT_TRUE(fs::exists(folder.path() / "MixerRestore.txt"));
         x.stop();
         EXPECT_GE(run.wait(std::chrono::seconds(60)), 0) << run.said();
         const std::string said = run.said();
         EXPECT_NE(said.find("TavrixPro: the display went away"), std::string::npos) << said;
         EXPECT_NE(said.find(std::string("TavrixPro: ") + kLostTestAndNotes), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(folder.path() / "MixerRestore.txt"));
     }
     const std::string next = next_start_says(folder);
     EXPECT_NE(next.find(std::string("driver: box: ") + kLastRunHead +
