@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -73,6 +74,8 @@ void on_toolkit_message(QtMsgType type, const QMessageLogContext& context, const
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
     static bool telling = false;  // what it tells may bring more of the toolkit's messages
     if (telling || !display_gone || !message.startsWith(QLatin1String("The X11 connection broke"))) return;
+    // The windows are the main thread's: from another thread (a display library's) it cannot be told.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
     telling = true;
     display_gone();
     telling = false;
