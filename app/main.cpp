@@ -4,16 +4,20 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <memory>
 
 #include "app/component_registration.h"
+#include "mainwindow/last_run_losses.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/note_texts.h"
 #include "mainwindow/program_windows.h"
@@ -41,12 +45,41 @@
 namespace {
 
 // SIGINT, SIGTERM and SIGHUP reach the event loop through a socket pair: the handler only
-// writes a byte, and the loop ends the program through the main window's unload.
+// writes a byte, and the loop ends the program through the main window's unload. A second
+// signal, while that end is under way, ends the process at once by the signal's own action:
+// the first one's end has named the lost work already, and the next start puts the mixer back.
 int signal_pipe[2] = {-1, -1};
+std::atomic<int> signals_seen{0};
 
-void on_signal(int) {
+void on_signal(int sig) {
+    if (signals_seen.fetch_add(1) > 0) {
+        static constexpr char said[] = "TavrixPro: a second signal; the program ends at once.\n";
+        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, said, sizeof said - 1);
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        ::_exit(128 + sig);
+    }
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(signal_pipe[1], &byte, 1);
+}
+
+// A display that goes away: the toolkit says so in this message and then ends the process
+// itself, with no event before it, so the message is the one moment left to tell what is lost.
+QtMessageHandler toolkit_message_handler = nullptr;
+std::function<void()> display_gone;
+
+void on_toolkit_message(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (toolkit_message_handler)
+        toolkit_message_handler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    static bool telling = false;  // what it tells may bring more of the toolkit's messages
+    if (telling || !display_gone || !message.startsWith(QLatin1String("The X11 connection broke"))) return;
+    // The windows are the main thread's: from another thread (a display library's) it cannot be told.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+    telling = true;
+    display_gone();
+    telling = false;
 }
 
 std::filesystem::path executable_folder() {
@@ -113,6 +146,10 @@ int main(int argc, char** argv) {
         !unwritable.empty())
         setup.startup_notes.push_back(
             {mainwindow::notetext::UnwritableFiles, unwritable, {}, programstate::UserNote::Box::Problem});
+    // What the last run lost at an end that waited for nobody (kept only once the lock is held,
+    // so that a second start leaves it for this one).
+    if (mainwindow::StartupNote note = mainwindow::last_run_losses_note(folder); !note.text.empty())
+        setup.startup_notes.push_back(std::move(note));
     const programstate::ProgramSettingsLoad settings = programstate::load_program_settings(folder);
     // One note for each file, in a box, as it names the file the user wrote and each line of it
     // that is not taken.
@@ -164,6 +201,8 @@ int main(int argc, char** argv) {
         });
         for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, on_signal);
     }
+    toolkit_message_handler = qInstallMessageHandler(on_toolkit_message);
+    display_gone = [&window] { window.tell_display_gone(); };
     std::unique_ptr<mainwindow::Splash> splash;
     // A second start in this folder brings this program's window forward.
     std::unique_ptr<QSocketNotifier> second_starts;
@@ -209,6 +248,7 @@ int main(int argc, char** argv) {
     // Every window goes while the toolkit is still there: the ones still loaded are unloaded,
     // then destroyed (those kept in statics too), then whatever view is left lets go of its
     // model, and the windows' widgets are deleted before the application.
+    display_gone = nullptr;
     signals.reset();
     second_starts.reset();
     mainwindow::unload_every_window();

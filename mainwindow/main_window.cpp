@@ -368,7 +368,34 @@ void MainWindow::tell_what_the_end_loses() {
                                                        : text_of(testdb::dbtext::NoteWriteFailed),
                                       told, programstate::UserNote::Box::Problem};
     programstate::log_note(note);
+    // Nobody may be at the screen: a box would hold the end.
+    if (unattended_) return keep_losses_for_next_start(*unattended_, note.full());
     platform::ui::MsgBox(note.full(), note.box_style(), text_of(testdb::dbtext::ProgramTitle));
+}
+
+void MainWindow::keep_losses_for_next_start(UnattendedEnd how, const std::string& told) {
+    std::string problem;
+    ResumeNext rn;
+    rn.step([&] { problem = keep_for_next_start(platform::basic::program_folder(), how, told); });
+    if (rn.last_error() != 0) problem = rn.last_error_text();
+    if (!problem.empty()) std::cerr << "TavrixPro: the next start cannot tell what this run lost: " << problem << '\n';
+}
+
+void MainWindow::tell_display_gone() {
+    if (unattended_ == UnattendedEnd::DisplayGone || !form.loaded()) return;
+    unattended_ = UnattendedEnd::DisplayGone;
+    std::cerr << "TavrixPro: the display went away; the program ends now.\n";
+    // A running test ends with the process: its recording stays as the next start finds it.
+    if (testrun::state().TestRunning) ended_test_unsaved_ = true;
+    tell_what_the_end_loses();
+    // The mixer window cannot unload without its display; what this run changed on the card
+    // is put back under it.
+    ResumeNext rn;
+    rn.step([] {
+        if (!platform::mixer::restore_record_running()) return;
+        const platform::mixer::PutBack back = platform::mixer::put_back_changes();
+        if (!back.problem.empty()) std::cerr << "TavrixPro: the mixer could not be put back: " << back.problem << '\n';
+    });
 }
 
 void MainWindow::test_stored() {
@@ -384,6 +411,7 @@ void MainWindow::test_opened() {
 void MainWindow::end_now() {
     if (ending_ || !form.loaded()) return;
     std::cerr << "TavrixPro: asked to end; closing down.\n";
+    unattended_ = UnattendedEnd::AskedToEnd;
     if (testrun::state().TestRunning && tools_) {
         ResumeNext rn;
         rn.step([&] { tools_->VelOnlineComp1.CloseOnline(); });

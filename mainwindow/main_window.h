@@ -20,6 +20,7 @@
 #include "mainwindow/debug_window.h"
 #include "mainwindow/image_store.h"
 #include "mainwindow/issue_list.h"
+#include "mainwindow/last_run_losses.h"
 #include "mainwindow/notes_editor.h"
 #include "mainwindow/unsaved_work.h"
 #include "mainwindow/web_window.h"
@@ -116,9 +117,14 @@ public:
     // first; false when the user goes back.
     bool show_closing_window();
     // Ends the program at once through the unload, as a signal or the desktop's log-out
-    // asks: a running test is closed first, so its recording is complete. The end's box
-    // names the work that is lost.
+    // asks: a running test is closed first, so its recording is complete. Nobody may be at
+    // the screen, so no box holds the end: the work that is lost is named on the error
+    // stream and the debug trace, and the next start shows it in a box.
     void end_now();
+    // The display went away and the toolkit ends the process on return: the test database's
+    // unwritten changes are written where they can be, what is lost is told as end_now
+    // tells it, and the mixer is put back. Once.
+    void tell_display_gone();
     // The work no file keeps, which the end would lose.
     UnsavedWork unsaved_work();
     // A second start in the same folder asks for this window: shown, restored and brought to
@@ -202,8 +208,10 @@ private:
     bool ask_before_end();
     bool message_table_edited();
     // The end's one box: the test database's changes its last write could not keep, and
-    // the work that is not saved; also on the error stream.
+    // the work that is not saved; also on the error stream. At an end that waits for nobody,
+    // kept for the next start's box in place of the box.
     void tell_what_the_end_loses();
+    void keep_losses_for_next_start(UnattendedEnd how, const std::string& told);
     void test_stored() override;
     void test_opened() override;
     void start_test();
@@ -243,6 +251,7 @@ private:
     int16_t sweep_lamp_ = 0;
     int16_t sweep_step_ = 0;
     bool ending_ = false;  // the unload has begun
+    std::optional<UnattendedEnd> unattended_;  // the end waits for nobody, and why
     bool test_changing_ = false;  // a test is starting or ending
     bool ended_test_unsaved_ = false;  // the window shows an ended test not saved in the database
     // The title before a test that runs on the demo call in place of a card that did not open.

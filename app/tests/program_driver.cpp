@@ -36,6 +36,10 @@
 //             queue as a window system delivers them, then the release; tells how many starts
 //             and stops the button made and how many of them ran inside another press
 //   boxes     only answers message boxes (for a start that has no main window)
+//   leave-boxes  from now on a box that comes up is told once ("box left up: " and its
+//             text) and left for nobody to answer
+//   stall-end:S  the main window's unload, once its own work is done, holds the program S
+//             seconds more, as a stalled device or disk would; "stalling the end" tells it
 //   x-user    answers nothing and presses nothing: a user on the X server does (the test,
 //             through the server). Tells what that user needs to find: "splash up" with the
 //             splash's X window while it shows, and after a close that the window system
@@ -65,6 +69,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -248,6 +254,11 @@ private:
     bool answer_box() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return false;
+        if (leave_boxes_) {
+            if (box != left_box_) say("box left up: " + box->text().toStdString());
+            left_box_ = box;
+            return true;
+        }
         say("box: " + box->text().toStdString());
         QAbstractButton* b = box->defaultButton();
         if (!b && !box->buttons().isEmpty()) b = box->buttons().first();
@@ -405,6 +416,16 @@ private:
             hold_enter(main);
         } else if (step == "end:term") {
             ::kill(::getpid(), SIGTERM);
+        } else if (step == "leave-boxes") {
+            leave_boxes_ = true;
+        } else if (step.rfind("stall-end:", 0) == 0) {
+            const int seconds = std::stoi(step.substr(10));
+            main.Unload.connect([seconds](int16_t&) {
+                say("stalling the end");
+                // Slept through whatever signal comes meanwhile, as a stalled call would be.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+                while (std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            });
         } else if (step != "boxes") {
             step_failed(step, "unknown");
         }
@@ -530,6 +551,8 @@ private:
     std::string play_node_;  // the recording the play step chooses
     bool up_ = false;
     bool x_user_ = false;
+    bool leave_boxes_ = false;
+    QPointer<QMessageBox> left_box_;  // the box told as left up
     bool box_up_ = false, box_gone_ = false, menu_told_ = false, menu_open_ = false, splash_told_ = false;
     int key_depth_ = 0;
     bool holding_ = false;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/tests/program_process.h"
+#include "app/tests/x_server.h"
 
 namespace app::test {
 namespace {
@@ -28,27 +29,109 @@ TEST_P(ProgramEndTest, EndsWithStatusZeroAfterEveryWindowWasOpen) {
     EXPECT_FALSE(fs::exists(folder.path() / "TMPemoPlay.Wav"));
 }
 
-// Unsaved notes when a signal ends the program: the end's box and the error stream name them,
-// and the program still ends at once.
-class UnsavedAtTheEnd : public ::testing::TestWithParam<int> {};
+constexpr const char* kLostTestAndNotes =
+    "This work is not saved and is lost as the program ends:\n- the ended test, not saved in the test database\n- the notes";
+constexpr const char* kLastRunHead = "The last run of the program ended without waiting for an answer, and said this:";
 
-TEST_P(UnsavedAtTheEnd, ASignalNamesTheUnsavedNotes) {
-    ProgramFolder folder;
-    ProgramRun run(folder.path(), "notes,type-notes:Asked about the money,await:never");
-    ASSERT_TRUE(run.wait_for("driver: awaiting never")) << run.said();
-    run.signal(GetParam());
-    EXPECT_EQ(run.wait(), 0) << run.said();
-    const std::string said = run.said();
-    const std::string lost = "This work is not saved and is lost as the program ends:\n- the notes";
-    EXPECT_NE(said.find("driver: box: " + lost), std::string::npos) << said;
-    EXPECT_NE(said.find("TavrixPro: " + lost), std::string::npos) << said;
+// The next start in the folder: it starts (the lock was let go), its box tells what the last
+// run said it lost, and the account is gone.
+std::string next_start_says(const ProgramFolder& folder) {
+    ProgramRun next(folder.path(), "end:menu");
+    EXPECT_EQ(next.wait(), 0) << next.said();
+    EXPECT_FALSE(fs::exists(folder.path() / "LostAtLastEnd.txt"));
+    return next.said();
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, UnsavedAtTheEnd, ::testing::Values(SIGTERM, SIGHUP),
+// An ended test not saved and typed notes, and nobody at the screen to answer a box: a
+// signal ends the program by its usual unload (the mixer put back), names the lost work on
+// the error stream, and the next start names it in a box.
+class NobodyAtTheScreen : public ::testing::TestWithParam<int> {};
+
+TEST_P(NobodyAtTheScreen, ASignalEndsAtOnceAndTheNextStartNamesWhatWasLost) {
+    ProgramFolder folder;
+    {
+        ProgramRun run(folder.path(), "start,stop,notes,type-notes:Asked about the money,leave-boxes,await:never");
+        ASSERT_TRUE(run.wait_for("driver: awaiting never")) << run.said();
+        ASSERT_TRUE(fs::exists(folder.path() / "MixerRestore.txt"));
+        run.signal(GetParam());
+        EXPECT_EQ(run.wait(std::chrono::seconds(60)), 0) << run.said();
+        const std::string said = run.said();
+        EXPECT_NE(said.find(std::string("TavrixPro: ") + kLostTestAndNotes), std::string::npos) << said;
+        EXPECT_EQ(said.find("driver: box left up"), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(folder.path() / "MixerRestore.txt"));
+    }
+    const std::string next = next_start_says(folder);
+    EXPECT_NE(next.find(std::string("driver: box: ") + kLastRunHead + "\nIt was asked to end (a signal, or the desktop's log-out).\n\n" +
+                        kLostTestAndNotes),
+              std::string::npos)
+        << next;
+    EXPECT_EQ(next.find("already running"), std::string::npos) << next;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, NobodyAtTheScreen, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const ::testing::TestParamInfo<int>& i) { return std::string(sigabbrev_np(i.param)); });
 
-// Exit with an ended test not saved asks first; No keeps the program, and a later SIGTERM's
-// box names the test.
+// A recorded test running: the end closes it, the recording is kept for the next start, and
+// the test is named as lost.
+TEST(NobodyAtTheScreen, ASignalDuringARecordedTestKeepsTheRecordingAndNamesTheTest) {
+    ProgramFolder folder;
+    {
+        ProgramRun run(folder.path(), "record,start,leave-boxes,await:never");
+        ASSERT_TRUE(run.wait_for("driver: awaiting never")) << run.said();
+        run.signal(SIGTERM);
+        EXPECT_EQ(run.wait(std::chrono::seconds(60)), 0) << run.said();
+        EXPECT_NE(run.said().find("TavrixPro: This work is not saved and is lost as the program ends:\n- the ended test"),
+                  std::string::npos)
+            << run.said();
+        EXPECT_TRUE(fs::exists(folder.path() / "Temp.wav"));
+    }
+    const std::string next = next_start_says(folder);
+    EXPECT_NE(next.find(std::string("driver: box: ") + kLastRunHead), std::string::npos) << next;
+    EXPECT_NE(next.find("driver: box: The program ended last time before a recorded test's recording was named"), std::string::npos) << next;
+}
+
+// A second signal while the first one's end is held up ends the process at once; the first
+// had already kept what is lost for the next start.
+TEST(NobodyAtTheScreen, ASecondSignalDuringAStalledEndEndsAtOnce) {
+    ProgramFolder folder;
+    ProgramRun run(folder.path(), "notes,type-notes:Asked about the money,stall-end:600,await:never");
+    ASSERT_TRUE(run.wait_for("driver: awaiting never")) << run.said();
+    run.signal(SIGTERM);
+    ASSERT_TRUE(run.wait_for("driver: stalling the end")) << run.said();
+    run.signal(SIGTERM);
+    EXPECT_EQ(run.wait(std::chrono::seconds(60)), 128 + SIGTERM) << run.said();
+    EXPECT_NE(run.said().find("TavrixPro: a second signal; the program ends at once."), std::string::npos) << run.said();
+    EXPECT_NE(slurp(folder.path() / "LostAtLastEnd.txt").find("- the notes"), std::string::npos);
+}
+
+// The display goes away (its X server ends, as a session may end) under an ended test not
+// saved and typed notes: the toolkit ends the process, and first the lost work is named on
+// the error stream and kept for the next start's box.
+TEST(DisplayGone, TheLostWorkIsNamedAndTheNextStartSaysSo) {
+    XServer x;
+    if (!x.running()) GTEST_SKIP() << x.why_not();
+    ProgramFolder folder;
+    {
+        const OnXServer on_x(x);
+        ProgramRun run(folder.path(), "start,stop,notes,type-notes:Asked about the money,leave-boxes,await:never");
+        ASSERT_TRUE(run.wait_for("driver: awaiting never")) << run.said();
+        ASSERT_TRUE(fs::exists(folder.path() / "MixerRestore.txt"));
+        x.stop();
+        EXPECT_GE(run.wait(std::chrono::seconds(60)), 0) << run.said();
+        const std::string said = run.said();
+        EXPECT_NE(said.find("TavrixPro: the display went away"), std::string::npos) << said;
+        EXPECT_NE(said.find(std::string("TavrixPro: ") + kLostTestAndNotes), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(folder.path() / "MixerRestore.txt"));
+    }
+    const std::string next = next_start_says(folder);
+    EXPECT_NE(next.find(std::string("driver: box: ") + kLastRunHead +
+                        "\nIts display went away (the X server ended or the connection broke).\n\n" + kLostTestAndNotes),
+              std::string::npos)
+        << next;
+}
+
+// Exit with an ended test not saved asks first; No keeps the program, and a later SIGTERM
+// names the test.
 TEST(UnsavedAtTheEnd, ExitWithAnEndedTestNotSavedAsksFirst) {
     ProgramFolder folder;
     ProgramRun run(folder.path(), "start,stop,answer:No,end:menu,await:never");
@@ -57,7 +140,7 @@ TEST(UnsavedAtTheEnd, ExitWithAnEndedTestNotSavedAsksFirst) {
         << run.said();
     run.signal(SIGTERM);
     EXPECT_EQ(run.wait(), 0) << run.said();
-    EXPECT_NE(run.said().find("driver: box: This work is not saved and is lost as the program ends:\n- the ended test"),
+    EXPECT_NE(run.said().find("TavrixPro: This work is not saved and is lost as the program ends:\n- the ended test"),
               std::string::npos)
         << run.said();
 }

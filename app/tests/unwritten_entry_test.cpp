@@ -57,20 +57,25 @@ TEST(UnwrittenEntry, ATestSavedAgainOnceSpaceIsFreedIsInTheDatabaseOnce) {
     EXPECT_EQ(run.said().find("as the program ends"), std::string::npos) << run.said();
 }
 
-// The disk stays full: the end's last write fails too, and one box names what is lost, by
-// whichever road the program ends.
+// The disk stays full: the end's last write fails too, and one note names what is lost, by
+// whichever road the program ends: in a box on the user's roads, on the error stream on all
+// (a signal's end waits for no box).
 class LostAtTheEnd : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(LostAtTheEnd, OneBoxNamesWhatIsLost) {
+TEST_P(LostAtTheEnd, OneNoteNamesWhatIsLost) {
     ProgramFolder folder("1m");
     if (!folder.on_own_disk()) GTEST_SKIP() << "no mount namespace with a tmpfs here";
     ProgramRun run(folder.path(), std::string("fill:8192,record,start,name:Call.wav,stop,") + GetParam());
     EXPECT_EQ(run.wait(), 0) << run.said();
     const std::string said = run.said();
-    const std::string lost = "driver: box: The test database could not be written as the program ends";
-    size_t boxes = 0;
-    for (size_t at = said.find(lost); at != std::string::npos; at = said.find(lost, at + 1)) ++boxes;
-    EXPECT_EQ(boxes, 1u) << said;
+    const auto count = [&](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = said.find(text); at != std::string::npos; at = said.find(text, at + 1)) ++n;
+        return n;
+    };
+    const std::string lost = "The test database could not be written as the program ends";
+    EXPECT_EQ(count("TavrixPro: " + lost), 1u) << said;
+    EXPECT_EQ(count("driver: box: " + lost), std::string(GetParam()) == "end:term" ? 0u : 1u) << said;
     EXPECT_NE(said.find((folder.path() / "Call.wav").string()), std::string::npos) << said;
 }
 

@@ -117,7 +117,7 @@ public:
         return ids;
     }
 
-private:
+    // Ends the server, as a session that ends takes its display away.
     void stop() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGTERM);
@@ -125,6 +125,7 @@ private:
         pid_ = -1;
     }
 
+private:
     pid_t pid_ = -1;
     std::string display_;
     std::string why_not_;

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
+#include "mainwindow/last_run_losses.h"
 #include "mainwindow/message_table.h"
 #include "mainwindow/sys_set_file.h"
 #include "mainwindow/tests/main_window_fixture.h"
@@ -641,6 +643,8 @@ public:
     using LiveTestTest::command;
 };
 
+// An end at once (a signal, a log-out) waits for nobody: no box holds it; the error stream
+// names what is lost, and the account is kept for the next start's box.
 TEST_P(EndLosesTest, TheEndNamesEachPieceOfUnsavedWork) {
     load();
     GetParam().make(*this, f());
@@ -649,19 +653,23 @@ TEST_P(EndLosesTest, TheEndNamesEachPieceOfUnsavedWork) {
     window_->end_now();
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(ended_, 1);
+    for (const auto& box : boxes_.shown())
+        EXPECT_EQ(box.prompt.find(text(unsavedtext::LostAtTheEnd)), std::string::npos) << box.prompt;
+    const fs::path kept = dir_.path() / kLastRunLossesFileName;
     if (GetParam().named.empty()) {
-        for (const auto& box : boxes_.shown())
-            EXPECT_EQ(box.prompt.find(text(unsavedtext::LostAtTheEnd)), std::string::npos) << box.prompt;
+        EXPECT_FALSE(fs::exists(kept));
         return;
     }
-    ASSERT_FALSE(boxes_.shown().empty());
-    const std::string prompt = boxes_.last().prompt;
-    EXPECT_EQ(prompt.rfind(text(unsavedtext::LostAtTheEnd), 0), 0u) << prompt;
+    std::ifstream in(kept, std::ios::binary);
+    const std::string account{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const size_t at = account.find(text(unsavedtext::LostAtTheEnd));
+    ASSERT_NE(at, std::string::npos) << account;
+    const std::string told = account.substr(at, account.find_last_not_of('\n') + 1 - at);
     for (const int32_t line : {unsavedtext::Test, unsavedtext::Notes, unsavedtext::IssueList, unsavedtext::MessageTable}) {
         const bool named = std::count(GetParam().named.begin(), GetParam().named.end(), line) > 0;
-        EXPECT_EQ(prompt.find("\n- " + text(line)) != std::string::npos, named) << prompt;
+        EXPECT_EQ(told.find("\n- " + text(line)) != std::string::npos, named) << told;
     }
-    EXPECT_NE(said.find("TavrixPro: " + prompt), std::string::npos) << said;
+    EXPECT_NE(said.find("TavrixPro: " + told), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(

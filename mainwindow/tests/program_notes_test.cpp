@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/last_run_losses.h"
 #include "mainwindow/note_texts.h"
 #include "mainwindow/tests/main_window_fixture.h"
 #include "mainwindow/unsaved_work.h"
@@ -50,7 +51,7 @@ TEST_F(ProgramNotesTest, EveryNoteLineFitsTheStripWhole) {
     for (int32_t n = notetext::First; n <= notetext::Last; ++n) lines.push_back(text(n));
     // The program's texts that go to the strip as they stand.
     for (int32_t n : {testdb::dbtext::SubjectMissing, 350, 351, 352, 353, 356, 360, 382, 383, 488, notetext::UnenteredRecordingFound,
-                      unsavedtext::NoteLost, notetext::UnwritableFiles})
+                      unsavedtext::NoteLost, notetext::UnwritableFiles, lastruntext::Strip})
         lines.push_back(text(n));
     lines.push_back("The live analysis is not available: no test can run.");
     lines.push_back(text(476) + "114.6 s.");  // the sound a test's capture lost
