@@ -1,11 +1,14 @@
 #include "mainwindow/last_run_losses.h"
 
 #include <fstream>
+#include <span>
 #include <iterator>
 #include <system_error>
 
 #include "localisation/fr_ezloc.h"
 #include "mainwindow/main_window.h"
+#include "platform/basic/error.h"
+#include "platform/records/file_replace.h"
 
 namespace mainwindow {
 
@@ -17,14 +20,15 @@ std::string text(int32_t n) { return localisation::text_or_empty(n); }
 
 std::string keep_for_next_start(const std::filesystem::path& folder, UnattendedEnd how, const std::string& lost) {
     const std::filesystem::path file = folder / kLastRunLossesFileName;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text(how == UnattendedEnd::AskedToEnd ? lastruntext::AskedToEnd : lastruntext::DisplayGone) << "\n\n"
-        << lost << '\n';
-    out.close();
-    if (out) return {};
-    std::error_code ec;
-    std::filesystem::remove(file, ec);  // a part written would be told as the whole
-    return file.string() + " could not be written";
+    const std::string kept =
+        text(how == UnattendedEnd::AskedToEnd ? lastruntext::AskedToEnd : lastruntext::DisplayGone) + "\n\n" + lost + '\n';
+    try {
+        // Whole or not at all, and made as the folder's other files are, for its other users.
+        platform::records::replace_file(file, std::span(reinterpret_cast<const uint8_t*>(kept.data()), kept.size()));
+    } catch (const platform::basic::Error& e) {
+        return file.string() + " could not be written (" + e.what() + ")";
+    }
+    return {};
 }
 
 StartupNote last_run_losses_note(const std::filesystem::path& folder) {
