@@ -19,7 +19,9 @@ uint64_t CaptureShortfall::position(uint64_t read, uint64_t held, uint64_t reada
 }
 
 void CaptureShortfall::observe(double now, uint64_t read, uint64_t held, uint64_t readable) {
-    const uint64_t at = position(read, held, readable);
+    // What the device captured is never taken back: a position told lower is a count that
+    // is believed no more, not sound gone.
+    const uint64_t at = std::max(position(read, held, readable), last_position_);
     if (!started_) {
         // The clock starts with the first sound.
         if (read == 0) return;
