@@ -547,7 +547,8 @@ TEST_F(ProgramOnSoundServerTest, AProgramStoppedForSixSecondsTellsTheSoundItLost
     const std::string traced = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(testrun::state().TestRunning);
     double counted = 0;
-    for (const auto& l : w.FR_Tools()->VelOnlineComp1.LineMon1.DuoWav1().WaveInLostSound()) counted += l.seconds();
+    const auto told = w.FR_Tools()->VelOnlineComp1.LineMon1.DuoWav1().WaveInLostSound();
+    for (const auto& l : told) counted += l.seconds();
 
     // Where the recording's first and last sounds lie in the call: what lies between them in
     // the call and not in the recording was lost.
@@ -567,9 +568,17 @@ TEST_F(ProgramOnSoundServerTest, AProgramStoppedForSixSecondsTellsTheSoundItLost
     ASSERT_GE(tail_at, 0) << "the recording's end is not in the call";
     const double lacks =
         static_cast<double>(tail_at + static_cast<long>(second) - from - static_cast<long>(end)) / 2 / 11025;
-    std::printf("the recording lacks %.2f s of the call; the program counted %.2f s lost\n", lacks, counted);
+    // Where the recording first parts from the call: the first hole.
+    size_t same = first_sound;
+    while (same < end && recorded[same] == call[static_cast<size_t>(from) + same]) ++same;
+    const double hole_at = static_cast<double>(same / 2) / 11025;
+    std::printf("the recording lacks %.2f s of the call from %.2f s; the program counted %.2f s lost in %zu stretches, "
+                "the first at %.2f s\n",
+                lacks, hole_at, counted, told.size(), told.empty() ? -1.0 : told.front().at_seconds());
     EXPECT_GT(lacks, 0.5) << "a stop this long loses sound on this server";
-    EXPECT_NEAR(counted, lacks, 0.5);
+    EXPECT_NEAR(counted, lacks, 0.1);
+    ASSERT_FALSE(told.empty());
+    EXPECT_NEAR(told.front().at_seconds(), hole_at, 0.5);
     EXPECT_NE(traced.find("lost about"), std::string::npos) << traced;
     char end_line[64];
     std::snprintf(end_line, sizeof end_line, "%.1f s.", counted);

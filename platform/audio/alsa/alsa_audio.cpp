@@ -205,9 +205,7 @@ private:
     void start_shortfall() {
         frames_read_ = 0;
         ended_ = false;
-        snd_pcm_uframes_t buffer = 0, period = 0;
-        if (snd_pcm_get_params(pcm_, &buffer, &period) < 0) buffer = 0;
-        shortfall_.emplace(format_.samples_per_sec, buffer);
+        shortfall_.emplace(format_.samples_per_sec);
         snd_pcm_sw_params_t* sw = nullptr;
         snd_pcm_sw_params_alloca(&sw);
         if (snd_pcm_sw_params_current(pcm_, sw) == 0 && snd_pcm_sw_params_set_tstamp_mode(pcm_, sw, SND_PCM_TSTAMP_ENABLE) == 0 &&

@@ -5,26 +5,17 @@
 
 namespace platform::audio::alsa {
 
-namespace {
-// Reads of at most this many frames each: a buffer this close to full counts as full.
-constexpr uint64_t kFullMargin = 1024;
-}  // namespace
-
-CaptureShortfall::CaptureShortfall(uint32_t rate, uint64_t buffer)
-    : rate_(std::max<uint32_t>(1, rate)), buffer_(buffer) {}
-
-uint64_t CaptureShortfall::position(uint64_t read, uint64_t held, uint64_t readable) const {
-    const bool full = readable + kFullMargin >= buffer_;
-    return read + (full ? std::max(held, readable) : readable);
-}
+CaptureShortfall::CaptureShortfall(uint32_t rate) : rate_(std::max<uint32_t>(1, rate)) {}
 
 void CaptureShortfall::observe(double now, uint64_t read, uint64_t held, uint64_t readable) {
     // What the device captured is never taken back: a position told lower is a count that
     // is believed no more, not sound gone.
-    const uint64_t at = std::max(position(read, held, readable), last_position_);
+    const uint64_t at = std::max(read + std::max(held, readable), last_position_);
     if (!started_) {
-        // The clock starts with the first sound.
-        if (read == 0) return;
+        // The clock starts with the first sound, once the device holds nothing it cannot hand
+        // over at once: a server's first word of its delay may run ahead of its sound, and a
+        // backlog held through a stall before the first sound comes first.
+        if (read == 0 || static_cast<double>(held) > static_cast<double>(readable) + kLeastLossSeconds * rate_) return;
         started_ = true;
         last_now_ = now;
         last_read_ = read;

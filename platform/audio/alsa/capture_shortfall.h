@@ -2,13 +2,14 @@
 // clock. Each look at the device gives the frames read from it so far and the frames it has
 // captured but not handed over yet: a sound server holds what a stopped program did not take
 // and sends it later, so held sound counts as delivered at once, and a stop alone loses
-// nothing. What is held beyond what can be read at once (a server's delay) is believed only
-// while the device's buffer is full: a server's first word of its delay runs ahead of the
-// sound it then sends. A stretch in which the clock runs while the device's position stands
+// nothing. Time in which sound came at the clock's pace is never a loss, whatever the delay
+// says. A stretch in which the clock runs while the device's position stands
 // still is a loss, placed where the device's position stood. It is counted once the device
 // has delivered steadily past it and holds nothing more to read, as the least shortfall
 // seen since (late word of held sound makes the shortfall look larger for a moment, never
-// smaller). The clock starts with the first sound, so a server's start latency is no loss.
+// smaller). The clock starts with the first sound once the device has handed over all it
+// holds (a server's first word of its delay may run ahead of the sound it sends then), so a
+// server's start latency is no loss, and neither is a backlog before the first sound.
 // Plain arithmetic on the times and counts handed in, for any clock.
 #pragma once
 
@@ -25,8 +26,7 @@ public:
         uint64_t at = 0;      // where: the frames the device delivered before them
     };
 
-    // `rate` frames a second into a device buffer of `buffer` frames.
-    CaptureShortfall(uint32_t rate, uint64_t buffer);
+    explicit CaptureShortfall(uint32_t rate);  // frames a second
 
     // One look at the device at `now` (seconds): `read` frames taken from it so far, `held`
     // more that it has captured (its delay), `readable` of those ready to be read at once.
@@ -44,11 +44,7 @@ public:
 private:
     void close_stretch();
 
-    // The device's position: what it delivered and holds, as far as that can be believed.
-    uint64_t position(uint64_t read, uint64_t held, uint64_t readable) const;
-
     double rate_;
-    uint64_t buffer_;
     bool started_ = false;
     double last_now_ = 0;
     uint64_t last_read_ = 0;

@@ -59,7 +59,7 @@ struct Run {
 // Reads the device every 20 ms, at most 20 periods at a time (a backlog takes a while to
 // come through), looking after each read; returns the losses told.
 std::vector<CaptureShortfall::Loss> count(Device& d, const Run& run) {
-    CaptureShortfall shortfall(static_cast<uint32_t>(kRate), kBuffer);
+    CaptureShortfall shortfall(static_cast<uint32_t>(kRate));
     auto stopped = [&](double t) {
         for (const Span& s : run.stopped)
             if (t >= s.from && t < s.to) return true;
@@ -158,6 +158,8 @@ TEST(CaptureShortfall, ADelayToldEarlyOrLateLosesNothing) {
     Device early;
     early.told_extra = [](double t) { return t < 1.6 ? 0.66 : std::max(0.0, 0.66 - (t - 1.6)); };
     EXPECT_TRUE(count(early, {}).empty());
+    // Stopped while its word ran ahead.
+    EXPECT_TRUE(count(early, {20, {{1.8, 4.8}}}).empty());
     Device late;
     late.told_extra = [&late](double t) { return t >= 9 && t < 9.1 ? -seconds(late.held) : 0.0; };
     EXPECT_TRUE(count(late, {20, {{3, 9}}}).empty());
