@@ -34,6 +34,7 @@ constexpr int32_t kTextKeptForNextStart = 471;
 constexpr int32_t kTextNameOutOfCodePage = 472;
 constexpr int32_t kTextSoundLost = 476;
 constexpr int32_t kTextSoundLostWhere = 477;
+constexpr int32_t kTextSoundLostWhereUnrecorded = 550;
 constexpr int32_t kTextRecordingKeptAside = 488;
 constexpr int32_t kTextKeptForNextTest = 489;
 
@@ -146,7 +147,9 @@ void tell_lost_sound(ToolsWindow& tools) {
         where += (where.empty() ? "" : ", ") + seconds_text(stretch.seconds()) + " at " + seconds_text(stretch.at_seconds());
     }
     const std::string strip = text(kTextSoundLost) + seconds_text(total) + ".";
-    programstate::tell_user({strip, strip + " " + text(kTextSoundLostWhere) + where + "."});
+    // Only a recorded test has a recording that lacks it too.
+    const int32_t why = state().RecFileName.empty() ? kTextSoundLostWhereUnrecorded : kTextSoundLostWhere;
+    programstate::tell_user({strip, strip + " " + text(why) + where + "."});
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "platform/audio/alsa/alsa_audio.h"
 #include "platform/audio/sim/sim_audio.h"
 #include "platform/audio/tests/sound_server.h"
+#include "platform/audio/tests/test_line.h"
 #include "platform/mixer/mixer_choice.h"
 #include "platform/mixer/mixer_device.h"
 #include "platform/mixer/mixer_restore.h"
@@ -547,7 +548,8 @@ TEST_F(ProgramOnSoundServerTest, AProgramStoppedForSixSecondsTellsTheSoundItLost
     const std::string traced = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(testrun::state().TestRunning);
     double counted = 0;
-    for (const auto& l : w.FR_Tools()->VelOnlineComp1.LineMon1.DuoWav1().WaveInLostSound()) counted += l.seconds();
+    const auto told = w.FR_Tools()->VelOnlineComp1.LineMon1.DuoWav1().WaveInLostSound();
+    for (const auto& l : told) counted += l.seconds();
 
     // Where the recording's first and last sounds lie in the call: what lies between them in
     // the call and not in the recording was lost.
@@ -567,13 +569,77 @@ TEST_F(ProgramOnSoundServerTest, AProgramStoppedForSixSecondsTellsTheSoundItLost
     ASSERT_GE(tail_at, 0) << "the recording's end is not in the call";
     const double lacks =
         static_cast<double>(tail_at + static_cast<long>(second) - from - static_cast<long>(end)) / 2 / 11025;
-    std::printf("the recording lacks %.2f s of the call; the program counted %.2f s lost\n", lacks, counted);
+    // Where the recording first parts from the call: the first hole.
+    size_t same = first_sound;
+    while (same < end && recorded[same] == call[static_cast<size_t>(from) + same]) ++same;
+    const double hole_at = static_cast<double>(same / 2) / 11025;
+    std::printf("the recording lacks %.2f s of the call from %.2f s; the program counted %.2f s lost in %zu stretches, "
+                "the first at %.2f s\n",
+                lacks, hole_at, counted, told.size(), told.empty() ? -1.0 : told.front().at_seconds());
     EXPECT_GT(lacks, 0.5) << "a stop this long loses sound on this server";
-    EXPECT_NEAR(counted, lacks, 0.5);
+    EXPECT_NEAR(counted, lacks, 0.1);
+    ASSERT_FALSE(told.empty());
+    EXPECT_NEAR(told.front().at_seconds(), hole_at, 0.5);
     EXPECT_NE(traced.find("lost about"), std::string::npos) << traced;
     char end_line[64];
     std::snprintf(end_line, sizeof end_line, "%.1f s.", counted);
     EXPECT_NE(traced.find(text(476) + end_line), std::string::npos) << traced;
+}
+
+// The whole program on the tests' own capture device, whose frames carry their numbers: the
+// recording shows exactly which frames it lacks, and where.
+class ProgramOnTestLineTest : public ProgramOnSoundServerTest {
+protected:
+    void SetUp() override {
+        ProgramOnSoundServerTest::SetUp();
+        if (IsSkipped()) return;
+        card_on_line_ = std::make_unique<platform::audio::alsa::AlsaAudioSystem>(loop_, TestLine::device(), "pulse");
+        platform::audio::set_audio_system(card_on_line_.get());
+    }
+    using TestLine = platform::audio::test::TestLine;
+    TestLine line_;
+    std::unique_ptr<platform::audio::alsa::AlsaAudioSystem> card_on_line_;
+};
+
+// The device withholds 0.8 s, and the program is stopped for six seconds just after: the
+// device keeps what came meanwhile and sends it after, more than the capture's eight blocks
+// can take before the window's loop gives them back. The withheld sound and the sound no block
+// could take are told, each where the recording lacks it, and nothing else.
+TEST_F(ProgramOnTestLineTest, SoundTheDeviceWithheldJustBeforeAStopIsToldAsTheRecordingLacksIt) {
+    MainWindow& w = load_program();
+    w.GUI1_FScommand("RECMODE", "");
+    w.GUI1_FScommand("STARTTEST", "");
+    ASSERT_TRUE(testrun::state().TestRunning);
+    run_for(3000);
+    line_.withhold(0.8);
+    run_for(900);
+    const std::string me = std::to_string(::getpid());
+    Child stopper({"sh", "-c", "kill -STOP " + me + "; sleep 6; kill -CONT " + me});
+    for (int guard = 0; guard < 2000 && !stopper.finished(); ++guard)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    run_for(5000);
+    dialogs_.answer_file((dir_.path() / "Withheld.wav").string());
+    w.GUI1_FScommand("ENDTEST", "");
+    EXPECT_FALSE(testrun::state().TestRunning);
+    const auto told = w.FR_Tools()->VelOnlineComp1.LineMon1.DuoWav1().WaveInLostSound();
+    const auto gaps = TestLine::gaps(TestLine::numbers(samples_of(dir_.path() / "Withheld.wav")));
+    double counted = 0, lacks = 0;
+    for (const auto& l : told) counted += l.seconds();
+    for (const auto& g : gaps) lacks += static_cast<double>(g.frames) / 11025;
+    std::printf("the recording lacks %.3f s in %zu stretches; told %.3f s in %zu\n", lacks, gaps.size(), counted,
+                told.size());
+    ASSERT_FALSE(gaps.empty());
+    EXPECT_NEAR(static_cast<double>(gaps.front().frames) / 11025, 0.8, 0.01) << "the withheld sound";
+    EXPECT_NEAR(counted, lacks, 0.1);
+    // Each stretch the recording lacks is told within half a second of its place.
+    for (const auto& g : gaps) {
+        const double at = static_cast<double>(g.at) / 11025;
+        const bool near = std::any_of(told.begin(), told.end(), [&](const auto& l) { return std::fabs(l.at_seconds() - at) < 0.5; });
+        std::printf("lacks %.3f s at %.3f s\n", static_cast<double>(g.frames) / 11025, at);
+        EXPECT_TRUE(near) << "nothing told near " << at << " s";
+    }
+    for (const auto& l : told) std::printf("told %.3f s at %.3f s\n", l.seconds(), l.at_seconds());
 }
 
 }  // namespace

@@ -322,5 +322,24 @@ TEST_F(ProgramRunTest, SoundLostInAStallIsToldWithItsLengthAndPlaceAndAtTheEndOf
     EXPECT_TRUE(on_strip);
 }
 
+// A test that is not recorded has no recording to lack the sound: the end says the test lacks it.
+TEST_F(ProgramRunTest, SoundLostInATestNotRecordedIsToldAsTheTestsAlone) {
+    const fs::path call = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
+    card_.set_source(std::make_shared<platform::audio::sim::WaveFileSource>(call.string(), true));
+    MainWindow& w = load_program();
+    ASSERT_TRUE(testrun::state().RecFileName.empty());
+    card_.faults().stall_in_at_ms = loop_.now_ms() + 3000;
+    card_.faults().stall_in_ms = 6000;
+    ::testing::internal::CaptureStderr();
+    w.GUI1_FScommand("STARTTEST", "");
+    ASSERT_TRUE(testrun::state().TestRunning);
+    for (int t = 0; t < 14000; t += 100) loop_.advance(100);
+    w.GUI1_FScommand("ENDTEST", "");
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find(text(550)), std::string::npos) << told;
+    EXPECT_EQ(told.find("its recording"), std::string::npos) << told;
+    EXPECT_NE(told.find("lost about 2."), std::string::npos) << told;
+}
+
 }  // namespace
 }  // namespace mainwindow

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iterator>
 
 namespace platform::audio {
 
@@ -98,6 +99,9 @@ WaveResult WaveInDevice::open(const WaveFormat& format, WaveInClient* client) {
     std::lock_guard lock(queue().mutex());
     dropping_frames_ = 0;
     lost_sound_.clear();
+    offered_frames_ = 0;
+    dropped_earlier_ = 0;
+    drops_.clear();
     return wr::Ok;
 }
 
@@ -181,6 +185,7 @@ void WaveInDevice::fill_blocks(const uint8_t* data, size_t size) {
             // No block to go to: these frames are lost. The stretch is told once frames
             // reach a block again, as one loss however many reads it spans.
             dropping_frames_ += (size - at) / fb;
+            note_drop_locked(offered_frames_ + at / fb, (size - at) / fb);
             break;
         }
         end_dropping_locked();
@@ -196,6 +201,20 @@ void WaveInDevice::fill_blocks(const uint8_t* data, size_t size) {
         at += take;
         if (h->bytes_recorded >= limit) complete();
     }
+    offered_frames_ += size / fb;
+}
+
+void WaveInDevice::note_drop_locked(uint64_t from, uint64_t frames) {
+    if (!drops_.empty() && drops_.back().from + drops_.back().frames == from) {
+        drops_.back().frames += frames;
+        return;
+    }
+    // Only the latest drops are kept apart: a loss is found within seconds of its place.
+    if (drops_.size() >= 64) {
+        dropped_earlier_ += drops_.front().frames;
+        drops_.erase(drops_.begin());
+    }
+    drops_.push_back({from, frames});
 }
 
 void WaveInDevice::note_lost_locked(uint64_t frames) {
@@ -214,6 +233,22 @@ void WaveInDevice::sound_lost(uint64_t frames) {
     // Frames dropped just before belong to the same gap in the recording.
     end_dropping_locked();
     note_lost_locked(frames);
+}
+
+void WaveInDevice::sound_lost_before(uint64_t frames, uint64_t frames_after) {
+    if (frames == 0) return;
+    std::lock_guard lock(queue().mutex());
+    // Where that place is in what reached the blocks: less what was dropped before it.
+    const uint64_t place = offered_frames_ - std::min(offered_frames_, frames_after);
+    uint64_t dropped = dropped_earlier_;
+    for (const Drop& d : drops_)
+        if (place > d.from) dropped += std::min(d.frames, place - d.from);
+    const uint32_t rate = std::max<uint32_t>(1, format().samples_per_sec);
+    const LostSound lost{frames, place - std::min(place, dropped), rate};
+    // Stretches told later but lying earlier go before them.
+    auto at = lost_sound_.end();
+    while (at != lost_sound_.begin() && std::prev(at)->at_frame > lost.at_frame) --at;
+    lost_sound_.insert(at, lost);
 }
 
 std::vector<LostSound> WaveInDevice::take_lost() {

@@ -132,6 +132,8 @@ protected:
     // Producer side, from any thread: the device itself lost this many frames (an overrun,
     // a stall), just after what has been taken so far.
     void sound_lost(uint64_t frames);
+    // The same, found later: the frames lie before the last `frames_after` handed to fill_blocks.
+    void sound_lost_before(uint64_t frames, uint64_t frames_after);
     // With the lock held, while filling: the bytes the head block may take (its whole frames
     // unless a backend makes it shorter), and word that a filled block is going back.
     virtual uint32_t fill_limit_locked(uint32_t whole_frames) { return whole_frames; }
@@ -148,6 +150,16 @@ private:
     // reached one, and the ended stretches that take_lost has not handed over yet.
     uint64_t dropping_frames_ = 0;
     std::vector<LostSound> lost_sound_;
+    // Guarded likewise: frames handed to fill_blocks, and where the latest drops began in
+    // them (with what was dropped before those), to place a loss found later.
+    struct Drop {
+        uint64_t from = 0;
+        uint64_t frames = 0;
+    };
+    uint64_t offered_frames_ = 0;
+    uint64_t dropped_earlier_ = 0;
+    std::vector<Drop> drops_;
+    void note_drop_locked(uint64_t from, uint64_t frames);
     void note_lost_locked(uint64_t frames);
     void end_dropping_locked();
 };

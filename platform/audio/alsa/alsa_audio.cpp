@@ -1,5 +1,7 @@
 #include "platform/audio/alsa/alsa_audio.h"
 
+#include "platform/audio/alsa/capture_shortfall.h"
+
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <deque>
 #include <optional>
 #include <thread>
@@ -23,10 +26,6 @@ constexpr snd_pcm_uframes_t kPeriodFrames = 512;
 // buffer overruns then and loses the test's first second.
 constexpr unsigned kCaptureBufferUs = 1000000;
 constexpr unsigned kCapturePeriodUs = 20000;
-// A shortfall of the captured sound against the wall clock that grows by this much is
-// counted as lost (the program was stopped, or the device overran).
-constexpr double kLostTraceSeconds = 0.5;
-constexpr double kSettleSeconds = 2.0;
 
 WaveResult open_result(int err) {
     switch (-err) {
@@ -147,9 +146,7 @@ protected:
         failure_.clear();
         if (int err = snd_pcm_prepare(pcm_); err < 0) return failure_.note(wr::Error, "started", err);
         if (int err = snd_pcm_start(pcm_); err < 0) return failure_.note(wr::Error, "started", err);
-        frames_read_ = 0;
-        traced_short_ = 0;
-        short_since_.reset();
+        start_shortfall();
         running_ = true;
         thread_ = std::thread([this] { run(); });
         return wr::Ok;
@@ -166,7 +163,7 @@ protected:
             if (n <= 0) break;
             take(period.data(), static_cast<uint64_t>(n), fb);
         }
-        trace_shortfall(true);
+        look(true);
         snd_pcm_drop(pcm_);
     }
     void do_close() override {
@@ -191,49 +188,75 @@ private:
             // rather than waiting on it for ever.
             if (w < 0) {
                 if (w == -ENODEV || snd_pcm_recover(pcm_, w, 1) < 0) break;
+                look(false);
                 continue;
             }
             snd_pcm_sframes_t n = snd_pcm_readi(pcm_, period.data(), kPeriodFrames);
-            if (n == -EAGAIN) continue;
+            if (n == -EAGAIN) {
+                look(false);
+                continue;
+            }
             if (n < 0) {
                 if (n == -ENODEV || snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) break;
                 snd_pcm_start(pcm_);
+                look(false);
                 continue;
             }
             take(period.data(), static_cast<uint64_t>(n), fb);
-            trace_shortfall(false);
+            look(false);
         }
-        if (running_) device_lost();
+        if (running_) {
+            look(true);
+            device_lost();
+        }
     }
 
-    // Frames read from the device go to the blocks and are counted against the clock.
+    // Frames read from the device go to the blocks.
     void take(const uint8_t* data, uint64_t frames, uint32_t fb) {
         fill_blocks(data, static_cast<size_t>(frames) * fb);
-        // The clock starts with the first sound: the server's start latency loses nothing.
-        if (frames_read_ == 0) started_at_ = std::chrono::steady_clock::now();
         frames_read_ += frames;
     }
 
-    // Sound the device never delivered (the program was stopped, the device overran) leaves the
-    // recording shorter than the test: counted as lost where it happened, as frames no block
-    // could take are. A shortfall is counted once it has lasted kSettleSeconds (or at the
-    // stop): a server's backlog arrives after a stall, and what it still held is not lost.
-    void trace_shortfall(bool stopping) {
-        if (frames_read_ == 0) return;
-        const auto now = std::chrono::steady_clock::now();
-        const double elapsed = std::chrono::duration<double>(now - started_at_).count();
-        const double rate = std::max<uint32_t>(1, format_.samples_per_sec);
-        const double got = static_cast<double>(frames_read_) / rate;  // a first burst counts ahead of the clock
-        const double short_by = elapsed - got;
-        if (short_by - traced_short_ < kLostTraceSeconds) {
-            short_since_.reset();
-            return;
+    // Sound the device never delivered (an overrun, a server that could keep no more) leaves
+    // the recording shorter than the test: counted where it lacks, as frames no block could
+    // take are. The device's timestamps keep the clock beside what it holds.
+    void start_shortfall() {
+        frames_read_ = 0;
+        ended_ = false;
+        shortfall_.emplace(format_.samples_per_sec);
+        snd_pcm_sw_params_t* sw = nullptr;
+        snd_pcm_sw_params_alloca(&sw);
+        if (snd_pcm_sw_params_current(pcm_, sw) == 0 && snd_pcm_sw_params_set_tstamp_mode(pcm_, sw, SND_PCM_TSTAMP_ENABLE) == 0 &&
+            snd_pcm_sw_params_set_tstamp_type(pcm_, sw, SND_PCM_TSTAMP_TYPE_MONOTONIC) == 0)
+            snd_pcm_sw_params(pcm_, sw);
+    }
+    // One look at the device: what it has captured and not handed over, against the clock.
+    // The last look (a stop, the device gone) counts a loss still going on.
+    void look(bool last) {
+        if (!shortfall_ || ended_) return;
+        timespec clock{};
+        clock_gettime(CLOCK_MONOTONIC, &clock);
+        double now = static_cast<double>(clock.tv_sec) + static_cast<double>(clock.tv_nsec) * 1e-9;
+        uint64_t held = 0, readable = 0;
+        snd_pcm_status_t* status = nullptr;
+        snd_pcm_status_alloca(&status);
+        if (snd_pcm_status(pcm_, status) == 0 && snd_pcm_status_get_state(status) == SND_PCM_STATE_RUNNING) {
+            held = static_cast<uint64_t>(std::max<snd_pcm_sframes_t>(0, snd_pcm_status_get_delay(status)));
+            readable = snd_pcm_status_get_avail(status);
+            // The time the device's counts belong to, where it tells it on this clock.
+            snd_htimestamp_t stamp{};
+            snd_pcm_status_get_htstamp(status, &stamp);
+            const double at = static_cast<double>(stamp.tv_sec) + static_cast<double>(stamp.tv_nsec) * 1e-9;
+            if (at > 0 && std::fabs(at - now) < 0.5) now = at;
         }
-        if (!short_since_) short_since_ = now;
-        if (!stopping && std::chrono::duration<double>(now - *short_since_).count() < kSettleSeconds) return;
-        sound_lost(static_cast<uint64_t>(std::llround((short_by - traced_short_) * rate)));
-        traced_short_ = short_by;
-        short_since_.reset();
+        if (last) {
+            shortfall_->finish(now, frames_read_, held, readable);
+            ended_ = true;
+        } else {
+            shortfall_->observe(now, frames_read_, held, readable);
+        }
+        for (const CaptureShortfall::Loss& loss : shortfall_->take())
+            sound_lost_before(loss.frames, frames_read_ - std::min(frames_read_, loss.at));
     }
 
     std::string name_;
@@ -242,11 +265,10 @@ private:
     snd_pcm_t* pcm_ = nullptr;
     std::atomic<bool> running_{false};
     std::thread thread_;
-    // The capture thread's own.
-    std::chrono::steady_clock::time_point started_at_;
+    // The capture thread's own (and the stop's, once it has joined it).
     uint64_t frames_read_ = 0;
-    double traced_short_ = 0;  // seconds already told of
-    std::optional<std::chrono::steady_clock::time_point> short_since_;
+    std::optional<CaptureShortfall> shortfall_;
+    bool ended_ = false;
 };
 
 class AlsaWaveOut : public WaveOutDevice {
