@@ -15,6 +15,7 @@
 #include "platform/ui/event_loop.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window_placement.h"
+#include "programstate/user_note.h"
 
 namespace player {
 
@@ -34,6 +35,8 @@ constexpr float kBarDesignTop = 195.2f;  // only a sliver of each bar shows
 constexpr int32_t kPositionDesignMax = 10;
 constexpr int32_t kVolumeDesignValue = 100;
 constexpr const char* kNoFileText = "No File Selected...";
+constexpr int32_t kTextDeviceGone = 544;
+constexpr int32_t kTextDeviceDoesNotOpen = 545;
 
 std::unique_ptr<FrStressPlay>& instance() {
     static std::unique_ptr<FrStressPlay> window;
@@ -133,6 +136,19 @@ FrStressPlay::FrStressPlay()
     MMControl1.PlayStarted.connect([this](int32_t& n) { PlayerUpdatesOn(n); });
     MMControl1.PlayStopped.connect([this](int32_t& n) { PlayerUpdatesOff(n); });
     MMControl1.StatusUpdate.connect([this] { PlayerStatusUpdate(); });
+    // A play that loses its device, or whose Play finds none, says so; the bar's own handler
+    // has run first, and Play tries the device afresh each time.
+    MMControl1.DeviceLost.connect([this] { tell_device_trouble(kTextDeviceGone); });
+    MMControl1.Buttons.ButtonClick.connect([this](ui::ToolButton& b) {
+        if (b.Key == "Play" && !MMControl1.ErrorMessage().empty() && MMControl1.is_open())
+            tell_device_trouble(kTextDeviceDoesNotOpen);
+    });
+}
+
+void FrStressPlay::tell_device_trouble(int32_t text_number) {
+    const std::string line = localisation::FR_EZLOC().EZloc1.SFind(text_number);
+    Label2.Caption = line;
+    programstate::log_note({line, line + " " + MMControl1.ErrorMessage() + "."});
 }
 
 void FrStressPlay::restore_design_state() {

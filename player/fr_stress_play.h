@@ -78,6 +78,8 @@ private:
     void Form_Load();
     void Form_Unload();
     void set_bar_tops(double stress, double excite, double cog);
+    // The status line says that the sound device is gone, or that a play could not open it.
+    void tell_device_trouble(int32_t text_number);
     // The controls a session changes, back as the window was designed.
     void restore_design_state();
     platform::basic::Variant fail(int32_t code, const std::string& label, const std::string& box_text);

@@ -116,7 +116,19 @@ WaveResult WaveInDevice::add_buffer(WaveHeader& h) {
     return wr::Ok;
 }
 
-void WaveInDevice::device_lost() {
+void WaveInDevice::device_lost(const std::function<void()>& count_undelivered) {
+    if (count_undelivered) {
+        {
+            // Frames that came while no block was free were lost for want of one, not with
+            // the device.
+            std::lock_guard lock(queue().mutex());
+            end_dropping_locked();
+            going_ = true;
+        }
+        count_undelivered();
+        std::lock_guard lock(queue().mutex());
+        going_ = false;
+    }
     lost_ = true;
     queue().announce_lost();
 }
@@ -201,7 +213,7 @@ void WaveInDevice::fill_blocks(const uint8_t* data, size_t size) {
 void WaveInDevice::note_lost_locked(uint64_t frames) {
     if (frames == 0) return;
     const uint32_t fb = std::max<uint32_t>(1, frame_bytes(format()));
-    lost_sound_.push_back({frames, captured_bytes_ / fb, std::max<uint32_t>(1, format().samples_per_sec)});
+    lost_sound_.push_back({frames, captured_bytes_ / fb, std::max<uint32_t>(1, format().samples_per_sec), going_});
 }
 
 void WaveInDevice::end_dropping_locked() {

@@ -130,6 +130,7 @@ protected:
         if (int err = snd_pcm_prepare(pcm_); err < 0) return failure_.note(wr::Error, "started", err);
         if (int err = snd_pcm_start(pcm_); err < 0) return failure_.note(wr::Error, "started", err);
         frames_read_ = 0;
+        gone_ = false;
         traced_short_ = 0;
         short_since_.reset();
         running_ = true;
@@ -139,16 +140,19 @@ protected:
     void do_stop() override {
         join();
         if (!pcm_) return;
-        // What the device holds already was captured during the test: it goes to the blocks
-        // before the rest is dropped.
-        const uint32_t fb = std::max<uint32_t>(1, frame_bytes(format_));
-        std::vector<uint8_t> period(kPeriodFrames * fb);
-        for (int guard = 0; guard < 1000; ++guard) {
-            const snd_pcm_sframes_t n = snd_pcm_readi(pcm_, period.data(), kPeriodFrames);
-            if (n <= 0) break;
-            take(period.data(), static_cast<uint64_t>(n), fb);
+        // A device that went away has nothing more to give, and its loss was counted then.
+        if (!gone_) {
+            // What the device holds already was captured during the test: it goes to the
+            // blocks before the rest is dropped.
+            const uint32_t fb = std::max<uint32_t>(1, frame_bytes(format_));
+            std::vector<uint8_t> period(kPeriodFrames * fb);
+            for (int guard = 0; guard < 1000; ++guard) {
+                const snd_pcm_sframes_t n = snd_pcm_readi(pcm_, period.data(), kPeriodFrames);
+                if (n <= 0) break;
+                take(period.data(), static_cast<uint64_t>(n), fb);
+            }
+            trace_shortfall(true);
         }
-        trace_shortfall(true);
         snd_pcm_drop(pcm_);
     }
     void do_close() override {
@@ -185,7 +189,11 @@ private:
             take(period.data(), static_cast<uint64_t>(n), fb);
             trace_shortfall(false);
         }
-        if (running_) device_lost();
+        if (!running_) return;
+        // Gone: what it had not delivered by now is lost with it. The time after this is no
+        // lost sound, however long the stop that ends the capture takes to come.
+        gone_ = true;
+        device_lost([this] { trace_shortfall(true); });
     }
 
     // Frames read from the device go to the blocks and are counted against the clock.
@@ -224,6 +232,7 @@ private:
     snd_pcm_t* pcm_ = nullptr;
     std::atomic<bool> running_{false};
     std::thread thread_;
+    bool gone_ = false;  // the capture thread's until it is joined: the device went away
     // The capture thread's own.
     std::chrono::steady_clock::time_point started_at_;
     uint64_t frames_read_ = 0;
