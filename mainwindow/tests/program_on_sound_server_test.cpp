@@ -462,27 +462,58 @@ TEST_F(MixerOnSoundServerTest, ThePlayersVolumeSliderSetsTheLevelTheSinkPlays) {
     }
 }
 
-const char* const kDeviceGone = "The recording device is no longer there. Recording stopped.";
-
-TEST_F(ProgramOnSoundServerTest, TheServerEndingDuringATestEndsItOnceWithAWholeRecording) {
+// The server ended 4 s into a recorded test, and the program busy for 3 s before it hears:
+// the test ends as at its button within 2 s of hearing, before one box says so, and the
+// recording is named and plays. Nothing it had delivered is lost, and the time after it went
+// is not counted as lost sound. Once the server is back, the next START records.
+TEST_F(ProgramOnSoundServerTest, TheServerEndingDuringATestEndsItAsAStopDoesAndCountsNoTimeAfterIt) {
     MainWindow& w = load_program();
     Child play({"paplay", "-d", server_.sink(), call_.string()});
     w.GUI1_FScommand("RECMODE", "");
     w.GUI1_FScommand("STARTTEST", "");
     ASSERT_TRUE(testrun::state().TestRunning);
     run_for(4000);
+    bool testing_at_box = true;
+    boxes_.clear();
+    boxes_.while_open([&](const platform::ui::FakeMessageBox::Shown&) { testing_at_box = testrun::state().TestRunning; });
+    const fs::path named = dir_.path() / "Gone.wav";
+    dialogs_.answer_file(named.string());
+    ::testing::internal::CaptureStderr();
     server_.stop();
-    EXPECT_TRUE(run_until(15000, [] { return !testrun::state().TestRunning; })) << "the test goes on without a device";
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    const auto heard = Clock::now();
+    const bool ended = run_until(2000, [] { return !testrun::state().TestRunning; });
+    const double took = std::chrono::duration<double>(Clock::now() - heard).count();
     run_for(500);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ended) << "the test goes on without a device";
+    std::printf("the test ended %.2f s after the loop came back\n", took);
     EXPECT_EQ(w.form.Command5.Caption(), text(33));
-    EXPECT_EQ(dialogs_.file_requests().size(), 1u);  // asked once to name it (and cancelled)
-    EXPECT_EQ(std::count(messages_.begin(), messages_.end(), kDeviceGone), 1);
-    const std::vector<int16_t> recorded = samples_of(dir_.path() / "Temp.wav");
+    EXPECT_FALSE(w.form.GUI1.recording_written());
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    ASSERT_EQ(boxes_.shown().size(), 1u) << told;
+    EXPECT_EQ(boxes_.last().prompt, text(540));
+    EXPECT_FALSE(testing_at_box);
+    EXPECT_NE(told.find("ended"), std::string::npos) << told;
+    EXPECT_NE(told.find("the sound device went away."), std::string::npos) << told;
+    double counted = 0;
+    for (const auto& l : w.FR_Tools()->VelOnlineComp1.LineMon1.DuoWav1().WaveInLostSound()) counted += l.seconds();
+    EXPECT_LT(counted, 0.5) << told;
+    const std::vector<int16_t> recorded = samples_of(named);
     const double seconds = static_cast<double>(recorded.size()) / 2 / 11025;
     // What the server delivered until it went: all but its start latency (a fresh daemon's can
     // reach two seconds), readable to the end.
     EXPECT_GT(seconds, 1.5);
     EXPECT_LT(seconds, 4.6);
+
+    ASSERT_TRUE(server_.start()) << server_.why_not();
+    dialogs_.answer_file((dir_.path() / "Back.wav").string());
+    w.GUI1_FScommand("STARTTEST", "");
+    ASSERT_TRUE(testrun::state().TestRunning);
+    EXPECT_TRUE(run_until(10000, [&] { return w.FR_Tools()->VelOnlineComp1.BufTestCount() >= 3; }))
+        << "nothing is captured";
+    w.GUI1_FScommand("ENDTEST", "");
+    EXPECT_GT(samples_of(dir_.path() / "Back.wav").size(), 11025u);
 }
 
 // The whole program stopped (SIGSTOP) for 3 s during a test. The server holds what it could
@@ -707,7 +738,7 @@ TEST_F(ProgramOnSoundServerTest, AStartWithTheServerGoneSaysWhyAndTheFirstStartA
     run_for(2000);
     server_.kill_now();
     EXPECT_TRUE(run_until(15000, [] { return !testrun::state().TestRunning; }));
-    EXPECT_EQ(messages_, std::vector<std::string>{kDeviceGone});
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
     messages_.clear();
 
     w.GUI1_FScommand("STARTTEST", "");
