@@ -148,7 +148,8 @@ FrStressPlay::FrStressPlay()
 void FrStressPlay::tell_device_trouble(int32_t text_number) {
     const std::string line = localisation::FR_EZLOC().EZloc1.SFind(text_number);
     Label2.Caption = line;
-    programstate::log_note({line, line + " " + MMControl1.ErrorMessage() + "."});
+    const std::string& why = MMControl1.ErrorMessage();
+    programstate::log_note({line, line + " " + why + (why.empty() || why.back() == '.' ? "" : ".")});
 }
 
 void FrStressPlay::restore_design_state() {

@@ -791,5 +791,54 @@ TEST_F(PlaybackOnSoundServerTest, APlayWhoseServerEndsEndsAndTheNextPlayAfterIts
     EXPECT_TRUE(messages_.empty()) << messages_.front();
 }
 
+// The recording player with the server killed during a play: it says the device went away and
+// stands where the sound stopped; Play while the server is gone says the device does not open;
+// once the server is back, Play plays the rest to the sink.
+TEST_F(PlaybackOnSoundServerTest, ThePlayerSaysItsServerWentAwayAndPlaysOnOnceItIsBack) {
+    const fs::path tone = dir_.path() / "tone.wav";
+    ASSERT_EQ(SoundServer::run_command("sox -n -r 11025 -c 2 -b 16 '" + tone.string() + "' synth 4 sine 440 vol 0.5"), 0);
+    MainWindow& w = load_program();
+    std::string file = tone.string();
+    w.EmotionPlayer1().PlayFile(file);
+    player::FrStressPlay& p = player::FR_StressPlay();
+    ASSERT_EQ(p.Label2.Caption(), "Ready to Play File!");
+    run_for(2500);  // past the server's start latency
+    p.MMControl1.Buttons.user_click_button("Play");
+    ASSERT_TRUE(p.MMControl1.ErrorMessage().empty()) << p.MMControl1.ErrorMessage();
+    run_for(1500);
+    server_.kill_now();
+    EXPECT_TRUE(run_until(3000, [&] { return p.Label2.Caption() == "The sound device went away!"; }))
+        << p.Label2.Caption();
+    EXPECT_EQ(p.MMControl1.Command(), "Stop");
+    EXPECT_EQ(p.MMControl1.UpdateInterval(), 0);
+    const int32_t stood = p.MMControl1.Position();
+    EXPECT_GT(stood, 500);
+    EXPECT_LT(stood, p.MMControl1.Length());
+
+    p.MMControl1.Buttons.user_click_button("Play");
+    EXPECT_EQ(p.Label2.Caption(), "ERROR! The sound device does not open!");
+    EXPECT_EQ(p.MMControl1.Position(), stood);
+
+    ASSERT_TRUE(server_.start()) << server_.why_not();
+    const fs::path heard = dir_.path() / "heard.raw";
+    Child record({"parecord", "--raw", "-d", server_.monitor(), "--rate=11025", "--channels=2", "--format=s16le",
+                  heard.string()});
+    ASSERT_TRUE(record.started());
+    EXPECT_TRUE(run_until(10000, [&] { return server_.running_captures() > 0; })) << "the monitor records nothing";
+    run_for(500);
+    p.MMControl1.Buttons.user_click_button("Play");
+    EXPECT_TRUE(p.MMControl1.ErrorMessage().empty()) << p.MMControl1.ErrorMessage();
+    EXPECT_TRUE(run_until(10000, [&] { return p.MMControl1.Command() == "Stop"; })) << "the play does not end";
+    EXPECT_EQ(p.MMControl1.Position(), p.MMControl1.Length());
+    run_for(500);
+    record.end();
+    const std::vector<int16_t> monitor = raw_samples_of(heard);
+    size_t loud = 0;
+    for (int16_t v : monitor) loud += std::abs(v) > 4000;
+    // The rest of the tone, two channels: well over a second of it.
+    EXPECT_GT(loud, 11025u) << "the rest of the play did not reach the sink";
+    player::reset_fr_stress_play();
+}
+
 }  // namespace
 }  // namespace mainwindow

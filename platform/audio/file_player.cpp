@@ -183,7 +183,7 @@ void FilePlayer::on_wom_done(WaveHeader& h) {
         // Gone (its sound server ended): the play stops where it was heard to, and a play
         // from there opens the device afresh.
         halt();
-        error_ = "The sound device went away";
+        error_ = "The playback device went away during the play";
         PlayStopped();
         DeviceLost();
         return;
