@@ -89,7 +89,8 @@ private:
     PlayCheck check_;
     int64_t last_read_ = 0;
     bool own_volume_ = false;  // no wave line: the slider scales what the player plays
-    bool restoring_design_ = false;  // the volume slider's return to its design value sends nothing
+    bool restoring_design_ = false;
+    bool device_trouble_shown_ = false;  // the status line tells of the sound device  // the volume slider's return to its design value sends nothing
 };
 
 // The program's player window, made (not loaded) at its first reference.

@@ -828,6 +828,7 @@ TEST_F(PlaybackOnSoundServerTest, ThePlayerSaysItsServerWentAwayAndPlaysOnOnceIt
     run_for(500);
     p.MMControl1.Buttons.user_click_button("Play");
     EXPECT_TRUE(p.MMControl1.ErrorMessage().empty()) << p.MMControl1.ErrorMessage();
+    EXPECT_EQ(p.Label2.Caption(), "Ready to Play File!");
     EXPECT_TRUE(run_until(10000, [&] { return p.MMControl1.Command() == "Stop"; })) << "the play does not end";
     EXPECT_EQ(p.MMControl1.Position(), p.MMControl1.Length());
     run_for(500);

@@ -435,6 +435,7 @@ TEST_F(PlayerTest, APlayWhoseDeviceGoesSaysSoAndPlaysOnFromThereOnceItIsBack) {
     card_.faults().vanish_out_at_ms = -1;
     mm.Buttons.user_click_button("Play");
     EXPECT_EQ(mm.UpdateInterval(), 50);
+    EXPECT_EQ(w.Label2.Caption(), "Ready to Play File!");
     for (int t = 0; t < 17000 && mm.UpdateInterval() != 0; t += 50) loop_.advance(50);
     EXPECT_EQ(mm.UpdateInterval(), 0);
     EXPECT_EQ(card_.playback().played, temp_sound());
