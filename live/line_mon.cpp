@@ -72,11 +72,11 @@ LineMon::LineMon(std::unique_ptr<WaveIn> duowav)
     duowav_->WaveInBufferReady.connect([this](int32_t bytes) { buffer_ready(bytes); });
     duowav_->WaveInAbortedDiskFull.connect([this] { disk_full(); });
     duowav_->WaveInDeviceLost.connect([this] {
-        // The capture is gone: said as a capture failure, so the host ends the test.
+        // The capture is gone: the host ends the test or the monitoring.
         if (state_ == State::Closed) return;
         ResumeNext rn;
         std::string msg = "Sound capture was lost!";
-        int32_t code = line_error::CaptureFailed;
+        int32_t code = line_error::DeviceLost;
         rn.step([&] { LineError(msg, code); });
     });
     lay_out();

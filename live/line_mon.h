@@ -30,6 +30,9 @@ using platform::basic::Variant;
 namespace line_error {
 constexpr int32_t DiskFull = 1001;       // "Harddisk is full!"
 constexpr int32_t CaptureFailed = 1005;  // the sound capture did not start
+// The sound device went away during a capture, which has ended with its recording finished;
+// the host ends the test or the monitoring.
+constexpr int32_t DeviceLost = 1006;
 // The test's first buffer had no swing on a channel (a sound server before the call connects,
 // a muted source): the test's levels come from that silence, and the host tells the user.
 constexpr int32_t SilentStart = 1007;

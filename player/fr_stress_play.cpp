@@ -15,6 +15,7 @@
 #include "platform/ui/event_loop.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window_placement.h"
+#include "programstate/user_note.h"
 
 namespace player {
 
@@ -34,6 +35,9 @@ constexpr float kBarDesignTop = 195.2f;  // only a sliver of each bar shows
 constexpr int32_t kPositionDesignMax = 10;
 constexpr int32_t kVolumeDesignValue = 100;
 constexpr const char* kNoFileText = "No File Selected...";
+constexpr const char* kReadyText = "Ready to Play File!";
+constexpr int32_t kTextDeviceGone = 544;
+constexpr int32_t kTextDeviceDoesNotOpen = 545;
 
 std::unique_ptr<FrStressPlay>& instance() {
     static std::unique_ptr<FrStressPlay> window;
@@ -133,6 +137,21 @@ FrStressPlay::FrStressPlay()
     MMControl1.PlayStarted.connect([this](int32_t& n) { PlayerUpdatesOn(n); });
     MMControl1.PlayStopped.connect([this](int32_t& n) { PlayerUpdatesOff(n); });
     MMControl1.StatusUpdate.connect([this] { PlayerStatusUpdate(); });
+    // A play that loses its device, or whose Play finds none, says so; the bar's own handler
+    // has run first, and Play tries the device afresh each time.
+    MMControl1.DeviceLost.connect([this] { tell_device_trouble(kTextDeviceGone); });
+    MMControl1.Buttons.ButtonClick.connect([this](ui::ToolButton& b) {
+        if (b.Key == "Play" && !MMControl1.ErrorMessage().empty() && MMControl1.is_open())
+            tell_device_trouble(kTextDeviceDoesNotOpen);
+    });
+}
+
+void FrStressPlay::tell_device_trouble(int32_t text_number) {
+    const std::string line = localisation::FR_EZLOC().EZloc1.SFind(text_number);
+    Label2.Caption = line;
+    device_trouble_shown_ = true;
+    const std::string& why = MMControl1.ErrorMessage();
+    programstate::log_note({line, line + " " + why + (why.empty() || why.back() == '.' ? "" : ".")});
 }
 
 void FrStressPlay::restore_design_state() {
@@ -271,7 +290,8 @@ Variant FrStressPlay::Load_WaveFile(const std::string& FileName) {
     if (!MMControl1.is_open())
         return fail(2, "ERROR! Unable to convert file!",
                     "Error While Converting the file:" + MMControl1.ErrorMessage());
-    Label2.Caption = "Ready to Play File!";
+    Label2.Caption = kReadyText;
+    device_trouble_shown_ = false;
     play_file_.open(PlayTempFile_, std::ios::binary);
     return int16_t(0);
 }
@@ -305,7 +325,12 @@ void FrStressPlay::Slider2_Change() {
         m.MixerBase1().Set_WAVEoutLevel(v);
 }
 
-void FrStressPlay::PlayerUpdatesOn(int32_t&) { MMControl1.set_UpdateInterval(kUpdateMs); }
+void FrStressPlay::PlayerUpdatesOn(int32_t&) {
+    MMControl1.set_UpdateInterval(kUpdateMs);
+    // The device plays again: what the status line said of it is over.
+    if (device_trouble_shown_) Label2.Caption = kReadyText;
+    device_trouble_shown_ = false;
+}
 
 void FrStressPlay::PlayerUpdatesOff(int32_t&) { MMControl1.set_UpdateInterval(0); }
 

@@ -78,6 +78,8 @@ private:
     void Form_Load();
     void Form_Unload();
     void set_bar_tops(double stress, double excite, double cog);
+    // The status line says that the sound device is gone, or that a play could not open it.
+    void tell_device_trouble(int32_t text_number);
     // The controls a session changes, back as the window was designed.
     void restore_design_state();
     platform::basic::Variant fail(int32_t code, const std::string& label, const std::string& box_text);
@@ -87,7 +89,8 @@ private:
     PlayCheck check_;
     int64_t last_read_ = 0;
     bool own_volume_ = false;  // no wave line: the slider scales what the player plays
-    bool restoring_design_ = false;  // the volume slider's return to its design value sends nothing
+    bool restoring_design_ = false;
+    bool device_trouble_shown_ = false;  // the status line tells of the sound device  // the volume slider's return to its design value sends nothing
 };
 
 // The program's player window, made (not loaded) at its first reference.

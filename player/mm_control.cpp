@@ -30,6 +30,10 @@ MMControl::MMControl(std::string name)
         PlayStopped(code);
     });
     player_.StatusTick.connect([this] { StatusUpdate(); });
+    player_.DeviceLost.connect([this] {
+        error_ = player_.error();
+        DeviceLost();
+    });
 }
 
 std::string MMControl::refusal(const std::string& file) {

@@ -46,6 +46,8 @@ public:
     platform::ui::Event<int32_t&> PlayStarted;
     platform::ui::Event<int32_t&> PlayStopped;
     platform::ui::Event<> StatusUpdate;
+    // The sound device went away during a play, after its PlayStopped; ErrorMessage() says so.
+    platform::ui::Event<> DeviceLost;
 
 private:
     platform::audio::FilePlayer player_;

@@ -35,6 +35,8 @@ constexpr int32_t kTextNameOutOfCodePage = 472;
 constexpr int32_t kTextSoundLost = 476;
 constexpr int32_t kTextSoundLostWhere = 477;
 constexpr int32_t kTextSoundLostWhereUnrecorded = 550;
+constexpr int32_t kTextSoundLostWithDevice = 543;
+constexpr int32_t kTextSoundLostWithDeviceNotRecorded = 546;
 constexpr int32_t kTextRecordingKeptAside = 488;
 constexpr int32_t kTextKeptForNextTest = 489;
 
@@ -141,15 +143,21 @@ void tell_lost_sound(ToolsWindow& tools) {
     const auto lost = tools.VelOnlineComp1.LineMon1.DuoWav1().WaveInLostSound();
     if (lost.empty()) return;
     double total = 0;
-    std::string where;
+    // Sound taken too late and sound a device that went away never delivered, each with its cause.
+    std::string where, where_gone;
     for (const auto& stretch : lost) {
         total += stretch.seconds();
-        where += (where.empty() ? "" : ", ") + seconds_text(stretch.seconds()) + " at " + seconds_text(stretch.at_seconds());
+        std::string& list = stretch.device_gone ? where_gone : where;
+        list += (list.empty() ? "" : ", ") + seconds_text(stretch.seconds()) + " at " + seconds_text(stretch.at_seconds());
     }
     const std::string strip = text(kTextSoundLost) + seconds_text(total) + ".";
     // Only a recorded test has a recording that lacks it too.
-    const int32_t why = state().RecFileName.empty() ? kTextSoundLostWhereUnrecorded : kTextSoundLostWhere;
-    programstate::tell_user({strip, strip + " " + text(why) + where + "."});
+    const bool recorded = !state().RecFileName.empty();
+    std::string whole = strip;
+    if (!where.empty()) whole += " " + text(recorded ? kTextSoundLostWhere : kTextSoundLostWhereUnrecorded) + where + ".";
+    if (!where_gone.empty())
+        whole += " " + text(recorded ? kTextSoundLostWithDevice : kTextSoundLostWithDeviceNotRecorded) + where_gone + ".";
+    programstate::tell_user({strip, whole});
 }
 
 }  // namespace

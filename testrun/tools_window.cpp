@@ -27,6 +27,10 @@ std::string text(int32_t n) { return localisation::FR_EZLOC().EZloc1.SFind(n); }
 // Texts of the line reports the strip tells during a test.
 constexpr int32_t kTextDiskFull = 350;
 constexpr int32_t kTextCaptureLost = 351;
+// The sound device gone during a recorded test, a test not recorded, the line monitor.
+constexpr int32_t kTextDeviceGoneRecorded = 540;
+constexpr int32_t kTextDeviceGoneNotRecorded = 541;
+constexpr int32_t kTextDeviceGoneMonitor = 542;
 // A test that started on a silent line: two notes, each short enough for the strip whole.
 constexpr int32_t kTextSilentStart = 430;
 constexpr int32_t kTextStartAgain = 431;
@@ -172,6 +176,8 @@ void ToolsWindow::VelOnlineComp1_OnlineError(const std::string& ErrorMSG) {
         main_.GUI1.set_recording_written(false);
         main_.LabelEffect1.Show_Scroll(text(kTextDiskFull), 50, 3);
         programstate::log_note({text(kTextDiskFull)});
+    } else if (code == live::line_error::DeviceLost) {
+        device_lost();
     } else if (code == 1005 && state().TestRunning) {
         main_.GUI1.set_recording_written(false);
         main_.LabelEffect1.Show_Scroll(text(kTextCaptureLost), 50, 3);
@@ -181,6 +187,34 @@ void ToolsWindow::VelOnlineComp1_OnlineError(const std::string& ErrorMSG) {
             if (alive.lock() && state().TestRunning && hooks_.press_start_stop) hooks_.press_start_stop();
         });
     }
+}
+
+void ToolsWindow::device_lost() {
+    // The capture has ended with its recording finished. The test ends as at its button (the
+    // strip says so meanwhile), the line monitor as a test's start stops it; then one box
+    // says what happened and what was done, so nothing waits on it before the end.
+    const bool testing = state().TestRunning;
+    if (!testing && !VelOnlineComp1.MonitoringLine()) return;
+    programstate::UserNote note;
+    if (testing) {
+        main_.GUI1.set_recording_written(false);
+        main_.LabelEffect1.Show_Scroll(text(kTextCaptureLost), 50, 3);
+        const bool recorded = !VelOnlineComp1.LineMon1.TXT_FNAME.Text().empty();
+        note = {{}, text(recorded ? kTextDeviceGoneRecorded : kTextDeviceGoneNotRecorded),
+                programstate::UserNote::Box::Problem};
+    } else {
+        note = {text(kTextDeviceGoneMonitor), {}, programstate::UserNote::Box::Problem};
+    }
+    std::weak_ptr<int> alive = alive_;
+    platform::ui::event_loop().post([this, alive, testing, note] {
+        if (!alive.lock()) return;
+        if (testing) {
+            if (state().TestRunning && hooks_.press_start_stop) hooks_.press_start_stop();
+        } else {
+            VelOnlineComp1.StopLineMonitor();
+        }
+        programstate::tell_user(note);
+    });
 }
 
 void ToolsWindow::TrayRestore() {

@@ -56,6 +56,7 @@ public:
 private:
     void Form_Load();
     void show_main();
+    void device_lost();
 
     mainform::MainForm& main_;
     std::unique_ptr<live::VelOnlineCompb> online_;

@@ -225,10 +225,11 @@ void CDuoWavCtrl::measure_peaks(const WaveHeader& h) {
 void CDuoWavCtrl::take_lost_sound() {
     for (const audio::LostSound& lost : in_device_->take_lost()) {
         in_lost_.push_back(lost);
-        char text[200];
-        std::snprintf(text, sizeof text, "The capture from %s lost about %.1f s of sound %.1f s into the %s.",
+        char text[240];
+        std::snprintf(text, sizeof text, "The capture from %s lost about %.1f s of sound %.1f s into the %s%s.",
                       in_device_->source_name().c_str(), lost.seconds(), lost.at_seconds(),
-                      WaveInSaveToFile_ ? "recording" : "capture");
+                      WaveInSaveToFile_ ? "recording" : "capture",
+                      lost.device_gone ? ": the sound device went away before it delivered it" : "");
         tell_log(text);
     }
 }
@@ -270,11 +271,21 @@ void CDuoWavCtrl::OnWimData(WaveHeader& h) {
 
 void CDuoWavCtrl::OnDeviceLost() {
     if (!in_open_) return;
-    // The blocks still out come back with what they hold; the last one finishes the
-    // recording, so it ends whole with what was captured.
-    show_message("The recording device is no longer there. Recording stopped.");
-    if (capturing_) CTWAVEInStop();
-    // The host ends what it was doing with the capture.
+    const audio::WaveFormat format = in_device_->format();
+    const std::string source = in_device_->source_name();
+    audio::WaveTime captured;
+    in_device_->position(captured);
+    const bool recording = WaveInSaveToFile_ && record_writer().is_open_for(this);
+    // Ended at once, as a stop and a close end it: the blocks still out come back with what
+    // they hold and finish the recording, so it ends whole with what was captured. No box
+    // here: the host hears at once and tells the user what it did, after its own end.
+    CTWAVEInClose();
+    char text[200];
+    std::snprintf(text, sizeof text, "The capture from %s ended %.1f s into the %s: the sound device went away.",
+                  source.c_str(),
+                  static_cast<double>(captured.value) / std::max<uint32_t>(1, format.avg_bytes_per_sec),
+                  recording ? "recording" : "capture");
+    tell_log(text);
     platform::ui::run_guarded("DuoWav.WaveInDeviceLost", [&] { WaveInDeviceLost(); });
 }
 

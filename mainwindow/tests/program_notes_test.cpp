@@ -50,7 +50,7 @@ TEST_F(ProgramNotesTest, EveryNoteLineFitsTheStripWhole) {
     std::vector<std::string> lines;
     for (int32_t n = notetext::First; n <= notetext::Last; ++n) lines.push_back(text(n));
     // The program's texts that go to the strip as they stand.
-    for (int32_t n : {testdb::dbtext::SubjectMissing, 350, 351, 352, 353, 356, 360, 382, 383, 488, notetext::UnenteredRecordingFound,
+    for (int32_t n : {testdb::dbtext::SubjectMissing, 350, 351, 542, 352, 353, 356, 360, 382, 383, 488, notetext::UnenteredRecordingFound,
                       unsavedtext::NoteLost, notetext::UnwritableFiles, lastruntext::Strip})
         lines.push_back(text(n));
     lines.push_back("The live analysis is not available: no test can run.");

@@ -463,27 +463,58 @@ TEST_F(MixerOnSoundServerTest, ThePlayersVolumeSliderSetsTheLevelTheSinkPlays) {
     }
 }
 
-const char* const kDeviceGone = "The recording device is no longer there. Recording stopped.";
-
-TEST_F(ProgramOnSoundServerTest, TheServerEndingDuringATestEndsItOnceWithAWholeRecording) {
+// The server ended 4 s into a recorded test, and the program busy for 3 s before it hears:
+// the test ends as at its button within 2 s of hearing, before one box says so, and the
+// recording is named and plays. Nothing it had delivered is lost, and the time after it went
+// is not counted as lost sound. Once the server is back, the next START records.
+TEST_F(ProgramOnSoundServerTest, TheServerEndingDuringATestEndsItAsAStopDoesAndCountsNoTimeAfterIt) {
     MainWindow& w = load_program();
     Child play({"paplay", "-d", server_.sink(), call_.string()});
     w.GUI1_FScommand("RECMODE", "");
     w.GUI1_FScommand("STARTTEST", "");
     ASSERT_TRUE(testrun::state().TestRunning);
     run_for(4000);
+    bool testing_at_box = true;
+    boxes_.clear();
+    boxes_.while_open([&](const platform::ui::FakeMessageBox::Shown&) { testing_at_box = testrun::state().TestRunning; });
+    const fs::path named = dir_.path() / "Gone.wav";
+    dialogs_.answer_file(named.string());
+    ::testing::internal::CaptureStderr();
     server_.stop();
-    EXPECT_TRUE(run_until(15000, [] { return !testrun::state().TestRunning; })) << "the test goes on without a device";
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    const auto heard = Clock::now();
+    const bool ended = run_until(2000, [] { return !testrun::state().TestRunning; });
+    const double took = std::chrono::duration<double>(Clock::now() - heard).count();
     run_for(500);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ended) << "the test goes on without a device";
+    std::printf("the test ended %.2f s after the loop came back\n", took);
     EXPECT_EQ(w.form.Command5.Caption(), text(33));
-    EXPECT_EQ(dialogs_.file_requests().size(), 1u);  // asked once to name it (and cancelled)
-    EXPECT_EQ(std::count(messages_.begin(), messages_.end(), kDeviceGone), 1);
-    const std::vector<int16_t> recorded = samples_of(dir_.path() / "Temp.wav");
+    EXPECT_FALSE(w.form.GUI1.recording_written());
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    ASSERT_EQ(boxes_.shown().size(), 1u) << told;
+    EXPECT_EQ(boxes_.last().prompt, text(540));
+    EXPECT_FALSE(testing_at_box);
+    EXPECT_NE(told.find("ended"), std::string::npos) << told;
+    EXPECT_NE(told.find("the sound device went away."), std::string::npos) << told;
+    double counted = 0;
+    for (const auto& l : w.FR_Tools()->VelOnlineComp1.LineMon1.DuoWav1().WaveInLostSound()) counted += l.seconds();
+    EXPECT_LT(counted, 0.5) << told;
+    const std::vector<int16_t> recorded = samples_of(named);
     const double seconds = static_cast<double>(recorded.size()) / 2 / 11025;
     // What the server delivered until it went: all but its start latency (a fresh daemon's can
     // reach two seconds), readable to the end.
     EXPECT_GT(seconds, 1.5);
     EXPECT_LT(seconds, 4.6);
+
+    ASSERT_TRUE(server_.start()) << server_.why_not();
+    dialogs_.answer_file((dir_.path() / "Back.wav").string());
+    w.GUI1_FScommand("STARTTEST", "");
+    ASSERT_TRUE(testrun::state().TestRunning);
+    EXPECT_TRUE(run_until(10000, [&] { return w.FR_Tools()->VelOnlineComp1.BufTestCount() >= 3; }))
+        << "nothing is captured";
+    w.GUI1_FScommand("ENDTEST", "");
+    EXPECT_GT(samples_of(dir_.path() / "Back.wav").size(), 11025u);
 }
 
 // The whole program stopped (SIGSTOP) for 3 s during a test. The server holds what it could
@@ -773,7 +804,7 @@ TEST_F(ProgramOnSoundServerTest, AStartWithTheServerGoneSaysWhyAndTheFirstStartA
     run_for(2000);
     server_.kill_now();
     EXPECT_TRUE(run_until(15000, [] { return !testrun::state().TestRunning; }));
-    EXPECT_EQ(messages_, std::vector<std::string>{kDeviceGone});
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
     messages_.clear();
 
     w.GUI1_FScommand("STARTTEST", "");
@@ -823,6 +854,56 @@ TEST_F(PlaybackOnSoundServerTest, APlayWhoseServerEndsEndsAndTheNextPlayAfterIts
     ASSERT_TRUE(mm.ErrorMessage().empty()) << mm.ErrorMessage();
     EXPECT_TRUE(run_until(10000, [&] { return eofs == 2 && stopped == 2; })) << "the next play does not play";
     EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+// The recording player with the server killed during a play: it says the device went away and
+// stands where the sound stopped; Play while the server is gone says the device does not open;
+// once the server is back, Play plays the rest to the sink.
+TEST_F(PlaybackOnSoundServerTest, ThePlayerSaysItsServerWentAwayAndPlaysOnOnceItIsBack) {
+    const fs::path tone = dir_.path() / "tone.wav";
+    ASSERT_EQ(SoundServer::run_command("sox -n -r 11025 -c 2 -b 16 '" + tone.string() + "' synth 4 sine 440 vol 0.5"), 0);
+    MainWindow& w = load_program();
+    std::string file = tone.string();
+    w.EmotionPlayer1().PlayFile(file);
+    player::FrStressPlay& p = player::FR_StressPlay();
+    ASSERT_EQ(p.Label2.Caption(), "Ready to Play File!");
+    run_for(2500);  // past the server's start latency
+    p.MMControl1.Buttons.user_click_button("Play");
+    ASSERT_TRUE(p.MMControl1.ErrorMessage().empty()) << p.MMControl1.ErrorMessage();
+    run_for(1500);
+    server_.kill_now();
+    EXPECT_TRUE(run_until(3000, [&] { return p.Label2.Caption() == "The sound device went away!"; }))
+        << p.Label2.Caption();
+    EXPECT_EQ(p.MMControl1.Command(), "Stop");
+    EXPECT_EQ(p.MMControl1.UpdateInterval(), 0);
+    const int32_t stood = p.MMControl1.Position();
+    EXPECT_GT(stood, 500);
+    EXPECT_LT(stood, p.MMControl1.Length());
+
+    p.MMControl1.Buttons.user_click_button("Play");
+    EXPECT_EQ(p.Label2.Caption(), "ERROR! The sound device does not open!");
+    EXPECT_EQ(p.MMControl1.Position(), stood);
+
+    ASSERT_TRUE(server_.start()) << server_.why_not();
+    const fs::path heard = dir_.path() / "heard.raw";
+    Child record({"parecord", "--raw", "-d", server_.monitor(), "--rate=11025", "--channels=2", "--format=s16le",
+                  heard.string()});
+    ASSERT_TRUE(record.started());
+    EXPECT_TRUE(run_until(10000, [&] { return server_.running_captures() > 0; })) << "the monitor records nothing";
+    run_for(500);
+    p.MMControl1.Buttons.user_click_button("Play");
+    EXPECT_TRUE(p.MMControl1.ErrorMessage().empty()) << p.MMControl1.ErrorMessage();
+    EXPECT_EQ(p.Label2.Caption(), "Ready to Play File!");
+    EXPECT_TRUE(run_until(10000, [&] { return p.MMControl1.Command() == "Stop"; })) << "the play does not end";
+    EXPECT_EQ(p.MMControl1.Position(), p.MMControl1.Length());
+    run_for(500);
+    record.end();
+    const std::vector<int16_t> monitor = raw_samples_of(heard);
+    size_t loud = 0;
+    for (int16_t v : monitor) loud += std::abs(v) > 4000;
+    // The rest of the tone, two channels: well over a second of it.
+    EXPECT_GT(loud, 11025u) << "the rest of the play did not reach the sink";
+    player::reset_fr_stress_play();
 }
 
 }  // namespace

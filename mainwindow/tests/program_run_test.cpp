@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "live/line_mon.h"
 #include "mainwindow/message_table.h"
 #include "mainwindow/tests/program_on_card_fixture.h"
 #include "platform/audio/sim/sim_audio.h"
@@ -123,25 +124,100 @@ TEST_F(ProgramRunTest, EndingAtOnceDuringARecordedTestLeavesACompleteRecording) 
 namespace mainwindow {
 namespace {
 
-TEST_F(ProgramRunTest, ACaptureDeviceThatVanishesEndsTheTestOnceWithAWholeRecording) {
+// The capture device goes away 3 s into a recorded test, a test not recorded, or while only
+// the line monitor runs: the test ends as at its button (the panel back at Start, the dot
+// dark, the recording named by the usual road) or the monitor stops, before one box tells
+// what happened and what was done; the wave control shows none of its own. Sound the device
+// never delivered before it went is told lost with that cause, and a START once the device
+// is back records.
+TEST_F(ProgramRunTest, ACaptureDeviceThatVanishesEndsTheTestOrTheMonitorFirstAndThenSaysSo) {
+    struct Case {
+        const char* what;
+        bool record;
+        bool monitor_only;
+        int64_t stall_at_ms;  // the device delivers nothing from then until it goes; -1: none
+        int32_t box_text;
+    };
     const fs::path call = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
-    card_.set_source(std::make_shared<platform::audio::sim::WaveFileSource>(call.string(), true));
-    MainWindow& w = load_program();
-    w.GUI1_FScommand("RECMODE", "");
-    card_.faults().vanish_in_at_ms = loop_.now_ms() + 3000;
-    w.GUI1_FScommand("STARTTEST", "");
-    ASSERT_TRUE(testrun::state().TestRunning);
-    for (int t = 0; t < 5000; t += 100) loop_.advance(100);
-    EXPECT_FALSE(testrun::state().TestRunning);
-    EXPECT_EQ(w.form.Command5.Caption(), text(33));
-    EXPECT_EQ(dialogs_.file_requests().size(), 1u);  // asked once to name it (and cancelled)
-    const std::string sox = sox_says(dir_.path() / "Temp.wav");
-    ASSERT_FALSE(sox.empty()) << "sox cannot read the recording";
-    EXPECT_NEAR(std::stod(sox), 3.0, 0.6);
-    EXPECT_EQ(std::count(messages_.begin(), messages_.end(), "The recording device is no longer there. Recording stopped."),
-              1);
-    // Kept under its temporary name by the user's choice: the next recorded test records over it.
-    EXPECT_FALSE(fs::exists(testrun::recording_mark(dir_.path() / "Temp.wav")));
+    for (const Case c : {Case{"recorded", true, false, -1, 540}, Case{"not recorded", false, false, -1, 541},
+                         Case{"the line monitor", false, true, -1, 542},
+                         Case{"recorded, gone in a stall", true, false, 1000, 540}}) {
+        SCOPED_TRACE(c.what);
+        window_.reset();
+        testrun::state().reset();
+        card_.faults() = {};
+        boxes_.clear();
+        messages_.clear();
+        card_.set_source(std::make_shared<platform::audio::sim::WaveFileSource>(call.string(), true));
+        MainWindow& w = load_program();
+        loop_.advance(MainWindow::kNoteStandsMs + 2000);  // the load's own notes are told
+        boxes_.clear();
+        struct AtTheBox {
+            bool testing = true;
+            std::string button;
+            bool dot_lit = true;
+            bool monitoring = true;
+            bool capture_open = true;
+        } at_box;
+        boxes_.while_open([&](const platform::ui::FakeMessageBox::Shown&) {
+            at_box = {testrun::state().TestRunning, w.form.Command5.Caption(), w.form.GUI1.recording_written(),
+                      w.FR_Tools()->VelOnlineComp1.MonitoringLine(),
+                      w.FR_Tools()->VelOnlineComp1.LineMon1.state() != live::LineMon::State::Closed};
+        });
+        const fs::path named = dir_.path() / (std::string("Gone ") + std::to_string(c.stall_at_ms) + ".wav");
+        if (c.record) dialogs_.answer_file(named.string());
+        const size_t asked_before = dialogs_.file_requests().size();
+        ::testing::internal::CaptureStderr();
+        card_.faults().vanish_in_at_ms = loop_.now_ms() + 3000;
+        if (c.stall_at_ms >= 0) {
+            card_.faults().stall_in_at_ms = loop_.now_ms() + c.stall_at_ms;
+            card_.faults().stall_in_ms = 10000;
+        }
+        if (c.monitor_only) {
+            w.MNU_LINEmon_Click();
+            ASSERT_TRUE(w.FR_Tools()->VelOnlineComp1.MonitoringLine());
+        } else {
+            if (c.record) w.GUI1_FScommand("RECMODE", "");
+            w.GUI1_FScommand("STARTTEST", "");
+            ASSERT_TRUE(testrun::state().TestRunning);
+        }
+        for (int t = 0; t < 5000; t += 100) loop_.advance(100);
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(messages_.empty()) << messages_.front();
+        ASSERT_EQ(boxes_.shown().size(), 1u) << told;
+        EXPECT_EQ(boxes_.last().prompt, text(c.box_text));
+        EXPECT_FALSE(at_box.testing);
+        EXPECT_FALSE(at_box.dot_lit);
+        EXPECT_FALSE(at_box.monitoring);
+        EXPECT_FALSE(at_box.capture_open);
+        if (!c.monitor_only) {
+            EXPECT_EQ(at_box.button, text(33));
+        }
+        EXPECT_FALSE(w.FR_Tools()->VelOnlineComp1.MonitoringLine());
+        EXPECT_EQ(dialogs_.file_requests().size() - asked_before, c.record ? 1u : 0u);
+        if (c.record) {
+            const std::string sox = sox_says(named);
+            ASSERT_FALSE(sox.empty()) << "sox cannot read the recording";
+            EXPECT_NEAR(std::stod(sox), c.stall_at_ms < 0 ? 3.0 : 1.0, 0.6);
+        }
+        if (c.stall_at_ms >= 0) {
+            // The two seconds of the stall never came; nothing after the device went is lost.
+            EXPECT_NE(told.find(text(476) + "2.0 s. " + text(543) + "2.0 s at 1.0 s."), std::string::npos) << told;
+        } else {
+            EXPECT_EQ(told.find("lost about"), std::string::npos) << told;
+        }
+
+        // Back: the next START records.
+        card_.faults() = {};
+        dialogs_.answer_file((dir_.path() / "Back.wav").string());
+        if (testrun::state().RecFileName.empty()) w.GUI1_FScommand("RECMODE", "");
+        w.GUI1_FScommand("STARTTEST", "");
+        ASSERT_TRUE(testrun::state().TestRunning);
+        for (int t = 0; t < 2000; t += 100) loop_.advance(100);
+        w.GUI1_FScommand("ENDTEST", "");
+        EXPECT_NEAR(std::stod(sox_says(dir_.path() / "Back.wav")), 2.0, 0.6);
+        fs::remove(dir_.path() / "Back.wav");
+    }
 }
 
 }  // namespace

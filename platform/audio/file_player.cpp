@@ -179,6 +179,15 @@ bool FilePlayer::fill(WaveHeader& h) {
 void FilePlayer::on_wom_done(WaveHeader& h) {
     if (!playing_) return;
     --held_;
+    if (device_->lost()) {
+        // Gone (its sound server ended): the play stops where it was heard to, and a play
+        // from there opens the device afresh.
+        halt();
+        error_ = "The playback device went away during the play";
+        PlayStopped();
+        DeviceLost();
+        return;
+    }
     if (fill(h)) {
         h.flags &= ~whdr::Done;
         if (device_->write(h) == wr::Ok) {

@@ -62,6 +62,8 @@ public:
     ui::Event<> StatusTick;
     ui::Event<> PlayStarted;
     ui::Event<> PlayStopped;
+    // After the PlayStopped of a play whose device went away; error() says so.
+    ui::Event<> DeviceLost;
 
 private:
     static constexpr int kBlocks = 4;

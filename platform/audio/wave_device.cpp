@@ -120,7 +120,19 @@ WaveResult WaveInDevice::add_buffer(WaveHeader& h) {
     return wr::Ok;
 }
 
-void WaveInDevice::device_lost() {
+void WaveInDevice::device_lost(const std::function<void()>& count_undelivered) {
+    if (count_undelivered) {
+        {
+            // Frames that came while no block was free were lost for want of one, not with
+            // the device.
+            std::lock_guard lock(queue().mutex());
+            end_dropping_locked();
+            going_ = true;
+        }
+        count_undelivered();
+        std::lock_guard lock(queue().mutex());
+        going_ = false;
+    }
     lost_ = true;
     queue().announce_lost();
 }
@@ -220,7 +232,7 @@ void WaveInDevice::note_drop_locked(uint64_t from, uint64_t frames) {
 void WaveInDevice::note_lost_locked(uint64_t frames) {
     if (frames == 0) return;
     const uint32_t fb = std::max<uint32_t>(1, frame_bytes(format()));
-    lost_sound_.push_back({frames, captured_bytes_ / fb, std::max<uint32_t>(1, format().samples_per_sec)});
+    lost_sound_.push_back({frames, captured_bytes_ / fb, std::max<uint32_t>(1, format().samples_per_sec), going_});
 }
 
 void WaveInDevice::end_dropping_locked() {
@@ -244,7 +256,7 @@ void WaveInDevice::sound_lost_before(uint64_t frames, uint64_t frames_after) {
     for (const Drop& d : drops_)
         if (place > d.from) dropped += std::min(d.frames, place - d.from);
     const uint32_t rate = std::max<uint32_t>(1, format().samples_per_sec);
-    const LostSound lost{frames, place - std::min(place, dropped), rate};
+    const LostSound lost{frames, place - std::min(place, dropped), rate, going_};
     // Stretches told later but lying earlier go before them.
     auto at = lost_sound_.end();
     while (at != lost_sound_.begin() && std::prev(at)->at_frame > lost.at_frame) --at;

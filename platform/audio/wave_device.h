@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ struct LostSound {
     uint64_t frames = 0;
     uint64_t at_frame = 0;
     uint32_t rate = 1;  // frames per second
+    bool device_gone = false;  // it never came because the device went away
     double seconds() const { return static_cast<double>(frames) / rate; }
     double at_seconds() const { return static_cast<double>(at_frame) / rate; }
 };
@@ -138,12 +140,15 @@ protected:
     // unless a backend makes it shorter), and word that a filled block is going back.
     virtual uint32_t fill_limit_locked(uint32_t whole_frames) { return whole_frames; }
     virtual void block_filled_locked() {}
-    // Producer side, from any thread, without the lock: the device has gone. Later adds fail.
-    void device_lost();
+    // Producer side, from any thread, without the lock: the device has gone. What
+    // `count_undelivered` then tells sound_lost is told as lost with the device (the sound it
+    // never delivered before it went); later adds fail, and the client hears.
+    void device_lost(const std::function<void()>& count_undelivered = {});
 
 private:
     bool started_ = false;
     std::atomic<bool> lost_{false};
+    bool going_ = false;  // guarded by the queue's mutex: stretches noted now are the device's going
     uint32_t added_ = 0;
     uint64_t captured_bytes_ = 0;
     // Guarded by the queue's mutex: frames dropped for want of a block since frames last
@@ -184,6 +189,8 @@ public:
     // Played since open or the last reset, in the unit the device supports.
     WaveResult position(WaveTime& time);
     WaveResult device_id(uint32_t& id) const;
+    // The device went away since it was opened (its blocks came back; writes fail).
+    bool lost() const { return lost_; }
     WaveResult caps(WaveOutCaps& caps) const;
     WaveResult get_volume(uint32_t& volume) const;  // low word left, high word right
     WaveResult set_volume(uint32_t volume);

@@ -401,3 +401,45 @@ TEST_F(PlayerTest, WithoutAWaveLineTheVolumeSliderScalesWhatThePlayerPlays) {
 
 }  // namespace
 }  // namespace player
+
+namespace player {
+namespace {
+
+using namespace test;
+
+// The sound device goes away 3 s into a play (its sound server ended): the play stops there
+// and the status line says so. Play while it is still gone says it does not open; once it is
+// back, Play plays on from where the sound stopped, to the end, nothing heard twice or lost.
+TEST_F(PlayerTest, APlayWhoseDeviceGoesSaysSoAndPlaysOnFromThereOnceItIsBack) {
+    window().Show();
+    ASSERT_EQ(load(source_file("live/fixtures/call.wav")), 0);
+    FrStressPlay& w = window();
+    MMControl& mm = w.MMControl1;
+    mm.Buttons.user_click_button("Play");
+    loop_.advance(1000);
+    card_.faults().vanish_out_at_ms = loop_.now_ms() + 2000;
+    loop_.advance(2500);
+    EXPECT_EQ(w.Label2.Caption(), "The sound device went away!");
+    EXPECT_EQ(mm.UpdateInterval(), 0);
+    EXPECT_EQ(mm.Command(), "Stop");
+    EXPECT_NEAR(mm.Position(), 3000, 1);
+    const size_t heard = card_.playback().played.size();
+    EXPECT_EQ(heard, 3u * 11025);
+
+    mm.Buttons.user_click_button("Play");
+    loop_.advance(500);
+    EXPECT_EQ(w.Label2.Caption(), "ERROR! The sound device does not open!");
+    EXPECT_EQ(card_.playback().played.size(), heard);
+    EXPECT_NEAR(mm.Position(), 3000, 1);
+
+    card_.faults().vanish_out_at_ms = -1;
+    mm.Buttons.user_click_button("Play");
+    EXPECT_EQ(mm.UpdateInterval(), 50);
+    EXPECT_EQ(w.Label2.Caption(), "Ready to Play File!");
+    for (int t = 0; t < 17000 && mm.UpdateInterval() != 0; t += 50) loop_.advance(50);
+    EXPECT_EQ(mm.UpdateInterval(), 0);
+    EXPECT_EQ(card_.playback().played, temp_sound());
+}
+
+}  // namespace
+}  // namespace player

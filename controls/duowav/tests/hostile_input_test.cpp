@@ -216,24 +216,70 @@ TEST_F(Hostile, StopAfterEveryGiveBackFailedFinishesAtOnce) {
     ctrl->WaveInClose();
 }
 
-// The capture device goes away mid-recording: the capture ends once, the
-// recording is whole with what was captured, the device is closed, and a message says why.
-TEST_F(Hostile, CaptureDeviceThatVanishesEndsTheRecordingWhole) {
-    live_settings();
-    ctrl->set_WaveInFilename(file("gone.wav"));
-    ctrl->set_WaveInSaveToFile(true);
-    card.faults().vanish_in_at_ms = loop.now_ms() + 3000;
-    ASSERT_EQ(ctrl->WaveInRecord(), 0);
-    loop.advance(10000);
-    EXPECT_FALSE(ctrl->capturing());
-    EXPECT_FALSE(ctrl->capture_device_open());
-    EXPECT_EQ(count("The recording device is no longer there. Recording stopped."), 1);
-    EXPECT_EQ(messages.size(), 1u);
-    EXPECT_EQ(recorded_samples(file("gone.wav")).size(), 3000u * 11025 / 1000 * 4);
-    // A stop and a close after it change nothing.
-    ctrl->WaveInStop();
-    ctrl->WaveInClose();
-    EXPECT_EQ(messages.size(), 1u);
+// The capture device goes away mid-capture, recording or not, and in a stall or not: the
+// capture ends at once, so that when the host hears the device is closed and the recording
+// finished, whole with what came. No box holds the host's end (the host tells the user); the
+// error stream says where it ended and why, and the sound the device never delivered before
+// it went (the stall up to then) is counted lost with it, the time after it is not.
+TEST_F(Hostile, CaptureDeviceThatVanishesEndsTheCaptureAtOnceAndCountsOnlySoundThatNeverCame) {
+    struct Case {
+        bool record;
+        int64_t stall_at_ms;  // -1: none
+        double recorded_s;    // what the recording holds
+        double lost_s;        // lost with the device
+    };
+    for (const Case c : {Case{true, -1, 4.0, 0}, Case{false, -1, 4.0, 0}, Case{true, 2000, 2.0, 2.0}}) {
+        SCOPED_TRACE(std::to_string(c.record) + " " + std::to_string(c.stall_at_ms));
+        card.faults() = {};
+        messages.clear();
+        ctrl = std::make_unique<CDuoWavCtrl>();
+        ctrl->InitProperties();
+        live_settings();
+        const std::string name = file("gone" + std::to_string(c.stall_at_ms) + ".wav");
+        ctrl->set_WaveInFilename(c.record ? name : "");
+        ctrl->set_WaveInSaveToFile(c.record);
+        card.faults().vanish_in_at_ms = loop.now_ms() + 4000;
+        card.faults().stall_in_at_ms = c.stall_at_ms < 0 ? -1 : loop.now_ms() + c.stall_at_ms;
+        card.faults().stall_in_ms = 10000;
+        int heard = 0;
+        ctrl->WaveInDeviceLost.connect([&] {
+            ++heard;
+            EXPECT_FALSE(ctrl->capturing());
+            EXPECT_FALSE(ctrl->capture_device_open());
+            EXPECT_TRUE(messages.empty()) << messages.front();
+            if (c.record) {
+                EXPECT_NEAR(static_cast<double>(recorded_samples(name).size()) / 44100, c.recorded_s, 0.011);
+            }
+        });
+        ::testing::internal::CaptureStderr();
+        ASSERT_EQ(ctrl->WaveInRecord(), 0);
+        loop.advance(10000);
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(heard, 1);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        char ended[160];
+        std::snprintf(ended, sizeof ended, "ended %.1f s into the %s: the sound device went away.", c.recorded_s,
+                      c.record ? "recording" : "capture");
+        EXPECT_NE(told.find(ended), std::string::npos) << told;
+        const auto& lost = ctrl->WaveInLostSound();
+        if (c.lost_s == 0) {
+            EXPECT_TRUE(lost.empty());
+        } else {
+            ASSERT_EQ(lost.size(), 1u);
+            EXPECT_TRUE(lost[0].device_gone);
+            EXPECT_NEAR(lost[0].seconds(), c.lost_s, 0.011);
+            EXPECT_NEAR(lost[0].at_seconds(), c.recorded_s, 0.011);
+            EXPECT_NE(told.find("the sound device went away before it delivered it."), std::string::npos) << told;
+        }
+        // A stop and a close after it change nothing, and the next capture starts.
+        ctrl->WaveInStop();
+        ctrl->WaveInClose();
+        EXPECT_TRUE(messages.empty());
+        card.faults() = {};
+        ASSERT_EQ(ctrl->WaveInRecord(), 0);
+        EXPECT_TRUE(ctrl->WaveInLostSound().empty());
+        ctrl->WaveInClose();
+    }
 }
 
 }  // namespace

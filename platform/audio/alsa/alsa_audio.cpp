@@ -147,6 +147,7 @@ protected:
         if (int err = snd_pcm_prepare(pcm_); err < 0) return failure_.note(wr::Error, "started", err);
         if (int err = snd_pcm_start(pcm_); err < 0) return failure_.note(wr::Error, "started", err);
         start_shortfall();
+        gone_ = false;
         running_ = true;
         thread_ = std::thread([this] { run(); });
         return wr::Ok;
@@ -154,14 +155,17 @@ protected:
     void do_stop() override {
         join();
         if (!pcm_) return;
-        // What the device holds already was captured during the test: it goes to the blocks
-        // before the rest is dropped.
-        const uint32_t fb = std::max<uint32_t>(1, frame_bytes(format_));
-        std::vector<uint8_t> period(kPeriodFrames * fb);
-        for (int guard = 0; guard < 1000; ++guard) {
-            const snd_pcm_sframes_t n = snd_pcm_readi(pcm_, period.data(), kPeriodFrames);
-            if (n <= 0) break;
-            take(period.data(), static_cast<uint64_t>(n), fb);
+        // A device that went away has nothing more to give, and its loss was counted then.
+        if (!gone_) {
+            // What the device holds already was captured during the test: it goes to the
+            // blocks before the rest is dropped.
+            const uint32_t fb = std::max<uint32_t>(1, frame_bytes(format_));
+            std::vector<uint8_t> period(kPeriodFrames * fb);
+            for (int guard = 0; guard < 1000; ++guard) {
+                const snd_pcm_sframes_t n = snd_pcm_readi(pcm_, period.data(), kPeriodFrames);
+                if (n <= 0) break;
+                take(period.data(), static_cast<uint64_t>(n), fb);
+            }
         }
         look(true);
         snd_pcm_drop(pcm_);
@@ -205,10 +209,11 @@ private:
             take(period.data(), static_cast<uint64_t>(n), fb);
             look(false);
         }
-        if (running_) {
-            look(true);
-            device_lost();
-        }
+        if (!running_) return;
+        // Gone: what it had not delivered by now is lost with it. The time after this is no
+        // lost sound, however long the stop that ends the capture takes to come.
+        gone_ = true;
+        device_lost([this] { look(true); });
     }
 
     // Frames read from the device go to the blocks.
@@ -265,6 +270,7 @@ private:
     snd_pcm_t* pcm_ = nullptr;
     std::atomic<bool> running_{false};
     std::thread thread_;
+    bool gone_ = false;  // the capture thread's until it is joined: the device went away
     // The capture thread's own (and the stop's, once it has joined it).
     uint64_t frames_read_ = 0;
     std::optional<CaptureShortfall> shortfall_;

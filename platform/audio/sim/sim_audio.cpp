@@ -114,9 +114,19 @@ private:
         const int64_t elapsed = (vanished ? std::max(vanish, t0_) : sys_.loop().now_ms()) - t0_;
         const uint64_t due = static_cast<uint64_t>(elapsed) * format_.samples_per_sec / 1000;
         const SimFaults& faults = sys_.faults();
-        const int64_t now = sys_.loop().now_ms();
-        if (faults.stall_in_at_ms >= 0 && now >= faults.stall_in_at_ms && now < faults.stall_in_at_ms + faults.stall_in_ms)
-            return;  // stalled: the line goes on, nothing is delivered
+        const int64_t now = vanished ? vanish : sys_.loop().now_ms();
+        const bool stalled =
+            faults.stall_in_at_ms >= 0 && now >= faults.stall_in_at_ms && now < faults.stall_in_at_ms + faults.stall_in_ms;
+        if (stalled && vanished) {
+            // Gone in a stall: what it had not delivered of the line never comes.
+            ticker_.stop();
+            const uint64_t undelivered = due > made_ ? due - made_ : 0;
+            skip(static_cast<size_t>(undelivered));
+            made_ = std::max(made_, due);
+            device_lost([&] { sound_lost(undelivered); });
+            return;
+        }
+        if (stalled) return;  // the line goes on, nothing is delivered
         if (due > made_) {
             size_t n = static_cast<size_t>(due - made_);
             made_ = due;
@@ -185,6 +195,8 @@ public:
 protected:
     WaveResult do_open(const WaveFormat& f) override {
         if (sys_.faults().refuse_open_out) return wr::Allocated;
+        if (vanished()) return wr::NoDriver;
+        gone_ = false;
         format_ = f;
         sys_.playback().opened_with.push_back(f);
         position_ = 0;
@@ -200,7 +212,7 @@ protected:
         const int32_t from = sys_.faults().refuse_write_from;
         if (from >= 0 && static_cast<int64_t>(n) >= from) return wr::NoMemory;
         consume_due();  // time spent idle is not playing time
-        return wr::Ok;
+        return gone_ ? wr::NoDriver : wr::Ok;
     }
     void do_pause(bool paused) override {
         consume_due();
@@ -242,8 +254,20 @@ protected:
     }
 
 private:
+    bool vanished() const {
+        const int64_t at = sys_.faults().vanish_out_at_ms;
+        return at >= 0 && sys_.loop().now_ms() >= at;
+    }
     void consume_due() {
-        const int64_t now = sys_.loop().now_ms();
+        const bool gone_now = !gone_ && vanished();
+        play_until(gone_now ? std::max(sys_.faults().vanish_out_at_ms, last_) : sys_.loop().now_ms());
+        if (!gone_now) return;
+        gone_ = true;
+        ticker_.stop();
+        device_lost();
+    }
+    void play_until(int64_t now) {
+        if (gone_) return;
         const int64_t ms = now - last_;
         last_ = now;
         if (paused_) return;
@@ -276,6 +300,7 @@ private:
     WaveFormat format_;
     Ticker ticker_;
     bool paused_ = false;
+    bool gone_ = false;
     int64_t last_ = 0;
     uint64_t carry_ = 0;
     uint64_t position_ = 0;

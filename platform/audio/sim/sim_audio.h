@@ -17,7 +17,9 @@ namespace platform::audio::sim {
 struct SimFaults {
     bool refuse_open_in = false;        // wave-in open answers open_in_refusal
     WaveResult open_in_refusal = wr::Allocated;
-    int64_t vanish_in_at_ms = -1;       // the capture device goes away at this time of the loop's clock
+    // The capture device goes away at this time of the loop's clock; gone in a stall, it
+    // never delivers what it held of the stall.
+    int64_t vanish_in_at_ms = -1;
     bool fail_start_in = false;         // wave-in start answers an error
     int32_t refuse_add_buffer_from = -1;  // the n-th and later adds since open fail
     int32_t short_block_index = -1;     // the n-th filled block since open comes back short
@@ -28,6 +30,9 @@ struct SimFaults {
     int64_t stall_in_at_ms = -1;
     int64_t stall_in_ms = 0;
     int64_t stall_holds_ms = -1;
+    // The playback device goes away at this time of the loop's clock (its sound server ended):
+    // what it holds comes back unplayed, and it does not open again while this is set.
+    int64_t vanish_out_at_ms = -1;
     bool refuse_open_out = false;
     bool fail_prepare_out = false;
     int32_t refuse_write_from = -1;     // the n-th and later writes since open fail
