@@ -178,12 +178,16 @@ void IssueListEditor::save_list() {
         return;
     }
     // One question, which says whether a file is replaced and whether it is another list's.
+    // Another list's file is kept unless the user picks Yes.
     std::string question = text(6) + typed + text(7);
-    if (replaces_other_work(path, own_file_))
+    int32_t style = msgbox::YesNo + msgbox::Question;
+    if (replaces_other_work(path, own_file_)) {
         question = text(6) + typed + text(kTextReplacing) + path.string() + text(kTextReplacingAnotherList);
-    else if (std::filesystem::is_regular_file(path))
+        style += msgbox::DefaultButton2;
+    } else if (std::filesystem::is_regular_file(path)) {
         question = text(6) + typed + text(kTextReplacing) + path.string() + text(7);
-    if (platform::ui::MsgBox(question, msgbox::YesNo + msgbox::Question, text(8)) != msgbox::Yes) return;
+    }
+    if (platform::ui::MsgBox(question, style, text(8)) != msgbox::Yes) return;
     form_.LabelEffect1.Show_Disolve(text(9), 49);
     IssueListRecord r;
     r.Count = grid.Rows();

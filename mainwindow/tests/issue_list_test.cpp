@@ -123,6 +123,7 @@ TEST_F(IssueListTest, ASaveSaysWhatItReplacesAndAsksApartForAnotherList) {
     f().Text4.Text = "plan";
     press(2);
     EXPECT_EQ(boxes_.last().prompt, replacing + text(516));
+    EXPECT_EQ(boxes_.last().buttons, msgbox::YesNo + msgbox::Question + msgbox::DefaultButton2);
     EXPECT_EQ(platform::records::read_whole_file(plan), kFourRows);
     EXPECT_TRUE(window_->unsaved_work().issue_list);
     save_as("plan");
