@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "localisation/fr_ezloc.h"
+#include "mainwindow/save_target.h"
 #include "platform/basic/error.h"
 #include "platform/basic/program_folder.h"
 #include "platform/basic/resume_next.h"
@@ -24,6 +25,11 @@ constexpr const char* kNewListName = "NEWISSUELIST.ISL";
 constexpr int32_t kTextSaveFailed = 380;
 constexpr int32_t kTextOpenFailed = 381;
 constexpr int32_t kTextChooseList = 382;
+constexpr int32_t kTextReplacing = 515;
+constexpr int32_t kTextReplacingAnotherList = 516;
+constexpr int32_t kTextSavedInFolder = 517;
+constexpr int32_t kTextNotAnotherFolder = 518;
+constexpr int32_t kTextNoName = 519;
 
 std::string text(int32_t n) { return localisation::FR_EZLOC().EZloc1.SFind(n); }
 
@@ -116,6 +122,7 @@ void IssueListEditor::new_list() {
     grid.Rows = 1;
     grid.Rows = 2;
     kept_ = issues();
+    own_file_.clear();
 }
 
 void IssueListEditor::open_list() {
@@ -130,8 +137,9 @@ void IssueListEditor::open_list() {
     // The whole file is read and checked before the grid changes, so a bad file leaves the
     // list on show as it was.
     IssueListRecord r;
+    std::filesystem::path path;
     try {
-        const std::filesystem::path path = std::filesystem::path(form_.File1.Path()) / name;
+        path = std::filesystem::path(form_.File1.Path()) / name;
         r = read_issue_list(platform::records::read_whole_file(path), name);
     } catch (const platform::basic::Error& e) {
         tell_failure(text(kTextOpenFailed) + e.what(), 2);
@@ -147,25 +155,52 @@ void IssueListEditor::open_list() {
             grid.SetText(r.Items[static_cast<size_t>(i)]);
         });
     kept_ = issues();
+    own_file_ = path;
 }
 
 void IssueListEditor::save_list() {
     ui::FlexGrid& grid = form_.Grid_IssuesTest;
     const std::string typed = form_.Text4.Text();
-    if (platform::ui::MsgBox(text(6) + typed + text(7), msgbox::YesNo + msgbox::Question, text(8)) != msgbox::Yes)
+    const std::filesystem::path folder = form_.File1.Path();
+    if (blank_name(typed)) {
+        tell_failure(text(kTextNoName), 8);
         return;
+    }
+    if (names_another_folder(folder, typed)) {
+        tell_failure(text(kTextSavedInFolder) + folder.string() + text(kTextNotAnotherFolder), 8);
+        return;
+    }
+    std::filesystem::path path;
+    try {
+        path = issue_list_path(folder, typed);
+    } catch (const platform::basic::Error& e) {
+        tell_failure(text(kTextSaveFailed) + e.what(), 8);
+        return;
+    }
+    // One question, which says whether a file is replaced and whether it is another list's.
+    // Another list's file is kept unless the user picks Yes.
+    std::string question = text(6) + typed + text(7);
+    int32_t style = msgbox::YesNo + msgbox::Question;
+    if (replaces_other_work(path, own_file_)) {
+        question = text(6) + typed + text(kTextReplacing) + path.string() + text(kTextReplacingAnotherList);
+        style += msgbox::DefaultButton2;
+    } else if (std::filesystem::is_regular_file(path)) {
+        question = text(6) + typed + text(kTextReplacing) + path.string() + text(7);
+    }
+    if (platform::ui::MsgBox(question, style, text(8)) != msgbox::Yes) return;
     form_.LabelEffect1.Show_Disolve(text(9), 49);
     IssueListRecord r;
     r.Count = grid.Rows();
     r.Items.assign(static_cast<size_t>(r.Count) + 1, std::string());
     for (int32_t i = 1; i < r.Count; ++i) r.Items[static_cast<size_t>(i)] = grid.TextMatrix(i, 0);
     try {
-        platform::records::replace_file(issue_list_path(form_.File1.Path(), typed), issue_list_bytes(r));
+        platform::records::replace_file(path, issue_list_bytes(r));
     } catch (const platform::basic::Error& e) {
         tell_failure(text(kTextSaveFailed) + e.what(), 8);
         return;
     }
     kept_ = issues();
+    own_file_ = path;
     // The name box keeps what the user typed: only NEW and opening a file give it a name.
     ResumeNext rn;
     rn.step([&] { form_.File1.Refresh(); });

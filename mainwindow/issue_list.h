@@ -2,7 +2,8 @@
 // the issue text box Text2, the name box Text4 and the command labels NEW, OPEN, SAVE, ADD
 // ISSUE, REMOVE ISSUE), the ".ISL" files it saves and opens in the issue-list folder (the
 // program's folder, shown by File1), and the clicks on either issue grid that choose the
-// issue the next segments are credited to.
+// issue the next segments are credited to. A save names the file it replaces, and asks
+// apart when that file is not the list's own.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +66,7 @@ private:
     mainform::MainForm& form_;
     int32_t add_counter_ = 0;  // presses of ADD ISSUE; never reset
     std::vector<std::string> kept_;  // the issues last saved, opened or made new
+    std::filesystem::path own_file_; // the file the list was last saved to or opened from; empty: none
 };
 
 }  // namespace mainwindow

@@ -143,7 +143,7 @@ void MainWindow::Form_Load() {
         tell({note.strip_text == 0 ? note.text : text_of(note.strip_text),
               note.detail.empty() ? note.text : note.text + " " + note.detail, note.box});
     keep_unfinished_recordings();
-    notes_->mark_kept();  // the notes the load put there
+    notes_->begin_new_notes();  // the notes the load put there
     // The tools window found no folder to work in: leave, through the unload.
     if (tools_ && tools_->startup_check_failed()) ui::event_loop().post([this] { form.unload(); });
 }
@@ -323,22 +323,19 @@ void MainWindow::MNU_END_Click() { show_closing_window(); }
 
 bool MainWindow::ask_before_end() {
     namespace mb = platform::ui::msgbox;
-    if (testrun::state().TestRunning) {
-        if (platform::ui::MsgBox(text_of(355), mb::YesNo | mb::Question, text_of(25)) != mb::Yes) return false;
-        // Quitting during the test gives up the test and its notes.
-        agreed_lost_.test = agreed_lost_.notes = true;
-        form.Command5.Value = true;  // ends the test; the recording can be named
-        return true;
-    }
+    const bool running = testrun::state().TestRunning;
     UnsavedWork asked = unsaved_work();
-    asked.issue_list = asked.message_table = false;
-    const std::string question = quit_with_unsaved_work_question(asked);
+    asked.test = asked.test || running;  // quitting during the test gives the test up
+    const std::string question = quit_with_unsaved_work_question(asked, running);
     if (question.empty()) return true;
     // Said before the answer too: a log-out that closes the window may not wait for it.
     std::cerr << "TavrixPro: asked whether to quit; not saved:" << unsaved_work_lines(asked) << '\n';
     if (platform::ui::MsgBox(question, mb::YesNo | mb::Question, text_of(25)) != mb::Yes) return false;
     agreed_lost_.test = agreed_lost_.test || asked.test;
     agreed_lost_.notes = agreed_lost_.notes || asked.notes;
+    agreed_lost_.issue_list = agreed_lost_.issue_list || asked.issue_list;
+    agreed_lost_.message_table = agreed_lost_.message_table || asked.message_table;
+    if (running) form.Command5.Value = true;  // ends the test; the recording can be named
     return true;
 }
 
@@ -405,7 +402,7 @@ void MainWindow::test_stored() {
 
 void MainWindow::test_opened() {
     ended_test_unsaved_ = false;
-    notes_->mark_kept();
+    notes_->begin_new_notes();
 }
 
 void MainWindow::end_now() {

@@ -203,8 +203,9 @@ private:
     void wire_message_editor();
     void show_debug_window();
     void create_tools_window();
-    // Asks before the program ends while a test runs or an ended test or the notes are not
-    // saved; false when the user goes back. What the user agreed to lose is not told again.
+    // Asks before the program ends while a test runs or any work the end would name is not
+    // saved, naming that work; false when the user goes back. What the user agreed to lose
+    // is not told again.
     bool ask_before_end();
     bool message_table_edited();
     // The end's one box: the test database's changes its last write could not keep, and

@@ -110,7 +110,7 @@ void MainWindow::GUI1_FScommand(const std::string& Command, const std::string& A
         const std::string notes = text(101) + "\r\n";
         form.RTB_Notes_Final.SetText(notes);
         form.RTB_ONnotes.SetText(notes);
-        notes_->mark_kept();  // a new test's notes start from the program's line
+        notes_->begin_new_notes();  // a new test's notes start from the program's line
         form.PIC_WAVE.Visible = true;
         form.Command5.Value = true;
         if (!st.TestRunning) {

@@ -5,10 +5,12 @@
 
 #include "localisation/fr_ezloc.h"
 #include "mainwindow/note_texts.h"
+#include "mainwindow/save_target.h"
 #include "platform/basic/error.h"
 #include "platform/basic/program_folder.h"
 #include "platform/basic/resume_next.h"
 #include "platform/records/file_replace.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/printer.h"
 
 namespace mainwindow {
@@ -20,6 +22,10 @@ using platform::basic::ResumeNext;
 constexpr int32_t kTextPrinted = 383;
 constexpr int32_t kTextPrintedToFile = 384;
 constexpr int32_t kTextPrintFailed = 385;
+constexpr int32_t kTextProgramTitle = 25;
+constexpr int32_t kTextReplaceOtherNotes = 514;
+constexpr int32_t kTextSavedInFolder = 517;
+constexpr int32_t kTextNotAnotherFolder = 518;
 
 std::string text(int32_t n) { return localisation::FR_EZLOC().EZloc1.SFind(n); }
 
@@ -45,7 +51,10 @@ NotesEditor::NotesEditor(mainform::MainForm& form, std::function<void(const prog
 
 bool NotesEditor::unsaved() const { return form_.RTB_ONnotes.TextRTF() != kept_; }
 
-void NotesEditor::mark_kept() { kept_ = form_.RTB_ONnotes.TextRTF(); }
+void NotesEditor::begin_new_notes() {
+    kept_ = form_.RTB_ONnotes.TextRTF();
+    saved_to_.clear();
+}
 
 void NotesEditor::Toolbar1_ButtonClick(ui::ToolButton& Button) {
     ui::RichTextBox& notes = form_.RTB_ONnotes;
@@ -78,8 +87,11 @@ void NotesEditor::Toolbar1_ButtonClick(ui::ToolButton& Button) {
 }
 
 void NotesEditor::save() {
+    namespace mb = platform::ui::msgbox;
     ResumeNext rn;
-    if (form_.Text3.Text().empty()) {
+    std::string name = form_.Text3.Text();
+    const bool ask_for_name = blank_name(name);
+    if (ask_for_name) {
         ui::CommonDialog& dlg = form_.CMDLG1;
         bool cancelled = !rn.step([&] {
             dlg.FileName = "";
@@ -91,26 +103,50 @@ void NotesEditor::save() {
             dlg.ShowSave();
         });
         if (cancelled || dlg.FileName().empty()) return;
-        chosen_ = with_rtf_extension(dlg.FileName());
+        name = with_rtf_extension(dlg.FileName());
+    }
+    // The dialog's choice is a full path the user picked; anything else was typed here.
+    const bool chosen = ask_for_name || name == chosen_;
+    std::filesystem::path path;
+    try {
+        const std::filesystem::path folder = platform::basic::program_folder();
+        if (!chosen && names_another_folder(folder, name)) {
+            tell_not_saved(text(kTextSavedInFolder) + folder.string() + text(kTextNotAnotherFolder));
+            return;
+        }
+        path = chosen ? std::filesystem::path(name) : notes_path(folder, name);
+    } catch (const platform::basic::Error& e) {
+        tell_not_saved(e.what());
+        return;
+    }
+    // No: the file stays, and so do the name box and the notes, to be saved by another name.
+    if (replaces_other_work(path, saved_to_) &&
+        platform::ui::MsgBox(path.string() + text(kTextReplaceOtherNotes), mb::YesNo | mb::Question | mb::DefaultButton2,
+                             text(kTextProgramTitle)) != mb::Yes)
+        return;
+    if (ask_for_name) {
+        chosen_ = name;
         form_.Text3.Text = chosen_;
     }
-    const std::string name = form_.Text3.Text();
     try {
-        // The dialog's choice is a full path the user picked; anything else was typed here.
-        const std::filesystem::path path = name == chosen_ ? std::filesystem::path(chosen_)
-                                                           : notes_path(platform::basic::program_folder(), name);
         const std::string rtf = form_.RTB_ONnotes.TextRTF();
         platform::records::replace_file(path, std::span(reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size()));
         kept_ = rtf;
-        if (name != chosen_) form_.Text3.Text = path.string();
+        saved_to_ = path;
+        if (!chosen) form_.Text3.Text = path.string();
     } catch (const platform::basic::Error& e) {
         // The name stays, so the user can mend it or the folder and save again; the box
         // says why, with the path.
-        rn.step([&] { form_.LabelEffect1.Show_Flash(text(21), 6, 30); });
-        tell_({{}, text(21) + "\n\n" + e.what(), programstate::UserNote::Box::Problem});
+        tell_not_saved(e.what());
         return;
     }
     rn.step([&] { form_.LabelEffect1.Show_Disolve(text(20), 30); });
+}
+
+void NotesEditor::tell_not_saved(const std::string& why) {
+    ResumeNext rn;
+    rn.step([&] { form_.LabelEffect1.Show_Flash(text(21), 6, 30); });
+    tell_({{}, text(21) + "\n\n" + why, programstate::UserNote::Box::Problem});
 }
 
 void NotesEditor::print() {

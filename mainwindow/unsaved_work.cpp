@@ -29,12 +29,10 @@ std::string unsaved_work_lines(const UnsavedWork& work) {
     return lines;
 }
 
-std::string quit_with_unsaved_work_question(const UnsavedWork& work) {
-    if (!work.test && !work.notes) return {};
-    std::string question;
-    if (work.test) question += text(unsavedtext::AskTest);
-    if (work.notes) question += (question.empty() ? "" : " ") + text(unsavedtext::AskNotes);
-    return question + text(unsavedtext::AskQuit);
+std::string quit_with_unsaved_work_question(const UnsavedWork& work, bool test_running) {
+    if (test_running) return text(unsavedtext::AskRunning) + unsaved_work_lines(work) + "\n\n" + text(unsavedtext::AskQuitRunning);
+    if (!work.any()) return {};
+    return text(unsavedtext::AskUnsaved) + unsaved_work_lines(work) + "\n\n" + text(unsavedtext::AskQuit);
 }
 
 }  // namespace mainwindow

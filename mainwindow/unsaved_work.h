@@ -1,7 +1,7 @@
 // The work the main window holds that no file keeps, which the program's end loses: an ended
 // test not saved in the test database, the notes, an edited issue list and the message
-// table's edits. The end names what it loses; Exit and the close box ask first about the test
-// and the notes.
+// table's edits. The end names what it loses; Exit and the close box ask first, naming the
+// same pieces.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +23,9 @@ struct UnsavedWork {
 
 // One line for each piece, each starting "\n- ".
 std::string unsaved_work_lines(const UnsavedWork& work);
-// The question Exit and the close box ask when the ended test or the notes are not saved, in
-// the words and with the Yes and No of the question asked during a test; "" when neither.
-std::string quit_with_unsaved_work_question(const UnsavedWork& work);
+// The question Exit and the close box ask: the lines the end's box would hold, and what Yes
+// and No do; while a test runs, Yes ends it first. "" when nothing is unsaved and no test runs.
+std::string quit_with_unsaved_work_question(const UnsavedWork& work, bool test_running);
 
 namespace unsavedtext {
 constexpr int32_t LostAtTheEnd = 479;
@@ -34,9 +34,10 @@ constexpr int32_t Notes = 481;
 constexpr int32_t IssueList = 482;
 constexpr int32_t IssueListEdited = 483;
 constexpr int32_t MessageTable = 484;
-constexpr int32_t AskTest = 485;
-constexpr int32_t AskNotes = 486;
-constexpr int32_t AskQuit = 487;
+constexpr int32_t AskUnsaved = 510;     // "This work is not saved:"
+constexpr int32_t AskQuit = 511;        // quit now, with what Yes and No do
+constexpr int32_t AskRunning = 512;     // a test is running, and the work not saved
+constexpr int32_t AskQuitRunning = 513; // end the test and quit, with what Yes and No do
 constexpr int32_t NoteLost = 478;  // the caption strip's line
 }  // namespace unsavedtext
 

@@ -14,6 +14,7 @@
 //   print-report  the report's Print Report (the report is on show once a test ended)
 //   print-notes  the notes panel's Print button
 //   type-notes:T  T typed at the end of the notes
+//   notes-name:N  N typed into the notes' name box     save-notes  the notes panel's Save
 //   answer:B  the next box that offers a button with the text B is answered with it (its
 //             access mark left out: "answer:Yes"); other boxes get their default button
 //   end:menu  Test Options > Exit              end:exit  the front panel's EXIT button
@@ -360,6 +361,14 @@ private:
             if (!notes) return step_failed(step, "no notes editor");
             notes->SelStart = notes->length();
             notes->SetSelText(step.substr(11));
+        } else if (step.rfind("notes-name:", 0) == 0) {
+            auto* name = control<ui::TextBox>(&main, "Text3");
+            if (!name) return step_failed(step, "no notes name box");
+            name->user_edit(step.substr(11));
+        } else if (step == "save-notes") {
+            auto* bar = control<ui::Toolbar>(&main, "Toolbar1");
+            if (!bar || !bar->shown()) return step_failed(step, "no notes toolbar on show");
+            bar->user_click_button("Save");
         } else if (step.rfind("answer:", 0) == 0) {
             answer_ = step.substr(7);
         } else if (step == "end:menu") {

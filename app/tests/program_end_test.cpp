@@ -130,19 +130,52 @@ TEST(DisplayGone, TheLostWorkIsNamedAndTheNextStartSaysSo) {
         << next;
 }
 
-// Exit with an ended test not saved asks first; No keeps the program, and a later SIGTERM
-// names the test.
-TEST(UnsavedAtTheEnd, ExitWithAnEndedTestNotSavedAsksFirst) {
+// Exit with work not saved asks first, naming it as the end's box would; No keeps the program,
+// and a later SIGTERM ends it.
+struct ExitCase {
+    const char* what;
+    const char* steps;
+    const char* named;  // the question's line
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.what; }
+
+class ExitAsks : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(ExitAsks, ExitWithWorkNotSavedAsksFirstNamingIt) {
     ProgramFolder folder;
-    ProgramRun run(folder.path(), "start,stop,answer:No,end:menu,await:never");
+    ProgramRun run(folder.path(), std::string(GetParam().steps) + ",answer:No,end:menu,await:never");
     ASSERT_TRUE(run.wait_for("driver: awaiting never")) << run.said();
-    EXPECT_NE(run.said().find("driver: box: The ended test is not saved in the test database. Quit now?"), std::string::npos)
+    EXPECT_NE(run.said().find(std::string("driver: box: This work is not saved:\n- ") + GetParam().named),
+              std::string::npos)
         << run.said();
     run.signal(SIGTERM);
     EXPECT_EQ(run.wait(), 0) << run.said();
-    EXPECT_NE(run.said().find("TavrixPro: This work is not saved and is lost as the program ends:\n- the ended test"),
-              std::string::npos)
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Work, ExitAsks,
+    ::testing::Values(ExitCase{"AnEndedTest", "start,stop", "the ended test"},
+                      ExitCase{"AnIssueList", "issues,issue:the money", "the issue list NEWISSUELIST.ISL, edited"}),
+    [](const ::testing::TestParamInfo<ExitCase>& i) { return std::string(i.param.what); });
+
+// The second test's notes saved under the first one's typed name: the question names the file,
+// its default No keeps it, and the first test's notes stay in it. (After a test the front
+// panel's START TEST first resets the panel, then starts.)
+TEST(NotesSave, AnotherTestsNotesFileIsReplacedOnlyWhenTheUserSaysSo) {
+    ProgramFolder folder;
+    ProgramRun run(folder.path(),
+                   "start,notes,type-notes:first test,notes-name:mynotes,save-notes,stop,start,start,notes,"
+                   "type-notes:second test,notes-name:mynotes,save-notes,stop,await:never");
+    ASSERT_TRUE(run.wait_for("driver: awaiting never")) << run.said();
+    const fs::path mine = folder.path() / "mynotes.RTF";
+    EXPECT_NE(run.said().find("driver: box: " + mine.string() + " already exists. Replace it"), std::string::npos)
         << run.said();
+    const std::string kept = slurp(mine);
+    EXPECT_NE(kept.find("first test"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("second test"), std::string::npos) << kept;
+    run.signal(SIGTERM);
+    EXPECT_EQ(run.wait(), 0) << run.said();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, ProgramEndTest, ::testing::Values("end:menu", "end:exit", "end:close", "end:term"),

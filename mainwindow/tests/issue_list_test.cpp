@@ -74,12 +74,14 @@ TEST_F(IssueListTest, TheFourRowExampleIsWrittenByteForByte) {
     EXPECT_EQ(r.Items, (std::vector<std::string>{"", "A", "B", "", ""}));
 }
 
-TEST_F(IssueListTest, TypedNamesBecomePlainFileNamesInTheProgramsFolder) {
+// A typed name saves in the issue-list folder; one whose folder part names another folder is
+// refused in a box that says where lists go, and an empty one is told as such. Neither asks.
+TEST_F(IssueListTest, TypedNamesSaveInTheIssueListFolderOrAreRefusedWithAWord) {
     struct Case {
         std::string typed, written;
     };
-    for (const Case& c : {Case{"plan", "plan.ISL"}, Case{"plan.isl", "plan.isl"}, Case{"../../etc/x", "x.ISL"},
-                          Case{"/tmp/elsewhere/y.ISL", "y.ISL"}, Case{"sub\\z", "z.ISL"}}) {
+    for (const Case& c : {Case{"plan", "plan.ISL"}, Case{"plan.isl", "plan.isl"},
+                          Case{(dir_.path() / "full").string(), "full.ISL"}, Case{"./here", "here.ISL"}}) {
         list({"A"});
         save_as(c.typed);
         EXPECT_EQ(boxes_.shown().back().prompt, text(6) + c.typed + text(7)) << c.typed;
@@ -87,12 +89,65 @@ TEST_F(IssueListTest, TypedNamesBecomePlainFileNamesInTheProgramsFolder) {
         EXPECT_EQ(f().Text4.Text(), c.typed);
         fs::remove(dir_.path() / c.written);
     }
+    const std::string elsewhere = text(517) + dir_.path().string() + text(518);
+    for (const Case& c : {Case{"sub/dir", elsewhere}, Case{"../../etc/x", elsewhere},
+                          Case{"/tmp/elsewhere/y.ISL", elsewhere}, Case{"sub\\z", elsewhere}, Case{"", text(519)},
+                          Case{"   ", text(519)}}) {
+        list({"A"});
+        boxes_.clear();
+        save_as(c.typed);
+        ASSERT_EQ(boxes_.shown().size(), 1u) << c.typed;  // the refusal, and no question
+        EXPECT_EQ(boxes_.last().prompt, c.written) << c.typed;
+        EXPECT_EQ(boxes_.last().title, text(8));
+        EXPECT_EQ(f().Text4.Text(), c.typed);
+        f().File1.Refresh();
+        EXPECT_EQ(f().File1.ListCount(), 0) << c.typed;  // nothing written anywhere here
+    }
+    EXPECT_FALSE(fs::exists(dir_.path() / "dir.ISL"));
     EXPECT_FALSE(fs::exists(dir_.path().parent_path().parent_path() / "etc" / "x.ISL"));
     // No answer to the question: nothing is written.
     f().Text4.Text = "kept";
     boxes_.answer(msgbox::No);
     press(2);
     EXPECT_FALSE(fs::exists(dir_.path() / "kept.ISL"));
+}
+
+// The question says when the save replaces a file, and asks apart when that file is not the
+// one the list was opened from or last saved to: No keeps that file and the list unsaved.
+TEST_F(IssueListTest, ASaveSaysWhatItReplacesAndAsksApartForAnotherList) {
+    const fs::path plan = dir_.path() / "plan.ISL";
+    const std::string replacing = text(6) + "plan" + text(515) + plan.string();
+    write("plan.ISL", kFourRows);
+    list({"mine"});
+    boxes_.answer(msgbox::No);
+    f().Text4.Text = "plan";
+    press(2);
+    EXPECT_EQ(boxes_.last().prompt, replacing + text(516));
+    EXPECT_EQ(boxes_.last().buttons, msgbox::YesNo + msgbox::Question + msgbox::DefaultButton2);
+    EXPECT_EQ(platform::records::read_whole_file(plan), kFourRows);
+    EXPECT_TRUE(window_->unsaved_work().issue_list);
+    save_as("plan");
+    EXPECT_EQ(boxes_.last().prompt, replacing + text(516));
+    EXPECT_EQ(read_issue_list(platform::records::read_whole_file(plan), "plan.ISL").Items[1], "mine");
+    EXPECT_FALSE(window_->unsaved_work().issue_list);
+    // Its own file now: the question still says it replaces it, in the words of a list's own.
+    list({"mine", "more"});
+    save_as("plan");
+    EXPECT_EQ(boxes_.last().prompt, replacing + text(7));
+    // Opened from a file, the list is that file's; after NEW it is no file's.
+    write("plan.ISL", kFourRows);
+    boxes_.answer(msgbox::Yes);
+    open("plan.ISL");
+    save_as("plan");
+    EXPECT_EQ(boxes_.last().prompt, replacing + text(7));
+    boxes_.answer(msgbox::Yes);
+    press(0);
+    list({"new"});
+    save_as("plan");
+    EXPECT_EQ(boxes_.last().prompt, replacing + text(516));
+    // A name no file has: the words of the question as they always were.
+    save_as("fresh");
+    EXPECT_EQ(boxes_.last().prompt, text(6) + "fresh" + text(7));
 }
 
 TEST_F(IssueListTest, AFailedSaveSaysSoAndWritesNothing) {

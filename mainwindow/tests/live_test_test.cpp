@@ -597,7 +597,7 @@ TEST_F(LiveTestTest, QuittingDuringATestAsksFirst) {
 
 // Exit and the close box ask first when an ended test or the notes are not saved, as they
 // ask during a test: No goes back, Yes quits, and what the user agreed to lose is not told
-// again at the end.
+// again at the end. The question lists the pieces as the end's box does.
 TEST_F(LiveTestTest, QuittingWithAnEndedTestOrNotesNotSavedAsksFirst) {
     load();
     command("STARTTEST");
@@ -608,15 +608,16 @@ TEST_F(LiveTestTest, QuittingWithAnEndedTestOrNotesNotSavedAsksFirst) {
     EXPECT_EQ(window_->FR_UNLOADER(), nullptr);
     ASSERT_EQ(boxes_.shown().size(), 1u);
     EXPECT_EQ(boxes_.last().buttons & 7, platform::ui::msgbox::YesNo);
-    EXPECT_EQ(boxes_.last().prompt, text(unsavedtext::AskTest) + text(unsavedtext::AskQuit));
+    EXPECT_EQ(boxes_.last().prompt,
+              text(unsavedtext::AskUnsaved) + "\n- " + text(unsavedtext::Test) + "\n\n" + text(unsavedtext::AskQuit));
     EXPECT_NE(boxes_.last().prompt.find("\r\nYes: quit"), std::string::npos);
     EXPECT_NE(boxes_.last().prompt.find("\r\nNo: go back; the program stays open"), std::string::npos);
     f().RTB_ONnotes.SetSelText("what the tester wrote");
     boxes_.answer(platform::ui::msgbox::No);
     EXPECT_FALSE(f().user_close());
     EXPECT_TRUE(f().loaded());
-    EXPECT_EQ(boxes_.last().prompt,
-              text(unsavedtext::AskTest) + " " + text(unsavedtext::AskNotes) + text(unsavedtext::AskQuit));
+    EXPECT_EQ(boxes_.last().prompt, text(unsavedtext::AskUnsaved) + "\n- " + text(unsavedtext::Test) + "\n- " +
+                                        text(unsavedtext::Notes) + "\n\n" + text(unsavedtext::AskQuit));
     boxes_.answer(platform::ui::msgbox::Yes);
     command("EXIT");
     ASSERT_NE(window_->FR_UNLOADER(), nullptr);
@@ -670,6 +671,45 @@ TEST_P(EndLosesTest, TheEndNamesEachPieceOfUnsavedWork) {
         EXPECT_EQ(told.find("\n- " + text(line)) != std::string::npos, named) << told;
     }
     EXPECT_NE(said.find("TavrixPro: " + told), std::string::npos) << said;
+}
+
+// Exit and the close box ask about the very pieces the end would name, each as the end names
+// it: No keeps the program running, and after Yes the end names nothing the user was not
+// asked about.
+TEST_P(EndLosesTest, ExitAsksAboutEachPieceTheEndWouldName) {
+    namespace mb = platform::ui::msgbox;
+    load();
+    GetParam().make(*this, f());
+    const bool was_running = running();
+    boxes_.clear();
+    boxes_.answer(mb::No);
+    f().MNU_END.Click();
+    if (GetParam().named.empty()) {
+        EXPECT_TRUE(boxes_.shown().empty()) << boxes_.last().prompt;
+        EXPECT_NE(window_->FR_UNLOADER(), nullptr);
+        return;
+    }
+    EXPECT_EQ(window_->FR_UNLOADER(), nullptr);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    const std::string asked = boxes_.last().prompt;
+    EXPECT_EQ(boxes_.last().buttons & 7, mb::YesNo);
+    EXPECT_EQ(asked.rfind(text(was_running ? unsavedtext::AskRunning : unsavedtext::AskUnsaved), 0), 0u) << asked;
+    for (const int32_t line : {unsavedtext::Test, unsavedtext::Notes, unsavedtext::IssueList, unsavedtext::MessageTable}) {
+        const bool named = std::count(GetParam().named.begin(), GetParam().named.end(), line) > 0;
+        EXPECT_EQ(asked.find("\n- " + text(line)) != std::string::npos, named) << asked;
+    }
+    boxes_.answer(mb::No);
+    EXPECT_FALSE(f().user_close());
+    EXPECT_TRUE(f().loaded());
+    EXPECT_EQ(running(), was_running);
+    EXPECT_EQ(boxes_.last().prompt, asked);
+    boxes_.answer(mb::Yes);
+    f().MNU_END.Click();
+    ASSERT_NE(window_->FR_UNLOADER(), nullptr);
+    boxes_.clear();
+    EXPECT_TRUE(f().unload());
+    for (const auto& box : boxes_.shown())
+        EXPECT_EQ(box.prompt.find(text(unsavedtext::LostAtTheEnd)), std::string::npos) << box.prompt;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -103,7 +103,7 @@ TEST_F(NotesEditorTest, TypedNamesAreSavedInTheProgramsFolder) {
     struct Case {
         std::string typed, written;
     };
-    for (const Case& c : {Case{"notes.rtf", "notes.rtf"}, Case{"plan", "plan.RTF"}, Case{"../../etc/x", "x.RTF"},
+    for (const Case& c : {Case{"notes.rtf", "notes.rtf"}, Case{"plan", "plan.RTF"},
                           Case{(dir_.path() / "Notes_010224 090507.RTF").string(), "Notes_010224 090507.RTF"}}) {
         f().Text3.Text = c.typed;
         press("Save");
@@ -116,6 +116,64 @@ TEST_F(NotesEditorTest, TypedNamesAreSavedInTheProgramsFolder) {
     }
     EXPECT_EQ(with_rtf_extension("a.Rtf"), "a.Rtf");
     EXPECT_EQ(with_rtf_extension("a"), "a.RTF");
+}
+
+// A typed name whose folder part names another folder is refused, saying where typed names
+// go; nothing is written and the name stays to be mended.
+TEST_F(NotesEditorTest, ATypedNameNamingAnotherFolderIsRefusedWithAWord) {
+    for (const std::string typed : {"sub/dir", "../../etc/x", "/tmp/elsewhere/y.RTF"}) {
+        f().Text3.Text = typed;
+        boxes_.clear();
+        press("Save");
+        EXPECT_EQ(strip(), text(21)) << typed;
+        loop_.advance(3000);  // the box comes once the strip has shown its line
+        ASSERT_EQ(boxes_.shown().size(), 1u) << typed;
+        EXPECT_EQ(boxes_.last().prompt, text(21) + "\n\n" + text(517) + dir_.path().string() + text(518)) << typed;
+        EXPECT_EQ(f().Text3.Text(), typed);
+        for (const auto& e : fs::directory_iterator(dir_.path()))
+            EXPECT_NE(e.path().extension(), ".RTF") << e.path();
+    }
+}
+
+// Notes saved by a name replace a file only when these notes saved it last; any other file
+// of that name is replaced only after the question, which names it. No keeps the file, and
+// the notes stay unsaved with their name, to be saved by another one.
+TEST_F(NotesEditorTest, ASaveAsksBeforeReplacingAFileTheseNotesDidNotSave) {
+    namespace mb = platform::ui::msgbox;
+    const fs::path mine = dir_.path() / "mynotes.RTF";
+    f().Text3.Text = "mynotes";
+    press("Save");
+    EXPECT_TRUE(boxes_.shown().empty());
+    notes().SetText("first test, more");
+    press("Save");  // its own file: no question
+    EXPECT_TRUE(boxes_.shown().empty());
+    EXPECT_NE(file_text(mine).find("first test, more"), std::string::npos);
+    // The next test's notes are another piece of work.
+    static_cast<testdb::DatabaseHost&>(*window_).test_opened();  // as a saved test opened in the tree
+    notes().SetText("second test");
+    f().Text3.Text = "mynotes";
+    boxes_.answer(mb::No);
+    press("Save");
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.last().prompt, mine.string() + text(514));
+    EXPECT_EQ(boxes_.last().buttons, mb::YesNo | mb::Question | mb::DefaultButton2);
+    EXPECT_NE(file_text(mine).find("first test, more"), std::string::npos);
+    EXPECT_EQ(f().Text3.Text(), "mynotes");
+    EXPECT_TRUE(window_->unsaved_work().notes);
+    boxes_.answer(mb::Yes);
+    press("Save");
+    EXPECT_NE(file_text(mine).find("second test"), std::string::npos);
+    EXPECT_FALSE(window_->unsaved_work().notes);
+    // A file chosen in the dialog is asked about the same way; No leaves the name box empty,
+    // so the next Save asks for a name again.
+    static_cast<testdb::DatabaseHost&>(*window_).test_opened();  // as a saved test opened in the tree
+    f().Text3.Text = "";
+    dialogs_.answer_file(mine.string());
+    boxes_.answer(mb::No);
+    press("Save");
+    EXPECT_EQ(boxes_.last().prompt, mine.string() + text(514));
+    EXPECT_EQ(f().Text3.Text(), "");
+    EXPECT_NE(file_text(mine).find("second test"), std::string::npos);
 }
 
 TEST_F(NotesEditorTest, WithNoNameTheDialogAsksAndItsChoiceIsUsedAsChosen) {
