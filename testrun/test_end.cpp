@@ -47,6 +47,12 @@ enum class Naming {
                // next start, first keeps it under a name of its own and enters it.
 };
 
+// A box of the naming's own, told as every box is, on the error stream and in the trace as
+// well; the dialog comes again once it is answered.
+void show_refusal(const std::string& why) {
+    programstate::tell_user(programstate::UserNote::in_own_box(why, platform::ui::msgbox::Critical, text(2)));
+}
+
 // Asks for a name until the recording has one or the user cancels.
 Naming name_recording(mainform::MainForm& main, const std::string& temp) {
     std::error_code ec;
@@ -100,15 +106,13 @@ Naming name_recording(mainform::MainForm& main, const std::string& temp) {
         name_given = true;
         std::string why = refused_recording_name(chosen, temp, platform::basic::program_folder());
         if (!why.empty()) {
-            platform::ui::MsgBox(text(kTextNameRefused) + " (" + why + ")", platform::ui::msgbox::Critical, text(2));
+            show_refusal(text(kTextNameRefused) + " (" + why + ")");
             continue;
         }
         // A name the test database could not list is refused before the recording moves.
         if (const auto lacking = platform::records::first_character_lacking(chosen)) {
-            platform::ui::MsgBox(text(151) + "\n\n" + text(kTextNameOutOfCodePage) + "\"" + *lacking + "\" (code page " +
-                                     std::to_string(platform::records::ansi_code_page_number()) + ").\n\n" +
-                                     text(kTextKeptAs) + temp,
-                                 platform::ui::msgbox::Critical, text(2));
+            show_refusal(text(151) + "\n\n" + text(kTextNameOutOfCodePage) + "\"" + *lacking + "\" (code page " +
+                         std::to_string(platform::records::ansi_code_page_number()) + ").\n\n" + text(kTextKeptAs) + temp);
             continue;
         }
         why = move_without_replacing(temp, chosen);
@@ -123,8 +127,7 @@ Naming name_recording(mainform::MainForm& main, const std::string& temp) {
             return Naming::Named;
         }
         // Why, and where the recording is meanwhile: the user can mend the cause or choose elsewhere.
-        platform::ui::MsgBox(text(151) + "\n\n" + chosen + ": " + why + "\n\n" + text(kTextKeptAs) + temp,
-                             platform::ui::msgbox::Critical, text(2));
+        show_refusal(text(151) + "\n\n" + chosen + ": " + why + "\n\n" + text(kTextKeptAs) + temp);
     }
 }
 

@@ -242,7 +242,8 @@ namespace {
 
 // A recorded start whose recording cannot be made in the program's folder (here a folder
 // stands under the recording's name; a read-only folder or one renamed meanwhile answers the
-// same way): the box names the file, the folder and the system's reason and says what to do,
+// same way): the box names the file, the folder and the system's reason and says what to do
+// for that reason,
 // the error stream has it, no test runs, and the window stays ready with its caption. The
 // same start without recording runs.
 TEST_F(ProgramRunTest, ARecordedStartWhoseRecordingCannotBeMadeSaysWhereWhyAndWhatToDoAndStaysReady) {
@@ -263,7 +264,10 @@ TEST_F(ProgramRunTest, ARecordedStartWhoseRecordingCannotBeMadeSaysWhereWhyAndWh
                          dir_.path().string() + "\": " + std::strerror(EISDIR) + "."),
               std::string::npos)
         << shown;
-    EXPECT_NE(shown.find("Switch recording off, or make the folder writable"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(std::string("Switch recording off, or move the folder \"") + testrun::kTempRecordingName + "\" away"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("writable"), std::string::npos) << shown;
     EXPECT_NE(told.find(shown), std::string::npos) << told;
     ASSERT_FALSE(text(221).empty());
     EXPECT_EQ(w.form.LBL_MSGx(0).Caption(), text(221));
