@@ -12,6 +12,7 @@
 #include "mainwindow/message_table.h"
 #include "mainwindow/tests/program_on_card_fixture.h"
 #include "platform/audio/sim/sim_audio.h"
+#include "platform/basic/colour.h"
 #include "platform/ui/fake_common_dialog.h"
 #include "programstate/main_state.h"
 #include "testrun/recording_name.h"
@@ -150,8 +151,9 @@ TEST_F(ProgramRunTest, ACaptureDeviceThatVanishesEndsTheTestOnceWithAWholeRecord
 namespace mainwindow {
 namespace {
 
-// Colour texts too large for any colour, in the user's colour file: every decision of the
-// call is still shown (in colour 0), counted and drawn, and the end of the test reports on it.
+// Colour texts too large for any colour, in the user's colour file: the rows take their
+// default colours, and every decision of the call is still shown, counted and drawn, and the
+// end of the test reports on it.
 TEST_F(ProgramRunTest, ColourTextsTooLargeForAColourStillShowCountAndDrawEveryDecision) {
     const fs::path call = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
     auto source = std::make_shared<platform::audio::sim::WaveFileSource>(call.string(), false);
@@ -165,6 +167,9 @@ TEST_F(ProgramRunTest, ColourTextsTooLargeForAColourStillShowCountAndDrawEveryDe
     testrun::MessageTable table = testrun::state().MsgTable;
     for (int r = 0; r < testrun::MessageTable::kRows; ++r) table.colour(r) = too_large[r % 4];
     write_message_table(dir_.path(), table);
+    testrun::MessageTable in_use = table, defaults;
+    Set_DefaultMsgs(defaults);
+    for (int r = 0; r < testrun::MessageTable::kRows - 1; ++r) in_use.colour(r) = defaults.colour(r);
 
     int subject_segments = 0, scored = 0, shown = 0;
     w.FR_Tools()->VelOnlineComp1.SegmentDetected8.connect(
@@ -175,13 +180,15 @@ TEST_F(ProgramRunTest, ColourTextsTooLargeForAColourStillShowCountAndDrawEveryDe
             EXPECT_EQ(f.MultiGraph1.CurSample(), subject_segments);
             if (msgx.is_empty() || platform::basic::cint(msgx) <= 0) return;
             ++scored;
-            if (f.LBL_MSGx(0).Caption() == table.caption(platform::basic::cint(msgx)) && f.LBL_MSGx(0).ForeColor() == 0)
+            const int row = platform::basic::cint(msgx);
+            if (f.LBL_MSGx(0).Caption() == table.caption(row) &&
+                f.LBL_MSGx(0).ForeColor() == platform::basic::colour_from_text(in_use.colour(row)))
                 ++shown;
         });
 
     w.GUI1_FScommand("STARTTEST", "");
     ASSERT_TRUE(testrun::state().TestRunning);
-    ASSERT_EQ(testrun::state().MsgTable, table);
+    ASSERT_EQ(testrun::state().MsgTable, in_use);
     for (int guard = 0; !source->finished() && guard < 1000; ++guard) loop_.advance(100);
     w.GUI1_FScommand("ENDTEST", "");
     ASSERT_FALSE(testrun::state().TestRunning);
