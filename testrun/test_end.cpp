@@ -36,6 +36,10 @@ constexpr int32_t kTextSoundLost = 476;
 constexpr int32_t kTextSoundLostWhere = 477;
 constexpr int32_t kTextRecordingKeptAside = 488;
 constexpr int32_t kTextKeptForNextTest = 489;
+constexpr int32_t kTextCutShort = 571;
+constexpr int32_t kTextOfTheTest = 572;
+// A recording's header: the sound begins at this byte.
+constexpr uintmax_t kRecordingHeaderBytes = 46;
 
 enum class Naming {
     Named,     // under its chosen name; its mark went with it to the database
@@ -152,6 +156,24 @@ void tell_lost_sound(ToolsWindow& tools) {
     programstate::tell_user({strip, strip + " " + text(kTextSoundLostWhere) + where + "."});
 }
 
+// A recording the full disk cut short: how much of the test it holds, told on the strip as
+// it is named, so that the user knows what is kept.
+void tell_recording_cut_short(ToolsWindow& tools, const std::string& temp) {
+    if (!tools.recording_cut_short()) return;
+    tools.forget_recording_cut_short();
+    using Capture = live::CaptureSettings;
+    constexpr double bytes_per_second =
+        static_cast<double>(Capture::kSamplesPerSecond) * Capture::kChannels * Capture::kBitsPerSample / 8;
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(temp, ec);
+    if (ec) return;
+    const double recorded = size > kRecordingHeaderBytes ? static_cast<double>(size - kRecordingHeaderBytes) / bytes_per_second : 0;
+    const double tested =
+        static_cast<double>(tools.VelOnlineComp1.BufTestCount()) *
+        tools.VelOnlineComp1.LineMon1.DuoWav1().WaveInBufferSize() / bytes_per_second;
+    programstate::tell_user({text(kTextCutShort) + seconds_text(recorded) + text(kTextOfTheTest) + seconds_text(tested) + "."});
+}
+
 }  // namespace
 
 void EndTest(mainform::MainForm& main, ToolsWindow& tools, const ReportWriter& write_report) {
@@ -163,6 +185,8 @@ void EndTest(mainform::MainForm& main, ToolsWindow& tools, const ReportWriter& w
     main.GUI1.set_recording_written(false);
     platform::ui::DoEvents();
     const std::string temp = state().RecFileName;
+    if (!temp.empty()) rn.step([&] { tell_recording_cut_short(tools, temp); });
+    tools.forget_recording_cut_short();
     if (!temp.empty() && name_recording(main, temp) == Naming::Unnamed) unmark_recording(temp);
     tools.TrayIcon1.FlashEnabled = false;
     rn.step([&] { main.Command7.Value = true; });

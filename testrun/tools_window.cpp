@@ -169,6 +169,7 @@ void ToolsWindow::VelOnlineComp1_OnlineError(const std::string& ErrorMSG) {
         }
     } else if (code == 1001) {
         // The test goes on without its recording: the dot stops blinking.
+        if (state().TestRunning) recording_cut_short_ = true;
         main_.GUI1.set_recording_written(false);
         main_.LabelEffect1.Show_Scroll(text(kTextDiskFull), 50, 3);
         programstate::log_note({text(kTextDiskFull)});

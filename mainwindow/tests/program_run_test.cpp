@@ -211,7 +211,8 @@ namespace mainwindow {
 namespace {
 
 // The disk fills up during a recorded test: the recording dot stops blinking as the
-// recording is aborted, and stays dark for as long as the box that says so waits.
+// recording is aborted, and stays dark for as long as the box that says so waits. At the
+// naming the strip says how long the recording is against the test.
 TEST_F(ProgramRunTest, AFullDiskStopsTheRecordingDotWhileItsBoxWaits) {
     const fs::path call = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
     card_.set_source(std::make_shared<platform::audio::sim::WaveFileSource>(call.string(), true));
@@ -237,8 +238,24 @@ TEST_F(ProgramRunTest, AFullDiskStopsTheRecordingDotWhileItsBoxWaits) {
     EXPECT_EQ(std::count(dot_while_open.begin(), dot_while_open.end(), kDark), 15);
     EXPECT_TRUE(testrun::state().TestRunning);  // the test goes on without its recording
     EXPECT_EQ(panel.Shape2.FillColor(), kDark);
+
+    // As it is named, the strip says how much of the test the recording holds.
+    const auto cut_short = [&] {
+        for (const std::string& r : w.reports())
+            if (r.starts_with(text(571))) return r;
+        return std::string();
+    };
+    std::string told_at_naming;
+    dialogs_.while_open([&] { told_at_naming = cut_short(); });
     dialogs_.cancel_file();
     panel.Command2(0).user_click();
+    double recorded = 0, tested = 0;
+    ASSERT_EQ(std::sscanf(told_at_naming.c_str() + text(571).size(), "%lf s", &recorded), 1) << told_at_naming;
+    const size_t of = told_at_naming.find(text(572));
+    ASSERT_NE(of, std::string::npos) << told_at_naming;
+    ASSERT_EQ(std::sscanf(told_at_naming.c_str() + of + text(572).size(), "%lf s.", &tested), 1) << told_at_naming;
+    EXPECT_NEAR(recorded, 2.0, 0.3) << told_at_naming;
+    EXPECT_NEAR(tested, 20.0, 1.5) << told_at_naming;  // 5 s, and the 15 s the box waited
 }
 
 }  // namespace
@@ -250,9 +267,8 @@ namespace {
 // A recorded start whose recording cannot be made in the program's folder (here a folder
 // stands under the recording's name; a read-only folder or one renamed meanwhile answers the
 // same way): the box names the file, the folder and the system's reason and says what to do
-// for that reason,
-// the error stream has it, no test runs, and the window stays ready with its caption. The
-// same start without recording runs.
+// for that reason, the error stream has it, no test runs, and the window stays ready with its
+// caption. The same start without recording runs.
 TEST_F(ProgramRunTest, ARecordedStartWhoseRecordingCannotBeMadeSaysWhereWhyAndWhatToDoAndStaysReady) {
     const fs::path call = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
     card_.set_source(std::make_shared<platform::audio::sim::WaveFileSource>(call.string(), true));
