@@ -185,6 +185,56 @@ TEST_F(LiveTestTest, LongSilenceEndsTheTestOnceThroughTheStartStopButton) {
     EXPECT_FALSE(running());  // the next press does not end it again
 }
 
+// "Use Vorn" set by hand in the tools window during a test follows the menu's Vorn mark
+// again at every road of the test's end, also when a step of the component's set-up before
+// it fails (a Buffer Size edited by hand to no number).
+TEST_F(LiveTestTest, UseVornSetByHandDuringATestFollowsTheMenuAtEveryEnd) {
+    load();
+    testrun::ToolsWindow& tools = *window_->FR_Tools();
+    platform::ui::CheckBox& use_vorn = tools.VelOnlineComp1.Check3;
+    struct Road {
+        const char* name;
+        std::function<void()> end;
+    };
+    const std::vector<Road> roads = {
+        {"STOP", [&] { f().Command5.Value = true; }},
+        {"ENDTEST", [&] { command("ENDTEST"); }},
+        {"the idle end",
+         [&] {
+             tools.VelOnlineComp1_LineIdle(testrun::ToolsWindow::kIdleEnd);
+             loop_.run_pending();
+         }},
+        {"STOP during a buffer's message pump",
+         [&] {
+             loop_.post([&] { f().Command5.Value = true; });
+             wave_->fill(live::testing::constant(0, 0));
+             loop_.run_pending();
+         }},
+        {"STOP with Buffer Size edited to no number",
+         [&] {
+             tools.VelOnlineComp1.bufferSize.Text = "6000x";
+             f().Command5.Value = true;
+             tools.VelOnlineComp1.bufferSize.Text = "6000";
+         }},
+    };
+    for (const bool menu : {false, true}) {
+        if (f().MNU_VORN.Checked() != menu) f().MNU_VORN.Click();
+        ASSERT_EQ(f().MNU_VORN.Checked(), menu);
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(road.name) + (menu ? ", Vorn on" : ", Vorn off"));
+            command("STARTTEST");
+            ASSERT_TRUE(running());
+            ASSERT_EQ(use_vorn.Value(), menu ? 1 : 0);
+            use_vorn.user_click();
+            ASSERT_EQ(use_vorn.Value(), menu ? 0 : 1);
+            road.end();
+            EXPECT_FALSE(running());
+            EXPECT_EQ(use_vorn.Value(), menu ? 1 : 0);
+            command("RESET");
+        }
+    }
+}
+
 TEST_F(LiveTestTest, AStartStopPressDuringABuffersMessagePumpWaitsForTheBuffer) {
     load();
     command("STARTTEST");
