@@ -160,14 +160,14 @@ void tell_lost_sound(ToolsWindow& tools) {
 // it is named, so that the user knows what is kept.
 void tell_recording_cut_short(ToolsWindow& tools, const std::string& temp) {
     if (!tools.recording_cut_short()) return;
-    tools.forget_recording_cut_short();
     using Capture = live::CaptureSettings;
     constexpr double bytes_per_second =
         static_cast<double>(Capture::kSamplesPerSecond) * Capture::kChannels * Capture::kBitsPerSample / 8;
     std::error_code ec;
     const uintmax_t size = fs::file_size(temp, ec);
     if (ec) return;
-    const double recorded = size > kRecordingHeaderBytes ? static_cast<double>(size - kRecordingHeaderBytes) / bytes_per_second : 0;
+    const double recorded =
+        size > kRecordingHeaderBytes ? static_cast<double>(size - kRecordingHeaderBytes) / bytes_per_second : 0;
     const double tested =
         static_cast<double>(tools.VelOnlineComp1.BufTestCount()) *
         tools.VelOnlineComp1.LineMon1.DuoWav1().WaveInBufferSize() / bytes_per_second;
