@@ -7,8 +7,8 @@
 
 namespace programstate {
 
-// Every control byte (0x00-0x1F, 0x7F) as "\xNN"; with keep_line_breaks, line feeds and
-// tabs stay as they are, for a text of several lines.
+// Every control byte (0x00-0x1F, 0x7F) as "\xNN"; with keep_line_breaks, line feeds (CR LF
+// too) and tabs stay as they are, for a text of several lines.
 std::string escaped_controls(std::string_view text, bool keep_line_breaks = false);
 
 }  // namespace programstate

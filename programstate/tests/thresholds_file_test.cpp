@@ -90,9 +90,9 @@ TEST_F(ThresholdsFileTest, ALineOfTheFilesBytesIsToldWholeWithItsControlBytesEsc
     EXPECT_EQ(r.problems[0], line);
     ::testing::internal::CaptureStderr();
     log_note({r.problems[0]});
-    log_note({std::string("a file's\0bytes\r\nand a second line", 33)});
+    log_note({std::string("a file's\0bytes\r\nand a second\rline", 33)});
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "TavrixPro: " + line + "\nTavrixPro: a file's\\x00bytes\\x0D\nand a second line\n");
+              "TavrixPro: " + line + "\nTavrixPro: a file's\\x00bytes\r\nand a second\\x0Dline\n");
 }
 
 TEST_F(ThresholdsFileTest, MissingFolderGivesDefaultsAndSaysSo) {
