@@ -190,12 +190,19 @@ void MainWindow::reload_message_table() {
     switch (r.outcome) {
     case MessageTableRead::Outcome::Read:
         table = r.table;
+        // A file that reads whole is used as it stands, but for colours it cannot hold.
+        if (!r.unread_colours.empty())
+            tell_note(notetext::ColoursDamaged, unread_colours_text(r),
+                      first_time(notetext::ColoursDamaged, programstate::UserNote::Box::Problem));
         break;
-    case MessageTableRead::Outcome::Partial:
+    case MessageTableRead::Outcome::Partial: {
         table = r.table;
-        tell_note(notetext::ColoursDamaged, text(362) + std::to_string(r.rows_whole) + " (" + r.problem + ")",
+        const std::string colours = unread_colours_text(r);
+        tell_note(notetext::ColoursDamaged,
+                  text(362) + std::to_string(r.rows_whole) + " (" + r.problem + ")" + (colours.empty() ? "" : " " + colours),
                   first_time(notetext::ColoursDamaged, programstate::UserNote::Box::Problem));
         break;
+    }
     case MessageTableRead::Outcome::Empty: mainwindow::Set_DefaultMsgs(table); break;
     // No file, or none that could be taken: the table stays, and so do the editor's unsaved
     // edits.

@@ -1,6 +1,8 @@
 #include "mainwindow/message_table.h"
 
 #include <array>
+#include <cstdint>
+#include <string_view>
 
 #include "localisation/fr_ezloc.h"
 #include "platform/basic/error.h"
@@ -8,6 +10,7 @@
 #include "platform/records/file_replace.h"
 #include "platform/records/record_reader.h"
 #include "platform/records/record_writer.h"
+#include "programstate/escaped_text.h"
 
 namespace mainwindow {
 
@@ -25,7 +28,38 @@ constexpr std::array<DefaultRow, 19> kDefaults{{
     {143, "16777215"},     {144, "&H00FFFFC0&"},  {145, "16777215"},    {146, "65280"},
 }};
 
+constexpr int kRowWithoutCode = 19;
+constexpr int32_t kTextUnreadColours = 570;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// The digit's value, or -1 for a character that is no digit of the base.
+int digit_value(char c, int base) {
+    int v = -1;
+    if (c >= '0' && c <= '9') v = c - '0';
+    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    return v < base ? v : -1;
+}
+
 }  // namespace
+
+bool is_table_colour(const std::string& text) {
+    std::string_view digits = text;
+    int base = 10;
+    if (digits.size() >= 2 && digits[0] == '&' && (digits[1] == 'H' || digits[1] == 'h')) {
+        digits.remove_prefix(2);
+        if (!digits.empty() && digits.back() == '&') digits.remove_suffix(1);
+        base = 16;
+    }
+    if (digits.empty() || digits.size() > 8) return false;
+    uint64_t value = 0;
+    for (const char c : digits) {
+        const int d = digit_value(c, base);
+        if (d < 0) return false;
+        value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
+    }
+    return value <= kWhite;
+}
 
 void Set_DefaultMsgs(testrun::MessageTable& table) {
     for (size_t r = 0; r < kDefaults.size(); ++r) {
@@ -80,10 +114,28 @@ MessageTableRead read_message_table(const std::filesystem::path& folder) {
         result.outcome = MessageTableRead::Outcome::Damaged;
         return result;
     }
+    for (int row = 0; row < result.rows_whole && row < kRowWithoutCode; ++row) {
+        if (is_table_colour(t.colour(row))) continue;
+        const std::string colour = kDefaults[static_cast<size_t>(row)].colour;
+        result.unread_colours.push_back({row, t.colour(row), colour});
+        t.colour(row) = colour;
+    }
     result.table = t;
     result.outcome = result.rows_whole == testrun::MessageTable::kRows ? MessageTableRead::Outcome::Read
                                                                          : MessageTableRead::Outcome::Partial;
     return result;
+}
+
+std::string unread_colours_text(const MessageTableRead& read) {
+    if (read.unread_colours.empty()) return {};
+    std::string text = localisation::FR_EZLOC().EZloc1.SFind(kTextUnreadColours);
+    for (size_t i = 0; i < read.unread_colours.size(); ++i) {
+        const UnreadColour& u = read.unread_colours[i];
+        text += (i == 0 ? "" : "; ") + std::string("Msg:") + std::to_string(u.row) + " (\"" +
+                programstate::escaped_controls(read.table.caption(u.row)) + "\"): \"" +
+                programstate::escaped_controls(u.text) + "\", shown in " + u.colour;
+    }
+    return text + ".";
 }
 
 void write_message_table(const std::filesystem::path& folder, const testrun::MessageTable& table) {

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/records/ansi_code_page.h"
+#include "programstate/escaped_text.h"
 #include "programstate/name_value_file.h"
 
 namespace programstate {
@@ -98,7 +99,7 @@ ProgramSettingsLoad load_program_settings(const std::filesystem::path& folder) {
                 result.problems.push_back(where + "code page must be the number of a code page this system converts, "
                                                   "such as 1252 or 1255; 1252 is used.");
         } else {
-            result.problems.push_back(where + "unknown name \"" + e.name + "\"; ignored.");
+            result.problems.push_back(where + "unknown name \"" + escaped_controls(e.name) + "\"; ignored.");
         }
     }
     return result;

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <cctype>
 
+#include "programstate/escaped_text.h"
 #include "programstate/main_state.h"
 #include "programstate/name_value_file.h"
 
@@ -74,7 +75,7 @@ ThresholdsLoad load_thresholds(const std::filesystem::path& folder) {
         size_t k = 0;
         while (k < kEntries.size() && !same_name(name, kEntries[k].name)) ++k;
         if (k == kEntries.size()) {
-            result.problems.push_back(where + "unknown name \"" + name + "\"; ignored.");
+            result.problems.push_back(where + "unknown name \"" + escaped_controls(name) + "\"; ignored.");
             continue;
         }
         seen[k] = true;  // a bad value is reported once, not again as missing

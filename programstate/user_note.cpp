@@ -4,6 +4,7 @@
 
 #include "platform/basic/date_time.h"
 #include "platform/ui/message_box.h"
+#include "programstate/escaped_text.h"
 #include "programstate/main_state.h"
 #include "programstate/main_window_controls.h"
 
@@ -17,7 +18,9 @@ int32_t UserNote::box_style() const {
 
 void log_note(const UserNote& note) {
     const std::string& text = note.full();
-    std::fprintf(stderr, "TavrixPro: %s\n", text.c_str());
+    // Whole, whatever bytes it holds: a NUL would end a C string's line there.
+    const std::string line = "TavrixPro: " + escaped_controls(text, true) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
     state().Fr_DBG.List1().AddItem(platform::basic::timed_text(text));
 }
 

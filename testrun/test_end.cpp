@@ -39,6 +39,10 @@ constexpr int32_t kTextSoundLostWithDevice = 543;
 constexpr int32_t kTextSoundLostWithDeviceNotRecorded = 546;
 constexpr int32_t kTextRecordingKeptAside = 488;
 constexpr int32_t kTextKeptForNextTest = 489;
+constexpr int32_t kTextCutShort = 571;
+constexpr int32_t kTextOfTheTest = 572;
+// A recording's header: the sound begins at this byte.
+constexpr uintmax_t kRecordingHeaderBytes = 46;
 
 enum class Naming {
     Named,     // under its chosen name; its mark went with it to the database
@@ -49,6 +53,12 @@ enum class Naming {
                // closes every window before the main one). The next recorded test, or the
                // next start, first keeps it under a name of its own and enters it.
 };
+
+// A box of the naming's own, told as every box is, on the error stream and in the trace as
+// well; the dialog comes again once it is answered.
+void show_refusal(const std::string& why) {
+    programstate::tell_user(programstate::UserNote::in_own_box(why, platform::ui::msgbox::Critical, text(2)));
+}
 
 // Asks for a name until the recording has one or the user cancels.
 Naming name_recording(mainform::MainForm& main, const std::string& temp) {
@@ -103,15 +113,13 @@ Naming name_recording(mainform::MainForm& main, const std::string& temp) {
         name_given = true;
         std::string why = refused_recording_name(chosen, temp, platform::basic::program_folder());
         if (!why.empty()) {
-            platform::ui::MsgBox(text(kTextNameRefused) + " (" + why + ")", platform::ui::msgbox::Critical, text(2));
+            show_refusal(text(kTextNameRefused) + " (" + why + ")");
             continue;
         }
         // A name the test database could not list is refused before the recording moves.
         if (const auto lacking = platform::records::first_character_lacking(chosen)) {
-            platform::ui::MsgBox(text(151) + "\n\n" + text(kTextNameOutOfCodePage) + "\"" + *lacking + "\" (code page " +
-                                     std::to_string(platform::records::ansi_code_page_number()) + ").\n\n" +
-                                     text(kTextKeptAs) + temp,
-                                 platform::ui::msgbox::Critical, text(2));
+            show_refusal(text(151) + "\n\n" + text(kTextNameOutOfCodePage) + "\"" + *lacking + "\" (code page " +
+                         std::to_string(platform::records::ansi_code_page_number()) + ").\n\n" + text(kTextKeptAs) + temp);
             continue;
         }
         why = move_without_replacing(temp, chosen);
@@ -126,8 +134,7 @@ Naming name_recording(mainform::MainForm& main, const std::string& temp) {
             return Naming::Named;
         }
         // Why, and where the recording is meanwhile: the user can mend the cause or choose elsewhere.
-        platform::ui::MsgBox(text(151) + "\n\n" + chosen + ": " + why + "\n\n" + text(kTextKeptAs) + temp,
-                             platform::ui::msgbox::Critical, text(2));
+        show_refusal(text(151) + "\n\n" + chosen + ": " + why + "\n\n" + text(kTextKeptAs) + temp);
     }
 }
 
@@ -160,6 +167,24 @@ void tell_lost_sound(ToolsWindow& tools) {
     programstate::tell_user({strip, whole});
 }
 
+// A recording the full disk cut short: how much of the test it holds, told on the strip as
+// it is named, so that the user knows what is kept.
+void tell_recording_cut_short(ToolsWindow& tools, const std::string& temp) {
+    if (!tools.recording_cut_short()) return;
+    using Capture = live::CaptureSettings;
+    constexpr double bytes_per_second =
+        static_cast<double>(Capture::kSamplesPerSecond) * Capture::kChannels * Capture::kBitsPerSample / 8;
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(temp, ec);
+    if (ec) return;
+    const double recorded =
+        size > kRecordingHeaderBytes ? static_cast<double>(size - kRecordingHeaderBytes) / bytes_per_second : 0;
+    const double tested =
+        static_cast<double>(tools.VelOnlineComp1.BufTestCount()) *
+        tools.VelOnlineComp1.LineMon1.DuoWav1().WaveInBufferSize() / bytes_per_second;
+    programstate::tell_user({text(kTextCutShort) + seconds_text(recorded) + text(kTextOfTheTest) + seconds_text(tested) + "."});
+}
+
 }  // namespace
 
 void EndTest(mainform::MainForm& main, ToolsWindow& tools, const ReportWriter& write_report) {
@@ -171,6 +196,8 @@ void EndTest(mainform::MainForm& main, ToolsWindow& tools, const ReportWriter& w
     main.GUI1.set_recording_written(false);
     platform::ui::DoEvents();
     const std::string temp = state().RecFileName;
+    if (!temp.empty()) rn.step([&] { tell_recording_cut_short(tools, temp); });
+    tools.forget_recording_cut_short();
     if (!temp.empty() && name_recording(main, temp) == Naming::Unnamed) unmark_recording(temp);
     tools.TrayIcon1.FlashEnabled = false;
     rn.step([&] { main.Command7.Value = true; });

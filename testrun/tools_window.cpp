@@ -120,7 +120,15 @@ void ToolsWindow::initialise_online(double vorn) {
     Variant lr(int16_t{32}), rr(int16_t{32}), lo(int16_t{0}), ro(int16_t{0}), lb(int16_t{4}), rb(int16_t{4});
     Variant pref(int16_t{hooks_.preferred_side_key ? hooks_.preferred_side_key() : int16_t{1}});
     bool use_vorn = main_.MNU_VORN.Checked();
-    VelOnlineComp1.Initalize(lr, rr, lo, ro, lb, rb, vorn, pref, use_vorn);
+    try {
+        VelOnlineComp1.Initalize(lr, rr, lo, ro, lb, rb, vorn, pref, use_vorn);
+    } catch (...) {
+        // A step before the last failed (a Buffer Size edited by hand to no number, a
+        // library call): "Use Vorn" still follows the menu, so that a box set by hand during
+        // a test never outlives it. The error goes on to the caller.
+        VelOnlineComp1.Check3.Value = static_cast<int16_t>(use_vorn ? 1 : 0);
+        throw;
+    }
 }
 
 void ToolsWindow::show_main() {
@@ -173,6 +181,7 @@ void ToolsWindow::VelOnlineComp1_OnlineError(const std::string& ErrorMSG) {
         }
     } else if (code == 1001) {
         // The test goes on without its recording: the dot stops blinking.
+        if (state().TestRunning) recording_cut_short_ = true;
         main_.GUI1.set_recording_written(false);
         main_.LabelEffect1.Show_Scroll(text(kTextDiskFull), 50, 3);
         programstate::log_note({text(kTextDiskFull)});

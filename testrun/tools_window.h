@@ -42,6 +42,11 @@ public:
     // The load found no program folder to work in: the program must end.
     bool startup_check_failed() const { return startup_check_failed_; }
 
+    // The full disk ended the running test's recording; the test's end, which says how much
+    // of the test the recording holds, takes the mark away.
+    bool recording_cut_short() const { return recording_cut_short_; }
+    void forget_recording_cut_short() { recording_cut_short_ = false; }
+
     // Initalize with the start-up's line settings, the given Vorn threshold, the start-up's
     // side preference and the Vorn menu's check mark.
     void initialise_online(double vorn);
@@ -64,6 +69,7 @@ private:
     ToolsWindowHooks hooks_;
     bool idle_end_posted_ = false;
     bool startup_check_failed_ = false;
+    bool recording_cut_short_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -1,7 +1,8 @@
 // A real TavrixPro naming its recordings: a recording whose name the folder refused and
 // whose naming the user then cancelled is not recorded over by the next recorded test,
 // which keeps it beside itself, enters it and says so; and each naming dialog opens in the
-// folder in use, whatever folder the last recording was named into.
+// folder in use, whatever folder the last recording was named into; a box refusing a name is
+// on the error stream.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,18 @@ TEST(RecordingNaming, EachNamingDialogOpensInTheFolderInUse) {
     const size_t first = said.find(in_use);
     EXPECT_NE(first, std::string::npos) << said;
     EXPECT_NE(said.find(in_use, first + 1), std::string::npos) << said;
+}
+
+// The box refusing a name in the naming goes to the error stream, as every box does.
+TEST(RecordingNaming, TheBoxRefusingANameIsOnTheErrorStream) {
+    ProgramFolder folder;
+    ProgramRun run(folder.path(), "record,start,name:Temp.wav|-,stop,end:menu");
+    EXPECT_EQ(run.wait(), 0) << run.said();
+    const std::string said = run.said();
+    const std::string box = "This name is kept for the program's own files. Please choose another name "
+                            "(the recording's own temporary name)";
+    EXPECT_NE(said.find("driver: box: " + box), std::string::npos) << said;
+    EXPECT_NE(said.find("TavrixPro: " + box), std::string::npos) << said;
 }
 
 }  // namespace

@@ -14,6 +14,22 @@ using platform::audio::RiffWriter;
 
 namespace {
 
+// What the user can do about a recording that cannot be made, for the system's reason.
+std::string advice_for(int error, const std::string& name) {
+    switch (error) {
+    case EISDIR:
+        return "Switch recording off, or move the folder \"" + name + "\" away (the recording needs its name), and start again.";
+    case ENOENT:
+    case ENOTDIR: return "Switch recording off, or make the folder again, and start again.";
+    case ENOSPC:
+    case EDQUOT: return "Switch recording off, or make room on the disk, and start again.";
+    case EROFS: return "Switch recording off, or use the program from a folder on a disk that can be written, and start again.";
+    case EACCES:
+    case EPERM: return "Switch recording off, or make the folder writable, and start again.";
+    default: return "Switch recording off, or mend the cause above, and start again.";
+    }
+}
+
 // The writer's own words, then which file in which folder, the system's reason and what the
 // user can do about it.
 std::string not_created_text(const std::string& path, int error) {
@@ -21,8 +37,8 @@ std::string not_created_text(const std::string& path, int error) {
     fs::path where = fs::absolute(path.empty() ? fs::path("RECORD.WAV") : fs::path(path), ec);
     if (ec) where = path;
     return "Cannot create input file!\n\nThe recording \"" + where.filename().string() + "\" cannot be made in the folder \"" +
-           where.parent_path().string() + "\": " + std::strerror(error) +
-           ".\n\nSwitch recording off, or make the folder writable, and start again.";
+           where.parent_path().string() + "\": " + std::strerror(error) + ".\n\n" +
+           advice_for(error, where.filename().string());
 }
 
 }  // namespace

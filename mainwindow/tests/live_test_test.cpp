@@ -13,6 +13,7 @@
 #include "mainwindow/sys_set_file.h"
 #include "mainwindow/tests/main_window_fixture.h"
 #include "mainwindow/unsaved_work.h"
+#include "platform/basic/colour.h"
 #include "platform/basic/date_time.h"
 #include "platform/records/file_replace.h"
 #include "platform/records/record_writer.h"
@@ -184,6 +185,56 @@ TEST_F(LiveTestTest, LongSilenceEndsTheTestOnceThroughTheStartStopButton) {
     EXPECT_EQ(f().Command5.Caption(), text(33));
     command("RESET");
     EXPECT_FALSE(running());  // the next press does not end it again
+}
+
+// "Use Vorn" set by hand in the tools window during a test follows the menu's Vorn mark
+// again at every road of the test's end, also when a step of the component's set-up before
+// it fails (a Buffer Size edited by hand to no number).
+TEST_F(LiveTestTest, UseVornSetByHandDuringATestFollowsTheMenuAtEveryEnd) {
+    load();
+    testrun::ToolsWindow& tools = *window_->FR_Tools();
+    platform::ui::CheckBox& use_vorn = tools.VelOnlineComp1.Check3;
+    struct Road {
+        const char* name;
+        std::function<void()> end;
+    };
+    const std::vector<Road> roads = {
+        {"STOP", [&] { f().Command5.Value = true; }},
+        {"ENDTEST", [&] { command("ENDTEST"); }},
+        {"the idle end",
+         [&] {
+             tools.VelOnlineComp1_LineIdle(testrun::ToolsWindow::kIdleEnd);
+             loop_.run_pending();
+         }},
+        {"STOP during a buffer's message pump",
+         [&] {
+             loop_.post([&] { f().Command5.Value = true; });
+             wave_->fill(live::testing::constant(0, 0));
+             loop_.run_pending();
+         }},
+        {"STOP with Buffer Size edited to no number",
+         [&] {
+             tools.VelOnlineComp1.bufferSize.Text = "6000x";
+             f().Command5.Value = true;
+             tools.VelOnlineComp1.bufferSize.Text = "6000";
+         }},
+    };
+    for (const bool menu : {false, true}) {
+        if (f().MNU_VORN.Checked() != menu) f().MNU_VORN.Click();
+        ASSERT_EQ(f().MNU_VORN.Checked(), menu);
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(road.name) + (menu ? ", Vorn on" : ", Vorn off"));
+            command("STARTTEST");
+            ASSERT_TRUE(running());
+            ASSERT_EQ(use_vorn.Value(), menu ? 1 : 0);
+            use_vorn.user_click();
+            ASSERT_EQ(use_vorn.Value(), menu ? 0 : 1);
+            road.end();
+            EXPECT_FALSE(running());
+            EXPECT_EQ(use_vorn.Value(), menu ? 1 : 0);
+            command("RESET");
+        }
+    }
 }
 
 TEST_F(LiveTestTest, AStartStopPressDuringABuffersMessagePumpWaitsForTheBuffer) {
@@ -523,47 +574,91 @@ TEST_F(LiveTestTest, ADamagedColourFileKeepsTheTableInUse) {
     command("ENDTEST");
 }
 
-// The user's colour texts are taken as they stand: the look-up reads each as a number, one
-// that is none as colour 0, and Close & Save writes them back as they were.
-TEST_F(LiveTestTest, ColourTextsAreTakenAsTheyStandAndReadAsTheLookUpReadsThem) {
+// A colour file that reads whole is used as it stands, but for a colour text that is no
+// colour the file can hold (a word, a sign, a fraction, a number past white, a caption in the
+// colour's place): that entry shows in its default colour, and the box a damaged file gets
+// names each such entry; later starts tell it on the error stream only. Nothing is written
+// back: the file stays as it was until the editor's Close & Save writes what the grid shows.
+TEST_F(LiveTestTest, AColourTheFileCannotHoldIsToldAndShowsInItsDefaultColour) {
     load();
+    loop_.advance(1500);
+    boxes_.clear();
     struct Case {
         std::string text;
-        int32_t colour;
+        bool colour;  // a colour the file can hold
+        int32_t value;
     };
-    const std::vector<Case> cases = {{"255.0", 255},
-                                     {"abc", 0},
-                                     {"not a colour", 0},
-                                     {std::string(20000, ' '), 0},  // once overflowed the stack
-                                     {" &H00C0FFC0&", 0xC0FFC0},
-                                     {"&HFF", 255},
-                                     {"12 red", 12},
-                                     {"", 0}};
+    const std::vector<Case> cases = {{"255", true, 255},
+                                     {"&HFF", true, 255},
+                                     {"&h00c0ffc0", true, 0xC0FFC0},
+                                     {"0", true, 0},
+                                     {"16777215", true, 0xFFFFFF},
+                                     {"green", false, 0},
+                                     {"-1", false, 0},
+                                     {"12345678901234567890", false, 0},
+                                     {"255.0", false, 0},
+                                     {" &H00C0FFC0&", false, 0},
+                                     {"&H01000000&", false, 0},
+                                     {"16777216", false, 0},
+                                     {std::string(20000, ' '), false, 0},  // once overflowed the stack
+                                     {"", false, 0},
+                                     {"Truth", false, 0}};
+    testrun::MessageTable defaults;
+    Set_DefaultMsgs(defaults);
     testrun::MessageTable table = testrun::state().MsgTable;
     table.caption(2) = "Puzzled";
     for (size_t k = 0; k < cases.size(); ++k) table.colour(int(k) + 1) = cases[k].text;
     write_message_table(dir_.path(), table);
     const std::vector<uint8_t> file = platform::records::read_whole_file(dir_.path() / kMessageTableFileName);
     command("STARTTEST");
-    EXPECT_EQ(testrun::state().MsgTable, table);
+    loop_.advance(1500);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    const std::string box = boxes_.last().prompt;
+    EXPECT_EQ(box.rfind(text(570), 0), 0u) << box;
     for (size_t k = 0; k < cases.size(); ++k) {
         SCOPED_TRACE("colour text \"" + cases[k].text.substr(0, 20) + "\"");
         const int row = int(k) + 1;
-        EXPECT_EQ(f().Grid1.TextMatrix(row, 2), cases[k].text);
+        const std::string& expected = cases[k].colour ? cases[k].text : defaults.colour(row);
+        EXPECT_EQ(testrun::state().MsgTable.caption(row), table.caption(row));
+        EXPECT_EQ(testrun::state().MsgTable.colour(row), expected);
+        EXPECT_EQ(f().Grid1.TextMatrix(row, 2), expected);
         platform::basic::Variant colour;
         testrun::GetMsgLook(platform::basic::Variant(int16_t(row)), colour);
-        EXPECT_EQ(platform::basic::clng(colour), cases[k].colour);
+        EXPECT_EQ(platform::basic::clng(colour),
+                  cases[k].colour ? cases[k].value : platform::basic::colour_from_text(defaults.colour(row)));
+        const std::string named = "Msg:" + std::to_string(row) + " (";
+        EXPECT_EQ(box.find(named) != std::string::npos, !cases[k].colour) << box;
+        if (!cases[k].colour) {
+            EXPECT_NE(box.find(named + "\"" + table.caption(row) + "\"): \"" + cases[k].text + "\", shown in " +
+                               defaults.colour(row)),
+                      std::string::npos)
+                << box;
+        }
     }
-    for (const std::string& r : window_->reports()) EXPECT_EQ(r.find("TVXcol.INI"), std::string::npos) << r;
+    EXPECT_EQ(platform::records::read_whole_file(dir_.path() / kMessageTableFileName), file);
     command("ENDTEST");
-    // Opened and saved without an edit: the file is written again as it was.
+    loop_.advance(1500);
+    boxes_.clear();
+    const auto told = [&] { return std::count(window_->reports().begin(), window_->reports().end(), box); };
+    const auto before = told();
+    command("STARTTEST");
+    loop_.advance(1500);
+    EXPECT_TRUE(boxes_.shown().empty());
+    EXPECT_EQ(told(), before + 1);
+    command("ENDTEST");
+    loop_.advance(1500);
+    EXPECT_EQ(platform::records::read_whole_file(dir_.path() / kMessageTableFileName), file);
+    // Opened and saved without an edit: the file holds what the grid showed.
     int16_t right = 2, shift = 1;
     float x = 10, y = 10;
     f().LBL_MSGx(0).MouseDown(right, shift, x, y);
     ASSERT_TRUE(f().Pic_PNL(7).Visible());
     f().Label13.Click();
     EXPECT_FALSE(f().Pic_PNL(7).Visible());
-    EXPECT_EQ(platform::records::read_whole_file(dir_.path() / kMessageTableFileName), file);
+    const MessageTableRead saved = read_message_table(dir_.path());
+    EXPECT_EQ(saved.outcome, MessageTableRead::Outcome::Read);
+    EXPECT_TRUE(saved.unread_colours.empty());
+    EXPECT_EQ(saved.table, testrun::state().MsgTable);
 }
 
 TEST_F(LiveTestTest, QuittingDuringATestAsksFirst) {

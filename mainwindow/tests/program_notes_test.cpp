@@ -55,6 +55,7 @@ TEST_F(ProgramNotesTest, EveryNoteLineFitsTheStripWhole) {
         lines.push_back(text(n));
     lines.push_back("The live analysis is not available: no test can run.");
     lines.push_back(text(476) + "114.6 s.");  // the sound a test's capture lost
+    lines.push_back(text(571) + "114.6 s" + text(572) + "1214.6 s.");  // a recording the full disk cut short
     for (const std::string& line : lines) {
         SCOPED_TRACE(line);
         ASSERT_FALSE(line.empty());

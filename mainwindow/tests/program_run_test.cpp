@@ -13,6 +13,7 @@
 #include "mainwindow/message_table.h"
 #include "mainwindow/tests/program_on_card_fixture.h"
 #include "platform/audio/sim/sim_audio.h"
+#include "platform/basic/colour.h"
 #include "platform/ui/fake_common_dialog.h"
 #include "programstate/main_state.h"
 #include "testrun/recording_name.h"
@@ -226,8 +227,9 @@ TEST_F(ProgramRunTest, ACaptureDeviceThatVanishesEndsTheTestOrTheMonitorFirstAnd
 namespace mainwindow {
 namespace {
 
-// Colour texts too large for any colour, in the user's colour file: every decision of the
-// call is still shown (in colour 0), counted and drawn, and the end of the test reports on it.
+// Colour texts too large for any colour, in the user's colour file: the rows take their
+// default colours, and every decision of the call is still shown, counted and drawn, and the
+// end of the test reports on it.
 TEST_F(ProgramRunTest, ColourTextsTooLargeForAColourStillShowCountAndDrawEveryDecision) {
     const fs::path call = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
     auto source = std::make_shared<platform::audio::sim::WaveFileSource>(call.string(), false);
@@ -241,6 +243,9 @@ TEST_F(ProgramRunTest, ColourTextsTooLargeForAColourStillShowCountAndDrawEveryDe
     testrun::MessageTable table = testrun::state().MsgTable;
     for (int r = 0; r < testrun::MessageTable::kRows; ++r) table.colour(r) = too_large[r % 4];
     write_message_table(dir_.path(), table);
+    testrun::MessageTable in_use = table, defaults;
+    Set_DefaultMsgs(defaults);
+    for (int r = 0; r < testrun::MessageTable::kRows - 1; ++r) in_use.colour(r) = defaults.colour(r);
 
     int subject_segments = 0, scored = 0, shown = 0;
     w.FR_Tools()->VelOnlineComp1.SegmentDetected8.connect(
@@ -251,13 +256,15 @@ TEST_F(ProgramRunTest, ColourTextsTooLargeForAColourStillShowCountAndDrawEveryDe
             EXPECT_EQ(f.MultiGraph1.CurSample(), subject_segments);
             if (msgx.is_empty() || platform::basic::cint(msgx) <= 0) return;
             ++scored;
-            if (f.LBL_MSGx(0).Caption() == table.caption(platform::basic::cint(msgx)) && f.LBL_MSGx(0).ForeColor() == 0)
+            const int row = platform::basic::cint(msgx);
+            if (f.LBL_MSGx(0).Caption() == table.caption(row) &&
+                f.LBL_MSGx(0).ForeColor() == platform::basic::colour_from_text(in_use.colour(row)))
                 ++shown;
         });
 
     w.GUI1_FScommand("STARTTEST", "");
     ASSERT_TRUE(testrun::state().TestRunning);
-    ASSERT_EQ(testrun::state().MsgTable, table);
+    ASSERT_EQ(testrun::state().MsgTable, in_use);
     for (int guard = 0; !source->finished() && guard < 1000; ++guard) loop_.advance(100);
     w.GUI1_FScommand("ENDTEST", "");
     ASSERT_FALSE(testrun::state().TestRunning);
@@ -280,7 +287,8 @@ namespace mainwindow {
 namespace {
 
 // The disk fills up during a recorded test: the recording dot stops blinking as the
-// recording is aborted, and stays dark for as long as the box that says so waits.
+// recording is aborted, and stays dark for as long as the box that says so waits. At the
+// naming the strip says how long the recording is against the test.
 TEST_F(ProgramRunTest, AFullDiskStopsTheRecordingDotWhileItsBoxWaits) {
     const fs::path call = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
     card_.set_source(std::make_shared<platform::audio::sim::WaveFileSource>(call.string(), true));
@@ -306,8 +314,24 @@ TEST_F(ProgramRunTest, AFullDiskStopsTheRecordingDotWhileItsBoxWaits) {
     EXPECT_EQ(std::count(dot_while_open.begin(), dot_while_open.end(), kDark), 15);
     EXPECT_TRUE(testrun::state().TestRunning);  // the test goes on without its recording
     EXPECT_EQ(panel.Shape2.FillColor(), kDark);
+
+    // As it is named, the strip says how much of the test the recording holds.
+    const auto cut_short = [&] {
+        for (const std::string& r : w.reports())
+            if (r.starts_with(text(571))) return r;
+        return std::string();
+    };
+    std::string told_at_naming;
+    dialogs_.while_open([&] { told_at_naming = cut_short(); });
     dialogs_.cancel_file();
     panel.Command2(0).user_click();
+    double recorded = 0, tested = 0;
+    ASSERT_EQ(std::sscanf(told_at_naming.c_str() + text(571).size(), "%lf s", &recorded), 1) << told_at_naming;
+    const size_t of = told_at_naming.find(text(572));
+    ASSERT_NE(of, std::string::npos) << told_at_naming;
+    ASSERT_EQ(std::sscanf(told_at_naming.c_str() + of + text(572).size(), "%lf s.", &tested), 1) << told_at_naming;
+    EXPECT_NEAR(recorded, 2.0, 0.3) << told_at_naming;
+    EXPECT_NEAR(tested, 20.0, 1.5) << told_at_naming;  // 5 s, and the 15 s the box waited
 }
 
 }  // namespace
@@ -318,9 +342,9 @@ namespace {
 
 // A recorded start whose recording cannot be made in the program's folder (here a folder
 // stands under the recording's name; a read-only folder or one renamed meanwhile answers the
-// same way): the box names the file, the folder and the system's reason and says what to do,
-// the error stream has it, no test runs, and the window stays ready with its caption. The
-// same start without recording runs.
+// same way): the box names the file, the folder and the system's reason and says what to do
+// for that reason, the error stream has it, no test runs, and the window stays ready with its
+// caption. The same start without recording runs.
 TEST_F(ProgramRunTest, ARecordedStartWhoseRecordingCannotBeMadeSaysWhereWhyAndWhatToDoAndStaysReady) {
     const fs::path call = source_dir() / "live" / "fixtures" / "call_long_turns.wav";
     card_.set_source(std::make_shared<platform::audio::sim::WaveFileSource>(call.string(), true));
@@ -339,7 +363,10 @@ TEST_F(ProgramRunTest, ARecordedStartWhoseRecordingCannotBeMadeSaysWhereWhyAndWh
                          dir_.path().string() + "\": " + std::strerror(EISDIR) + "."),
               std::string::npos)
         << shown;
-    EXPECT_NE(shown.find("Switch recording off, or make the folder writable"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(std::string("Switch recording off, or move the folder \"") + testrun::kTempRecordingName + "\" away"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("writable"), std::string::npos) << shown;
     EXPECT_NE(told.find(shown), std::string::npos) << told;
     ASSERT_FALSE(text(221).empty());
     EXPECT_EQ(w.form.LBL_MSGx(0).Caption(), text(221));

@@ -1,8 +1,10 @@
 #include "platform/qt/qt_common_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -23,7 +25,10 @@ namespace {
 // through done() without one or with a close event of done()'s own.
 //
 // A name too long for its folder greys the toolkit's Save out and says nothing: the dialog
-// says why under the name it was given, and keeps the reason for the caller.
+// says why under the name it was given, and keeps the reason for the caller. The toolkit
+// counts the name's letters without the extension the save adds; the dialog greys Save out
+// and refuses the name by the folder's limit in bytes, the extension counted, so that the
+// greying and the reason follow one limit.
 class FileDialog : public QFileDialog {
 public:
     FileDialog(QWidget* parent, const QString& title, std::string default_ext)
@@ -37,6 +42,10 @@ protected:
         QFileDialog::showEvent(e);
         if (!watched_) watch_name_length();
     }
+    void accept() override {
+        if (!name_problem().empty()) return;  // Enter on a name Save is greyed out for
+        QFileDialog::accept();
+    }
     void done(int result) override {
         answering_ = true;
         QFileDialog::done(result);
@@ -47,11 +56,28 @@ protected:
         QFileDialog::closeEvent(e);
     }
 
+    // The toolkit enables its Save again as it sees fit; a name too long keeps it grey.
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == save_ && e->type() == QEvent::EnabledChange && save_->isEnabled() && !name_problem().empty())
+            save_->setEnabled(false);
+        return QFileDialog::eventFilter(watched, e);
+    }
+
 private:
+    std::string name_problem() const {
+        if (!typed_) return {};
+        return platform::ui::file_name_length_problem(sstr(directory().absolutePath()), sstr(typed_->text()), default_ext_);
+    }
     void watch_name_length() {
         watched_ = true;
         auto* typed = findChild<QLineEdit*>("fileNameEdit");
         if (!typed) return;  // a dialog of the desktop's own, which keeps its own counsel
+        typed_ = typed;
+        if (auto* buttons = findChild<QDialogButtonBox*>()) {
+            for (QAbstractButton* b : buttons->buttons())
+                if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) save_ = b;
+            if (save_) save_->installEventFilter(this);
+        }
         auto* why = new QLabel(this);
         why->setObjectName("nameRefusal");
         why->setWordWrap(true);
@@ -63,12 +89,12 @@ private:
             grid->addWidget(why, grid->rowCount(), 0, 1, grid->columnCount());
         else if (layout())
             layout()->addWidget(why);
-        const auto follow = [this, typed, why] {
-            const std::string problem =
-                platform::ui::file_name_length_problem(sstr(directory().absolutePath()), sstr(typed->text()), default_ext_);
+        const auto follow = [this, why] {
+            const std::string problem = name_problem();
             why->setText(qstr(problem));
             why->setVisible(!problem.empty());
             if (!problem.empty()) refusal_ = problem;
+            if (save_ && !problem.empty()) save_->setEnabled(false);
         };
         QObject::connect(typed, &QLineEdit::textChanged, this, follow);
         QObject::connect(this, &QFileDialog::directoryEntered, this, follow);
@@ -76,6 +102,8 @@ private:
     }
 
     std::string default_ext_;
+    QLineEdit* typed_ = nullptr;
+    QAbstractButton* save_ = nullptr;
     bool watched_ = false;
     bool answering_ = false;
     bool closed_by_window_ = false;

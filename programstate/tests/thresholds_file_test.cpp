@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "programstate/main_state.h"
+#include "programstate/user_note.h"
 
 namespace programstate {
 namespace {
@@ -77,6 +78,21 @@ TEST_F(ThresholdsFileTest, ValuesAreReadAndBadLinesKeepTheDefaultWithoutTouching
     EXPECT_NE(r.problems[0].find("line 4"), std::string::npos);
     EXPECT_NE(r.problems[4].find("T_False is missing"), std::string::npos);
     EXPECT_EQ(read(), text);
+}
+
+// A line built from the file's bytes shows its control bytes escaped, and goes to the error
+// stream whole: a NUL no longer ends it there, an escape sequence does not reach the terminal.
+TEST_F(ThresholdsFileTest, ALineOfTheFilesBytesIsToldWholeWithItsControlBytesEscaped) {
+    write(std::string("T_Hi\0gh\x1b[2J\x7f=5\n", 15));
+    const auto r = load_thresholds(dir_);
+    const std::string line = "TVXthr.ini line 1: unknown name \"T_Hi\\x00gh\\x1B[2J\\x7F\"; ignored.";
+    ASSERT_FALSE(r.problems.empty());
+    EXPECT_EQ(r.problems[0], line);
+    ::testing::internal::CaptureStderr();
+    log_note({r.problems[0]});
+    log_note({std::string("a file's\0bytes\r\nand a second\rline", 33)});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "TavrixPro: " + line + "\nTavrixPro: a file's\\x00bytes\r\nand a second\\x0Dline\n");
 }
 
 TEST_F(ThresholdsFileTest, MissingFolderGivesDefaultsAndSaysSo) {

@@ -113,5 +113,34 @@ TEST_F(TestEndTest, ANameTheDialogWouldNotTakeIsTracedWithItsReason) {
               trace.end());
 }
 
+// Every box of the naming that refuses a name is told as every box is: the box itself, and
+// its whole text on the error stream.
+TEST_F(TestEndTest, EveryBoxRefusingANameIsOnTheErrorStream) {
+    const fs::path temp = dir_.path() / kTempRecordingName;
+    std::ofstream(dir_.file("taken.wav")) << "an older call";
+    struct Case {
+        const char* how;
+        std::string name;
+        int32_t text;
+    };
+    for (const Case& c : {Case{"its own name", temp.string(), 354}, Case{"a name taken", dir_.file("taken.wav"), 151}}) {
+        SCOPED_TRACE(c.how);
+        std::ofstream(temp) << "RIFF recording";
+        state().RecFileName = temp.string();
+        window_.told.clear();
+        dialogs_.answer_file(c.name);
+        dialogs_.cancel_file();
+        ::testing::internal::CaptureStderr();
+        EndTest(main_, tools_);
+        const std::string stream = ::testing::internal::GetCapturedStderr();
+        const auto box = std::find_if(window_.told.begin(), window_.told.end(), [](const programstate::UserNote& n) {
+            return n.own_box && n.box == programstate::UserNote::Box::Problem;
+        });
+        ASSERT_NE(box, window_.told.end());
+        EXPECT_EQ(box->full().rfind(test::T(c.text), 0), 0u) << box->full();
+        EXPECT_NE(stream.find(box->full()), std::string::npos) << stream;
+    }
+}
+
 }  // namespace
 }  // namespace testrun

@@ -345,11 +345,15 @@ TEST_F(DuoWavTest, OpenFailures) {
     // for the next try.
     ctrl->set_WaveInSaveToFile(true);
     std::filesystem::create_directory(file("taken.wav"));
+    // The advice fits the reason: a folder under the recording's name is no matter of rights.
     struct Unmade {
-        std::string path, folder, reason;
+        std::string path, folder, reason, advice;
     };
-    for (const Unmade& c : {Unmade{file("no/such/folder/x.wav"), file("no/such/folder"), std::strerror(ENOENT)},
-                            Unmade{file("taken.wav"), dir_, std::strerror(EISDIR)}}) {
+    for (const Unmade& c :
+         {Unmade{file("no/such/folder/x.wav"), file("no/such/folder"), std::strerror(ENOENT),
+                 "Switch recording off, or make the folder again, and start again."},
+          Unmade{file("taken.wav"), dir_, std::strerror(EISDIR),
+                 "Switch recording off, or move the folder \"taken.wav\" away (the recording needs its name), and start again."}}) {
         SCOPED_TRACE(c.path);
         messages.clear();
         ctrl->set_WaveInFilename(c.path);
@@ -363,7 +367,7 @@ TEST_F(DuoWavTest, OpenFailures) {
         EXPECT_NE(shown.find("\"" + name + "\" cannot be made in the folder \"" + c.folder + "\": " + c.reason + "."),
                   std::string::npos)
             << shown;
-        EXPECT_NE(shown.find("Switch recording off, or make the folder writable"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("\n\n" + c.advice), std::string::npos) << shown;
         EXPECT_NE(told.find(shown), std::string::npos) << told;
         EXPECT_FALSE(ctrl->capture_device_open());
     }

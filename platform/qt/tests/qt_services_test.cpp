@@ -153,7 +153,9 @@ TEST(QtCommonDialog, AWindowClosedIsToldApartFromTheUsersCancel) {
 
 // A name too long for its folder greys Save out, and the dialog says why under the name: how
 // long a name may be and how long this one is, counted with the extension the dialog adds.
-// A shorter name takes the reason away. The reason shown is kept for the caller.
+// The greying and the reason follow that one limit, also where the toolkit's own count,
+// without the extension, would let the name through; Enter does not take such a name. A
+// shorter name takes the reason away. The reason shown is kept for the caller.
 TEST(QtCommonDialog, ANameTooLongForItsFolderIsToldInTheDialog) {
     qt_app();
     QTemporaryDir folder;
@@ -179,16 +181,30 @@ TEST(QtCommonDialog, ANameTooLongForItsFolderIsToldInTheDialog) {
             found = "no name box, Save button or reason";
             return d->reject();
         }
-        typed->setText(QString(300, 'a'));
-        QCoreApplication::processEvents();
-        if (save->isEnabled()) found += "Save is not greyed out; ";
-        const std::string said = why->text().toStdString();
-        if (!why->isVisible() || said.find("too long") == std::string::npos ||
-            said.find("at most 255 bytes") == std::string::npos || said.find("has 304 with the extension \".WAV\"") == std::string::npos)
-            found += "the reason shown is \"" + said + "\"; ";
+        // 251 letters and ".WAV" are 255 bytes, the most a name may have here.
+        for (int letters : {300, 255, 254, 253, 252, 251}) {
+            const std::string n = std::to_string(letters) + " letters: ";
+            typed->setText(QString(letters, 'a'));
+            QCoreApplication::processEvents();
+            const std::string said = why->text().toStdString();
+            if (letters > 251) {
+                if (save->isEnabled()) found += n + "Save is not greyed out; ";
+                if (!why->isVisible() || said.find("too long") == std::string::npos ||
+                    said.find("at most 255 bytes") == std::string::npos ||
+                    said.find("has " + std::to_string(letters + 4) + " with the extension \".WAV\"") == std::string::npos)
+                    found += n + "the reason shown is \"" + said + "\"; ";
+                QTest::keyClick(typed, Qt::Key_Return);
+                QCoreApplication::processEvents();
+                if (!d->isVisible()) return void(found += n + "Enter took the name; ");
+            } else {
+                if (!save->isEnabled()) found += n + "Save is greyed out; ";
+                if (why->isVisible()) found += n + "a reason is shown: \"" + said + "\"; ";
+            }
+        }
         typed->setText("short");
         QCoreApplication::processEvents();
         if (why->isVisible()) found += "the reason stays for a short name; ";
+        if (!save->isEnabled()) found += "Save stays greyed out for a short name; ";
         d->reject();
     });
     EXPECT_EQ(dialogs.choose_file(r), std::nullopt);
