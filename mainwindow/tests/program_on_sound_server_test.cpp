@@ -521,6 +521,10 @@ double longest_silence(const std::vector<double>& heard, double level) {
 // records against the player's own file (8-bit, 11025 Hz, mono).
 class PlayerOnSoundServerTest : public MixerOnSoundServerTest {
 protected:
+    void TearDown() override {
+        player::reset_fr_stress_play();  // before the card and the loop it plays through
+        MixerOnSoundServerTest::TearDown();
+    }
     // The player window loaded with `recording`, and its file as numbers.
     player::FrStressPlay& load_player(const fs::path& recording) {
         MainWindow& w = load_program();

@@ -71,8 +71,9 @@ public:
 
 private:
     static constexpr int kBlocks = 4;
-    // How long a stopped player keeps its device open for the next play.
-    static constexpr int32_t kKeepOpenMs = 1000;
+    // How long a stopped player keeps its device open for the next play (a seek's comes at
+    // once); what the device still held plays until it closes.
+    static constexpr int32_t kKeepOpenMs = 100;
 
     bool start(uint64_t from, uint64_t to);
     void on_wom_done(WaveHeader& header) override;
