@@ -398,6 +398,12 @@ TEST_F(MixerOnSoundServerTest, VolumesAndMutesReachTheServerAndArePutBackAtTheEn
 namespace mainwindow {
 namespace {
 
+// Whether the player's play has ended: by its own end ("Stop"), or by the status tick that
+// found the position at the length first ("stop").
+bool play_ended(player::FrStressPlay& p) {
+    return p.MMControl1.Command() == "Stop" || p.MMControl1.Command() == "stop";
+}
+
 // The player's volume slider on the server, whose mixer has no wave line: the player plays
 // at the slider's volume itself, with the simple and with the expert mixer alike, and the
 // sink's own volume stays at 100 %: slider 50 plays 6 dB below the file, the bottom nothing.
@@ -417,7 +423,7 @@ TEST_F(MixerOnSoundServerTest, ThePlayersVolumeSliderSetsTheLevelTheSinkPlays) {
         p.MMControl1.From = 0;
         p.MMControl1.set_Command("Play");
         EXPECT_TRUE(p.MMControl1.ErrorMessage().empty()) << p.MMControl1.ErrorMessage();
-        EXPECT_TRUE(run_until(10000, [&] { return p.MMControl1.Command() == "Stop"; })) << "the play does not end";
+        EXPECT_TRUE(run_until(10000, [&] { return play_ended(p); })) << "the play does not end";
         run_for(500);
         record.end();
         const std::vector<int16_t> monitor = raw_samples_of(heard);
@@ -641,7 +647,7 @@ TEST_F(PlayerOnSoundServerTest, AtSlider95ThePlayedSoundStillCorrelatesWithTheFi
         p.MMControl1.From = 4000;
         p.MMControl1.To = 8000;
         p.MMControl1.set_Command("Play");
-        EXPECT_TRUE(run_until(10000, [&] { return p.MMControl1.Command() == "Stop"; })) << "the play does not end";
+        EXPECT_TRUE(run_until(10000, [&] { return play_ended(p); })) << "the play does not end";
     });
     const size_t from = 5 * kRate, n = 2 * kRate;
     const auto [found, match] = where_heard(heard, file_, from, kRate / 2);
