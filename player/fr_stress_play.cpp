@@ -34,6 +34,7 @@ constexpr const char* kTitle = "Emotion Player";
 constexpr float kBarDesignTop = 195.2f;  // only a sliver of each bar shows
 constexpr int32_t kPositionDesignMax = 10;
 constexpr int32_t kVolumeDesignValue = 100;
+constexpr int32_t kMixerSpacingMs = 250;
 constexpr const char* kNoFileText = "No File Selected...";
 constexpr const char* kReadyText = "Ready to Play File!";
 constexpr int32_t kTextDeviceGone = 544;
@@ -175,6 +176,7 @@ void FrStressPlay::Form_Load() {
     // the playback volume: the player then plays at that volume itself. The card stays what
     // it is while the window is open.
     own_volume_ = !platform::mixer::has_wave_line();
+    MMControl1.set_OwnVolume(own_volume_);
     Slider2.Value = 0;  // full volume, sent through the mixer by the change
 
     basic::ResumeNext rn;
@@ -207,6 +209,11 @@ void FrStressPlay::Form_Load() {
 
 void FrStressPlay::Form_Unload() {
     basic::ResumeNext rn;
+    rn.step([&] {
+        send_due_volume();
+        if (mixer_timer_ != 0) ui::event_loop().stop_timer(mixer_timer_);
+        mixer_timer_ = 0;
+    });
     rn.step([&] { MMControl1.set_Command("close"); });
     rn.step([&] { play_file_.close(); });
     rn.step([&] {
@@ -317,7 +324,32 @@ void FrStressPlay::Slider1_Scroll() {
 void FrStressPlay::Slider2_Change() {
     if (restoring_design_) return;
     int32_t v = 100 - Slider2.Value();
-    MMControl1.set_Volume(own_volume_ ? v : 100);
+    if (!own_volume_) return set_mixer_volume(v);
+    MMControl1.set_Volume(v);
+    send_volume_in_turn(v);
+}
+
+// A mixer on a sound server takes a connection of its own for each write, and the player's
+// sound is fed on this thread: ten keys' writes in a row would leave it without sound.
+void FrStressPlay::send_volume_in_turn(int32_t v) {
+    mixer_volume_due_ = v;
+    if (mixer_timer_ != 0) return;
+    send_due_volume();
+    mixer_timer_ = ui::event_loop().start_timer(kMixerSpacingMs, [this] {
+        if (mixer_volume_due_ >= 0) return send_due_volume();
+        ui::event_loop().stop_timer(mixer_timer_);
+        mixer_timer_ = 0;
+    });
+}
+
+void FrStressPlay::send_due_volume() {
+    if (mixer_volume_due_ < 0) return;
+    const int32_t v = mixer_volume_due_;
+    mixer_volume_due_ = -1;
+    set_mixer_volume(v);
+}
+
+void FrStressPlay::set_mixer_volume(int32_t v) {
     mixer::MixerWindow& m = mixer::FR_MMixer();
     if (m.MMixer1().Visible())
         m.MMixer1().SetWavePlayVol(v);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/basic/variant.h"
+#include "platform/ui/event_loop.h"
 #include "platform/ui/form.h"
 #include "platform/ui/label.h"
 #include "platform/ui/line.h"
@@ -80,6 +81,11 @@ private:
     void set_bar_tops(double stress, double excite, double cog);
     // The status line says that the sound device is gone, or that a play could not open it.
     void tell_device_trouble(int32_t text_number);
+    void set_mixer_volume(int32_t v);
+    // With the player's own volume: the mixer gets the first value of a burst of changes at
+    // once and the latest one every kMixerSpacingMs while they go on.
+    void send_volume_in_turn(int32_t v);
+    void send_due_volume();
     // The controls a session changes, back as the window was designed.
     void restore_design_state();
     platform::basic::Variant fail(int32_t code, const std::string& label, const std::string& box_text);
@@ -89,8 +95,10 @@ private:
     PlayCheck check_;
     int64_t last_read_ = 0;
     bool own_volume_ = false;  // no wave line: the slider scales what the player plays
-    bool restoring_design_ = false;
-    bool device_trouble_shown_ = false;  // the status line tells of the sound device  // the volume slider's return to its design value sends nothing
+    bool restoring_design_ = false;  // the volume slider's return to its design value sends nothing
+    bool device_trouble_shown_ = false;  // the status line tells of the sound device
+    int32_t mixer_volume_due_ = -1;  // a value the mixer is still to get; -1 none
+    platform::ui::TimerId mixer_timer_ = 0;
 };
 
 // The program's player window, made (not loaded) at its first reference.

@@ -31,6 +31,12 @@ public:
     // The player's own volume on what it plays, in percent of the file's amplitude (0 is
     // silence), as a wave line's volume would be; 100 unless set.
     void set_Volume(int32_t percent) { player_.set_gain(double(std::clamp(percent, 0, 100)) / 100); }
+    // Whether that volume is the one the user hears (the card has no wave line): the player
+    // then scales at 16 bits. Turned off, it plays at 100 again.
+    void set_OwnVolume(bool on) {
+        player_.set_scales_itself(on);
+        if (!on) set_Volume(100);
+    }
     int32_t UpdateInterval() const { return player_.status_interval(); }
 
     // Why the last command failed, "" when it did not.

@@ -399,6 +399,12 @@ TEST_F(MixerOnSoundServerTest, VolumesAndMutesReachTheServerAndArePutBackAtTheEn
 namespace mainwindow {
 namespace {
 
+// Whether the player's play has ended: by its own end ("Stop"), or by the status tick that
+// found the position at the length first ("stop").
+bool play_ended(player::FrStressPlay& p) {
+    return p.MMControl1.Command() == "Stop" || p.MMControl1.Command() == "stop";
+}
+
 // The player's volume slider on the server, whose mixer has no wave line: the player plays
 // at the slider's volume itself, with the simple and with the expert mixer alike, and the
 // sink's own volume stays at 100 %: slider 50 plays 6 dB below the file, the bottom nothing.
@@ -418,7 +424,7 @@ TEST_F(MixerOnSoundServerTest, ThePlayersVolumeSliderSetsTheLevelTheSinkPlays) {
         p.MMControl1.From = 0;
         p.MMControl1.set_Command("Play");
         EXPECT_TRUE(p.MMControl1.ErrorMessage().empty()) << p.MMControl1.ErrorMessage();
-        EXPECT_TRUE(run_until(10000, [&] { return p.MMControl1.Command() == "Stop"; })) << "the play does not end";
+        EXPECT_TRUE(run_until(10000, [&] { return play_ended(p); })) << "the play does not end";
         run_for(500);
         record.end();
         const std::vector<int16_t> monitor = raw_samples_of(heard);
@@ -461,6 +467,196 @@ TEST_F(MixerOnSoundServerTest, ThePlayersVolumeSliderSetsTheLevelTheSinkPlays) {
         player::reset_fr_stress_play();
         w.end_now();
     }
+}
+
+// The left channel of interleaved two-channel samples, as numbers.
+std::vector<double> left_of(const std::vector<int16_t>& frames) {
+    std::vector<double> out(frames.size() / 2);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = frames[2 * i];
+    return out;
+}
+
+// The normalised correlation of n samples of a from a_at and of b from b_at.
+double correlation(const std::vector<double>& a, size_t a_at, const std::vector<double>& b, size_t b_at, size_t n) {
+    double sa = 0, sb = 0;
+    for (size_t i = 0; i < n; ++i) {
+        sa += a[a_at + i];
+        sb += b[b_at + i];
+    }
+    const double ma = sa / double(n), mb = sb / double(n);
+    double ab = 0, aa = 0, bb = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double x = a[a_at + i] - ma, y = b[b_at + i] - mb;
+        ab += x * y;
+        aa += x * x;
+        bb += y * y;
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+// Where n samples of `sound` from `at` lie best in `heard`: the start there and the correlation.
+std::pair<long, double> where_heard(const std::vector<double>& heard, const std::vector<double>& sound, size_t at, size_t n) {
+    std::pair<long, double> best{-1, 0};
+    for (size_t h = 0; h + n <= heard.size(); ++h) {
+        const double c = correlation(heard, h, sound, at, n);
+        if (c > best.second) best = {static_cast<long>(h), c};
+    }
+    return best;
+}
+
+// The longest stretch of 10 ms windows below `level` RMS between the first and the last
+// window above it, in seconds.
+double longest_silence(const std::vector<double>& heard, double level) {
+    constexpr size_t kWindow = 110;
+    std::vector<bool> loud;
+    for (size_t at = 0; at + kWindow <= heard.size(); at += kWindow) {
+        double sum = 0;
+        for (size_t i = at; i < at + kWindow; ++i) sum += heard[i] * heard[i];
+        loud.push_back(std::sqrt(sum / kWindow) >= level);
+    }
+    const auto first = std::find(loud.begin(), loud.end(), true);
+    const auto last = std::find(loud.rbegin(), loud.rend(), true).base();
+    size_t longest = 0, run = 0;
+    for (auto it = first; it < last; ++it) {
+        run = *it ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return double(longest) * kWindow / 11025;
+}
+
+// The player on the server, as the user moves its sliders during a play: what the monitor
+// records against the player's own file (8-bit, 11025 Hz, mono).
+class PlayerOnSoundServerTest : public MixerOnSoundServerTest {
+protected:
+    void TearDown() override {
+        player::reset_fr_stress_play();  // before the card and the loop it plays through
+        MixerOnSoundServerTest::TearDown();
+    }
+    // The player window loaded with `recording`, and its file as numbers.
+    player::FrStressPlay& load_player(const fs::path& recording) {
+        MainWindow& w = load_program();
+        std::string file = recording.string();
+        w.EmotionPlayer1().PlayFile(file);
+        player::FrStressPlay& p = player::FR_StressPlay();
+        EXPECT_EQ(p.Label2.Caption(), "Ready to Play File!");
+        const std::vector<int16_t> mono = samples_of(p.PlayTempFile());
+        file_.assign(mono.begin(), mono.end());
+        return p;
+    }
+    // Records the monitor while `during` runs; the left channel of what it heard.
+    template <class During>
+    std::vector<double> monitor_during(During during) {
+        const fs::path heard = dir_.path() / "heard.raw";
+        Child record({"parecord", "--raw", "-d", server_.monitor(), "--rate=11025", "--channels=2", "--format=s16le",
+                      heard.string()});
+        EXPECT_TRUE(record.started());
+        EXPECT_TRUE(run_until(10000, [&] { return server_.running_captures() > 0; })) << "the monitor records nothing";
+        run_for(500);
+        during();
+        run_for(300);
+        record.end();
+        return left_of(raw_samples_of(heard));
+    }
+    // A play from the start that is heard 2 s long before `then` runs.
+    void play_a_while(player::FrStressPlay& p) {
+        p.MMControl1.From = 0;
+        p.MMControl1.set_Command("Play");
+        EXPECT_TRUE(p.MMControl1.ErrorMessage().empty()) << p.MMControl1.ErrorMessage();
+        EXPECT_TRUE(run_until(5000, [&] { return p.MMControl1.Position() > 0; })) << "the play is not heard";
+        run_for(2000);
+    }
+    fs::path make_noise(double seconds) {
+        const fs::path noise = dir_.path() / "noise.wav";
+        EXPECT_EQ(SoundServer::run_command("sox -n -r 11025 -c 1 -b 8 -e unsigned-integer '" + noise.string() +
+                                           "' synth " + std::to_string(seconds) + " whitenoise vol 0.5"),
+                  0);
+        return noise;
+    }
+    static constexpr size_t kRate = 11025;
+    std::vector<double> file_;
+};
+
+// A seek during the play, forward and back: the new place's sound comes within 0.3 s of the
+// seek (the sound the device held before it may still play), with no silence between.
+TEST_F(PlayerOnSoundServerTest, ASeekDuringAPlayPlaysTheNewPlaceWithinAFewTenthsOfASecond) {
+    player::FrStressPlay& p = load_player(make_noise(20));
+    struct Seek {
+        int32_t second;
+        int32_t heard_ms;  // the position heard as the seek came
+    };
+    std::vector<Seek> seeks;
+    const std::vector<double> heard = monitor_during([&] {
+        play_a_while(p);
+        for (const int32_t second : {12, 3}) {
+            seeks.push_back({second, p.MMControl1.Position()});
+            p.Slider1.user_step(second);
+            run_for(2500);
+        }
+        p.MMControl1.set_Command("Stop");
+    });
+    // Where the play from the start lies in the monitor: a stretch of its first second.
+    const auto [start, start_match] = where_heard(heard, file_, kRate / 2, kRate / 10);
+    ASSERT_GT(start_match, 0.9) << "the play is not on the monitor";
+    long before = start - static_cast<long>(kRate / 2);  // the monitor's sample of the file's first
+    for (const Seek& s : seeks) {
+        SCOPED_TRACE("the seek to second " + std::to_string(s.second));
+        const long asked = before + static_cast<long>(int64_t(s.heard_ms) * kRate / 1000);
+        // The new place, found a little way into it.
+        const size_t place = size_t(s.second) * kRate;
+        const auto [found, match] = where_heard(heard, file_, place + kRate / 2, kRate / 10);
+        ASSERT_GT(match, 0.9) << "the new place is not on the monitor";
+        const long came = found - static_cast<long>(kRate / 2);
+        const double after = double(came - asked) / kRate;
+        std::printf("seek to %d s: the new place came %.3f s after the seek\n", s.second, after);
+        EXPECT_LE(after, 0.3);
+        EXPECT_GE(after, -0.1);
+        before = came - static_cast<long>(place);
+    }
+    EXPECT_LE(longest_silence(heard, 100), 0.02) << "silence within the play";
+}
+
+// Ten volume keys 12 ms apart during a play: the sound goes on without a gap.
+TEST_F(PlayerOnSoundServerTest, ABurstOfVolumeKeysChangesTheLevelWithoutAGap) {
+    player::FrStressPlay& p = load_player(make_noise(12));
+    ASSERT_TRUE(mixer::FR_MMixer().MMixer1().Visible()) << "the simple mixer, whose writes each take a connection";
+    const std::vector<double> heard = monitor_during([&] {
+        play_a_while(p);
+        // The keys are sent 12 ms apart; one that comes while the key before it is still
+        // handled waits in the window system's queue, and the queue's keys are handled one
+        // after the other, as the toolkit takes them.
+        const auto sent = Clock::now();
+        for (int key = 1; key <= 10; ++key) {
+            const auto due = sent + std::chrono::milliseconds(12 * key);
+            if (Clock::now() < due) run_for(std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count());
+            p.Slider2.user_step(5 * key);
+        }
+        run_for(2000);
+        p.MMControl1.set_Command("Stop");
+    });
+    const double gap = longest_silence(heard, 100);
+    std::printf("the longest silence during the play: %.2f s\n", gap);
+    EXPECT_LE(gap, 0.1);
+    EXPECT_FALSE(server_.sink_muted()) << "the player's volume opens the speakers, as through the mixer";
+}
+
+// At volume slider 95 (5 %) the sound played still has the file's shape: the player scales
+// at 16 bits, not on the file's 8.
+TEST_F(PlayerOnSoundServerTest, AtSlider95ThePlayedSoundStillCorrelatesWithTheFile) {
+    player::FrStressPlay& p = load_player(call_);
+    p.Slider2.user_step(95);
+    const std::vector<double> heard = monitor_during([&] {
+        p.MMControl1.From = 4000;
+        p.MMControl1.To = 8000;
+        p.MMControl1.set_Command("Play");
+        EXPECT_TRUE(run_until(10000, [&] { return play_ended(p); })) << "the play does not end";
+    });
+    const size_t from = 5 * kRate, n = 2 * kRate;
+    const auto [found, match] = where_heard(heard, file_, from, kRate / 2);
+    ASSERT_GT(match, 0.3) << "the play is not on the monitor";
+    ASSERT_LE(size_t(found) + n, heard.size());
+    const double c = correlation(heard, size_t(found), file_, from, n);
+    std::printf("at slider 95 the monitor correlates with the file at %.3f\n", c);
+    EXPECT_GE(c, 0.95);
 }
 
 // The server ended 4 s into a recorded test, and the program busy for 3 s before it hears:

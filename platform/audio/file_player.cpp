@@ -28,6 +28,7 @@ FilePlayer::FilePlayer(ui::EventLoop& loop) : loop_(loop) {}
 FilePlayer::~FilePlayer() {
     set_status_interval(0);
     halt();
+    close_device();
 }
 
 bool FilePlayer::open(const std::string& path) {
@@ -68,6 +69,7 @@ bool FilePlayer::open(const std::string& path) {
 
 void FilePlayer::close() {
     halt();
+    close_device();
     device_.reset();
     reader_.close();
     path_.clear();
@@ -95,10 +97,13 @@ uint64_t FilePlayer::played_bytes() const {
     WaveTime t;
     t.unit = WaveTime::Unit::Bytes;
     if (device_->position(t) != wr::Ok) return 0;
+    // In the file's bytes: a widened play's device holds two bytes for each of the file's.
     switch (t.unit) {
     case WaveTime::Unit::Ms: return static_cast<uint64_t>(t.value) * format_.avg_bytes_per_sec / 1000;
     case WaveTime::Unit::Samples: return static_cast<uint64_t>(t.value) * frame_bytes(format_);
-    default: return t.value;
+    default:
+        return static_cast<uint64_t>(t.value) * std::max<uint32_t>(1, frame_bytes(format_)) /
+               std::max<uint32_t>(1, frame_bytes(out_format_));
     }
 }
 
@@ -136,15 +141,30 @@ bool FilePlayer::start(uint64_t from, uint64_t to) {
             return false;
         }
     }
-    if (WaveResult r = device_->open(format_, this); r != wr::Ok) {
-        error_ = device_->error_text(r);
-        return false;
+    const WaveFormat wanted = scales_ && format_.bits_per_sample == 8
+                                  ? WaveFormat::pcm(format_.samples_per_sec, 16, format_.channels)
+                                  : format_;
+    // The device a stop left open goes on in the same stream; one of another format is closed.
+    if (keep_open_timer_ != 0) {
+        loop_.stop_timer(keep_open_timer_);
+        keep_open_timer_ = 0;
+    }
+    if (device_->is_open() && !(out_format_ == wanted)) close_device();
+    const bool reused = device_->is_open();
+    if (!reused) {
+        if (WaveResult r = device_->open(wanted, this); r != wr::Ok) {
+            error_ = device_->error_text(r);
+            return false;
+        }
+        out_format_ = wanted;
     }
     start_ = next_read_ = from;
     end_ = to;
     playing_ = true;
     const uint32_t fb = std::max<uint32_t>(1, frame_bytes(format_));
-    const uint32_t block = std::max<uint32_t>(fb, format_.avg_bytes_per_sec / 10 / fb * fb);
+    const uint32_t read_block = std::max<uint32_t>(fb, format_.avg_bytes_per_sec / 10 / fb * fb);
+    const uint32_t block = read_block / fb * std::max<uint32_t>(1, frame_bytes(out_format_));
+    read_buffer_.resize(read_block);
     for (int i = 0; i < kBlocks; ++i) {
         blocks_[i].resize(block);
         WaveHeader& h = headers_[i];
@@ -153,8 +173,11 @@ bool FilePlayer::start(uint64_t from, uint64_t to) {
         h.buffer_length = block;
         if (!fill(h)) break;
         if (device_->prepare(h) != wr::Ok || device_->write(h) != wr::Ok) {
-            error_ = "The sound device refused the sound";
             halt();
+            close_device();
+            // A device kept open since the stop may have gone meanwhile: it is opened afresh.
+            if (reused) return start(from, to);
+            error_ = "The sound device refused the sound";
             return false;
         }
         ++held_;
@@ -165,13 +188,19 @@ bool FilePlayer::start(uint64_t from, uint64_t to) {
 
 bool FilePlayer::fill(WaveHeader& h) {
     if (next_read_ >= end_) return false;
-    const uint64_t want = std::min<uint64_t>(blocks_[0].size(), end_ - next_read_);
-    h.buffer_length = static_cast<uint32_t>(want);
+    const bool widened = out_format_.bits_per_sample != format_.bits_per_sample;
+    const uint64_t want = std::min<uint64_t>(read_buffer_.size(), end_ - next_read_);
     if (!reader_.seek(data_offset_ + next_read_)) return false;
-    const size_t got = reader_.read(h.data, static_cast<size_t>(want));
+    uint8_t* into = widened ? read_buffer_.data() : h.data;
+    const size_t got = reader_.read(into, static_cast<size_t>(want));
     if (got == 0) return false;
-    h.buffer_length = static_cast<uint32_t>(got);
-    apply_gain(h.data, got, format_.bits_per_sample, gain_);
+    size_t bytes = got;
+    if (widened) {
+        widen_to_16_bits(into, got, h.data);
+        bytes = 2 * got;
+    }
+    h.buffer_length = static_cast<uint32_t>(bytes);
+    apply_gain(h.data, bytes, out_format_.bits_per_sample, gain_);
     next_read_ += got;
     return true;
 }
@@ -183,21 +212,25 @@ void FilePlayer::on_wom_done(WaveHeader& h) {
         // Gone (its sound server ended): the play stops where it was heard to, and a play
         // from there opens the device afresh.
         halt();
+        close_device();
         error_ = "The playback device went away during the play";
         PlayStopped();
         DeviceLost();
         return;
     }
+    bool refused = false;
     if (fill(h)) {
         h.flags &= ~whdr::Done;
         if (device_->write(h) == wr::Ok) {
             ++held_;
             return;
         }
+        refused = true;
     }
     if (held_ > 0) return;
     // Everything up to the end of the range has been heard.
     halt();
+    if (refused) close_device();  // gone: the next play opens it afresh
     position_ = end_;
     PlayStopped();
 }
@@ -208,11 +241,19 @@ void FilePlayer::halt() {
     playing_ = false;
     held_ = 0;
     if (device_ && device_->is_open()) {
-        device_->reset();
+        // The stream goes on for the play that may follow at once (a seek's stop and play).
+        device_->reset_keeping_stream();
         device_->take_returned();
         for (WaveHeader& h : headers_) device_->unprepare(h);
-        device_->close();
+        if (keep_open_timer_ != 0) loop_.stop_timer(keep_open_timer_);
+        keep_open_timer_ = loop_.start_timer(kKeepOpenMs, [this] { close_device(); });
     }
+}
+
+void FilePlayer::close_device() {
+    if (keep_open_timer_ != 0) loop_.stop_timer(keep_open_timer_);
+    keep_open_timer_ = 0;
+    if (device_ && device_->is_open()) device_->close();
 }
 
 void FilePlayer::stop() {

@@ -3,7 +3,9 @@
 // stays), close, position and length in milliseconds, a status tick at a set interval, and
 // "play started" / "play stopped" notices (the latter also at the end of the range), and a
 // gain on what it plays (the file is not touched). The file is streamed through a few small
-// blocks, so a long recording costs little memory.
+// blocks, so a long recording costs little memory. A stop keeps the device open for a moment,
+// so that the play that follows at once (a seek) goes on in the same stream: a sound server
+// given a new stream may first play up to two seconds of nothing.
 #pragma once
 
 #include <array>
@@ -52,6 +54,10 @@ public:
     // blocks already queued keep theirs.
     void set_gain(double gain);
     double gain() const { return gain_; }
+    // Whether the player's gain is the volume the user hears (no mixer line sets it): 8-bit
+    // sound is then played as 16-bit samples from the next play on, so that the scaled sound
+    // keeps its shape. Off unless set.
+    void set_scales_itself(bool on) { scales_ = on; }
 
     // StatusTick every interval_ms; 0 stops it.
     void set_status_interval(int32_t interval_ms);
@@ -67,6 +73,9 @@ public:
 
 private:
     static constexpr int kBlocks = 4;
+    // How long a stopped player keeps its device open for the next play (a seek's comes at
+    // once); what the device still held plays until it closes.
+    static constexpr int32_t kKeepOpenMs = 100;
 
     bool start(uint64_t from, uint64_t to);
     void on_wom_done(WaveHeader& header) override;
@@ -74,18 +83,21 @@ private:
     uint64_t bytes_at(int32_t ms) const;
     int32_t ms_at(uint64_t bytes) const;
     uint64_t played_bytes() const;
-    void halt();  // stops the device without a notice
+    void halt();  // stops the device without a notice; it stays open for a moment
+    void close_device();
 
     ui::EventLoop& loop_;
     RiffReader reader_;
     std::string path_;
     std::string error_;
     WaveFormat format_;
+    WaveFormat out_format_;  // what the device plays: the file's, or 8-bit sound widened to 16
     uint64_t data_offset_ = 0;
     uint64_t data_size_ = 0;
 
     std::unique_ptr<WaveOutDevice> device_;
     std::array<std::vector<uint8_t>, kBlocks> blocks_;
+    std::vector<uint8_t> read_buffer_;  // the file's bytes of a block that is widened
     std::array<WaveHeader, kBlocks> headers_{};
     bool playing_ = false;
     int held_ = 0;
@@ -94,9 +106,11 @@ private:
     uint64_t next_read_ = 0;  // the next byte to queue
     uint64_t end_ = 0;        // where the running play ends
     double gain_ = 1.0;
+    bool scales_ = false;  // 8-bit sound is played as 16-bit samples
 
     int32_t interval_ = 0;
     ui::TimerId timer_ = 0;
+    ui::TimerId keep_open_timer_ = 0;
 };
 
 }  // namespace platform::audio

@@ -32,4 +32,12 @@ void apply_gain(uint8_t* data, size_t bytes, uint16_t bits_per_sample, double ga
     }
 }
 
+void widen_to_16_bits(const uint8_t* in, size_t count, uint8_t* out) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint16_t v = static_cast<uint16_t>((int32_t(in[i]) - 128) * 256);
+        out[2 * i] = static_cast<uint8_t>(v);
+        out[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+    }
+}
+
 }  // namespace platform::audio

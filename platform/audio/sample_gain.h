@@ -10,4 +10,8 @@ namespace platform::audio {
 
 void apply_gain(uint8_t* data, size_t bytes, uint16_t bits_per_sample, double gain);
 
+// 8-bit unsigned samples as 16-bit signed little-endian ones of the same level: `out` takes
+// 2 * count bytes.
+void widen_to_16_bits(const uint8_t* in, size_t count, uint8_t* out);
+
 }  // namespace platform::audio

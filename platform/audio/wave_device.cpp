@@ -331,6 +331,14 @@ WaveResult WaveOutDevice::reset() {
     return wr::Ok;
 }
 
+WaveResult WaveOutDevice::reset_keeping_stream() {
+    if (!is_open()) return wr::InvalidHandle;
+    do_reset_keeping_stream();
+    std::lock_guard lock(queue().mutex());
+    queue().return_all_locked();
+    return wr::Ok;
+}
+
 WaveResult WaveOutDevice::close() {
     if (WaveResult r = may_close(); r != wr::Ok) return r;
     close_device();

@@ -185,6 +185,9 @@ public:
     WaveResult pause();
     WaveResult restart();
     WaveResult reset();  // every queued block comes back; the position restarts at 0
+    // The same, but what the device already holds still plays, in the same stream: a sound
+    // server given a new stream may first play up to two seconds of nothing.
+    WaveResult reset_keeping_stream();
     WaveResult close();
     // Played since open or the last reset, in the unit the device supports.
     WaveResult position(WaveTime& time);
@@ -202,6 +205,7 @@ protected:
     virtual WaveResult do_prepare() { return wr::Ok; }
     virtual void do_pause(bool paused) = 0;
     virtual void do_reset() = 0;  // stop consuming and forget the position; no lock held
+    virtual void do_reset_keeping_stream() { do_reset(); }
     virtual void do_position(WaveTime& time) = 0;
     virtual WaveOutCaps do_caps() const { return {}; }
     virtual WaveResult do_get_volume(uint32_t&) const { return wr::NotSupported; }

@@ -65,7 +65,7 @@ TEST_F(PlayerTest, ACallPlaysWithTheBarsFollowingAndTheTemporaryFileGoesAtClose)
     }
     EXPECT_TRUE(slider_steps);
     EXPECT_EQ(w.MMControl1.UpdateInterval(), 0);
-    EXPECT_EQ(card_.playback().played, temp_sound());
+    EXPECT_EQ(played_sound(), temp_sound());
     // Talk moves the stress bar into view.
     EXPECT_TRUE(std::any_of(stress_tops.begin(), stress_tops.end(), [](float top) { return top < 195.2f; }));
     EXPECT_GT(w.last_read_position(), 0);
@@ -144,7 +144,7 @@ TEST_F(PlayerTest, PcmInTheExtensibleHeaderFormIsCopiedAndPlays) {
     EXPECT_TRUE(boxes_.shown().empty());
     window().MMControl1.Buttons.user_click_button("Play");
     loop_.advance(1500);
-    EXPECT_EQ(card_.playback().played, sound);
+    EXPECT_EQ(played_sound(), sound);
 }
 
 // Described as the player's own format, but not a file the player takes as it stands: a
@@ -177,7 +177,7 @@ TEST_F(PlayerTest, ARecordingThePlayerRefusesAsItStandsIsConvertedAndPlays) {
         EXPECT_EQ(temp_sound(), c.sound);
         window().MMControl1.Buttons.user_click_button("Play");
         loop_.advance(3000);
-        EXPECT_EQ(card_.playback().played, c.sound);
+        EXPECT_EQ(played_sound(), c.sound);
         window().MMControl1.Buttons.user_click_button("Stop");
     }
 }
@@ -351,9 +351,27 @@ TEST_F(PlayerTest, TheVolumeSliderGoesToTheActiveMixer) {
     std::string name = fixture("mono_8bit.wav").string();
     player.PlayFile(name);  // into the loaded window: no volume sent
     EXPECT_EQ(simple_.calls, Calls{"SetWavePlayVol(100)"});
+    loop_.advance(500);
     window().Slider2.user_step(100);
     window().Slider2.user_step(30);
+    // With no wave line (no mixer device, as here) the player's own volume changes at once,
+    // and the mixer gets the first value of a burst at once, then the latest in turn: each of
+    // its writes may take a connection to a sound server, and a burst of them would starve
+    // the play.
+    EXPECT_EQ(simple_.calls, (Calls{"SetWavePlayVol(100)", "SetWavePlayVol(0)"}));
+    loop_.advance(250);
     EXPECT_EQ(simple_.calls, (Calls{"SetWavePlayVol(100)", "SetWavePlayVol(0)", "SetWavePlayVol(70)"}));
+    simple_.calls.clear();
+    loop_.advance(500);
+    for (int key = 1; key <= 10; ++key) {
+        window().Slider2.user_step(5 * key);
+        loop_.advance(12);
+    }
+    EXPECT_EQ(simple_.calls, Calls{"SetWavePlayVol(95)"});
+    loop_.advance(250);
+    EXPECT_EQ(simple_.calls, (Calls{"SetWavePlayVol(95)", "SetWavePlayVol(50)"}));
+    loop_.advance(1000);
+    EXPECT_EQ(simple_.calls.size(), 2u);
 
     // The expert mixer is active when the simple one is hidden.
     mixer::FR_MMixer().MMixer1().set_Visible(false);
@@ -364,7 +382,8 @@ TEST_F(PlayerTest, TheVolumeSliderGoesToTheActiveMixer) {
 // The volume slider where the card has a wave line leaves what the player plays as the file
 // holds it (the mixer sets the volume); on a card without one (here: no mixer device, as on
 // a sound server) the player plays at that volume itself, a wave line's law: slider 50 at half
-// the amplitude, the bottom silent. The file and what the check reads stay as they were.
+// the amplitude, the bottom silent, scaled as 16-bit samples so that a low volume keeps the
+// sound's shape. The file and what the check reads stay as they were.
 TEST_F(PlayerTest, WithoutAWaveLineTheVolumeSliderScalesWhatThePlayerPlays) {
     struct Case {
         const char* card;
@@ -373,7 +392,8 @@ TEST_F(PlayerTest, WithoutAWaveLineTheVolumeSliderScalesWhatThePlayerPlays) {
         double gain;
     };
     for (const Case c : {Case{"a card with a wave line", true, 50, 1.0}, Case{"no wave line", false, 0, 1.0},
-                         Case{"no wave line", false, 50, 0.5}, Case{"no wave line", false, 100, 0.0}}) {
+                         Case{"no wave line", false, 50, 0.5}, Case{"no wave line", false, 95, 0.05},
+                         Case{"no wave line", false, 100, 0.0}}) {
         SCOPED_TRACE(std::string(c.card) + ", slider " + std::to_string(c.slider));
         platform::mixer::sim::SimMixerSystem mixers(platform::mixer::sim::SimVariant::Standard);
         platform::mixer::set_mixer_system(c.wave_line ? &mixers : nullptr);
@@ -388,10 +408,19 @@ TEST_F(PlayerTest, WithoutAWaveLineTheVolumeSliderScalesWhatThePlayerPlays) {
         ASSERT_EQ(window().MMControl1.Command(), "Stop");
 
         const std::vector<uint8_t>& played = card_.playback().played;
-        ASSERT_EQ(played.size(), sound.size());
         size_t off = 0;
-        for (size_t i = 0; i < sound.size(); ++i)
-            off += played[i] != 128 + std::lround((int(sound[i]) - 128) * c.gain);
+        if (c.wave_line) {
+            EXPECT_EQ(card_.playback().opened_with.back().bits_per_sample, 8);
+            ASSERT_EQ(played.size(), sound.size());
+            for (size_t i = 0; i < sound.size(); ++i) off += played[i] != sound[i];
+        } else {
+            EXPECT_EQ(card_.playback().opened_with.back().bits_per_sample, 16);
+            ASSERT_EQ(played.size(), 2 * sound.size());
+            for (size_t i = 0; i < sound.size(); ++i) {
+                const int16_t sample = int16_t(played[2 * i] | played[2 * i + 1] << 8);
+                off += sample != std::lround((int(sound[i]) - 128) * 256 * c.gain);
+            }
+        }
         EXPECT_EQ(off, 0u);
         EXPECT_EQ(temp_sound(), sound) << "the file stays as it was";
         EXPECT_EQ(window().read_play_window(45), std::vector<uint8_t>(sound.begin(), sound.begin() + 11001));

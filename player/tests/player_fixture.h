@@ -70,6 +70,15 @@ protected:
         const size_t size = all[40] | all[41] << 8 | all[42] << 16 | size_t(all[43]) << 24;
         return {all.begin() + 44, all.begin() + 44 + long(size)};
     }
+    // What the card played, in the file's bytes: with no wave line (as here, with no mixer
+    // device) the player scales its 8-bit sound itself, played as 16-bit samples.
+    std::vector<uint8_t> played_sound() {
+        const auto& card = card_.playback();
+        if (card.opened_with.empty() || card.opened_with.back().bits_per_sample != 16) return card.played;
+        std::vector<uint8_t> bytes(card.played.size() / 2);
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(128 + int8_t(card.played[2 * i + 1]));
+        return bytes;
+    }
 
     platform::audio::test::TempDir dir_{"qv_player_"};
     platform::ui::FakeEventLoop loop_;

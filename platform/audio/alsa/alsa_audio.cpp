@@ -318,6 +318,17 @@ protected:
         written_ends_.clear();
         launch();
     }
+    // Neither dropped nor prepared: on a sound server's plugin a prepare is a new stream. The
+    // position counts from the next block on; what the device still holds counts as pending.
+    void do_reset_keeping_stream() override {
+        join();
+        written_ = 0;
+        played_out_ = 0;
+        reported_ = 0;
+        head_offset_ = 0;
+        written_ends_.clear();
+        launch();
+    }
     void do_close() override {
         join();
         if (pcm_) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "platform/audio/sim/sim_audio.h"
@@ -126,6 +127,58 @@ TEST_F(FilePlayerTest, StopKeepsThePositionAndThePlayGoesOnFromThere) {
     const auto rest = data(heard, data_.size());
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(card_.playback().played, expected);
+}
+
+// A seek during a play (a play from elsewhere, or a stop and a play as the player window's
+// seek sends them) goes on in the device already open: a sound server given a new stream may
+// first play two seconds of nothing. A stop with no play after it closes the device a moment
+// later.
+TEST_F(FilePlayerTest, ASeekGoesOnInTheOpenDeviceAndAStopAloneClosesItAMomentLater) {
+    ASSERT_TRUE(player_.play());
+    loop_.advance(500);
+    const size_t first = card_.playback().played.size();
+    ASSERT_TRUE(player_.play(2000));
+    loop_.advance(300);
+    player_.stop();
+    const size_t second = card_.playback().played.size();
+    ASSERT_TRUE(player_.play(1000));
+    loop_.advance(3000);
+    EXPECT_EQ(card_.playback().opened_with.size(), 1u);
+    std::vector<uint8_t> expected = data(0, first);
+    for (const auto& part : {data(22050, 22050 + second - first), data(11025, data_.size())})
+        expected.insert(expected.end(), part.begin(), part.end());
+    EXPECT_EQ(card_.playback().played, expected);
+    EXPECT_EQ(notices_, "started started stopped started stopped ");
+
+    // Past the end the device closes; the next play opens it again.
+    loop_.advance(1000);
+    ASSERT_TRUE(player_.play(0));
+    EXPECT_EQ(card_.playback().opened_with.size(), 2u);
+    // A device that refuses the sound after its stop is opened afresh for the next play.
+    player_.stop();
+    card_.faults().refuse_write_from = 0;
+    EXPECT_FALSE(player_.play(0));
+    EXPECT_EQ(card_.playback().opened_with.size(), 3u);
+    EXPECT_FALSE(player_.playing());
+}
+
+// A player that scales its sound itself plays 8-bit sound as 16-bit samples, so that a low
+// volume keeps the sound's shape; its position still counts the file's bytes.
+TEST_F(FilePlayerTest, ScalingItselfItPlays8BitSoundAs16BitSamples) {
+    player_.set_scales_itself(true);
+    player_.set_gain(0.05);
+    ASSERT_TRUE(player_.play());
+    loop_.advance(1500);
+    EXPECT_NEAR(player_.position_ms(), 1500, 10);
+    loop_.advance(2000);
+    EXPECT_EQ(player_.position_ms(), 3000);
+    EXPECT_EQ(card_.playback().opened_with.back(), WaveFormat::pcm(11025, 16, 1));
+    const std::vector<uint8_t>& played = card_.playback().played;
+    ASSERT_EQ(played.size(), 2 * data_.size());
+    size_t off = 0;
+    for (size_t i = 0; i < data_.size(); ++i)
+        off += int16_t(played[2 * i] | played[2 * i + 1] << 8) != std::lround((int(data_[i]) - 128) * 256 * 0.05);
+    EXPECT_EQ(off, 0u);
 }
 
 TEST_F(FilePlayerTest, StatusTicksAtTheSetInterval) {
