@@ -452,13 +452,13 @@ TEST_F(PlayerTest, APlayWhoseDeviceGoesSaysSoAndPlaysOnFromThereOnceItIsBack) {
     EXPECT_EQ(mm.UpdateInterval(), 0);
     EXPECT_EQ(mm.Command(), "Stop");
     EXPECT_NEAR(mm.Position(), 3000, 1);
-    const size_t heard = card_.playback().played.size();
+    const size_t heard = played_sound().size();
     EXPECT_EQ(heard, 3u * 11025);
 
     mm.Buttons.user_click_button("Play");
     loop_.advance(500);
     EXPECT_EQ(w.Label2.Caption(), "ERROR! The sound device does not open!");
-    EXPECT_EQ(card_.playback().played.size(), heard);
+    EXPECT_EQ(played_sound().size(), heard);
     EXPECT_NEAR(mm.Position(), 3000, 1);
 
     card_.faults().vanish_out_at_ms = -1;
@@ -467,7 +467,7 @@ TEST_F(PlayerTest, APlayWhoseDeviceGoesSaysSoAndPlaysOnFromThereOnceItIsBack) {
     EXPECT_EQ(w.Label2.Caption(), "Ready to Play File!");
     for (int t = 0; t < 17000 && mm.UpdateInterval() != 0; t += 50) loop_.advance(50);
     EXPECT_EQ(mm.UpdateInterval(), 0);
-    EXPECT_EQ(card_.playback().played, temp_sound());
+    EXPECT_EQ(played_sound(), temp_sound());
 }
 
 }  // namespace
