@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "app/user_name.h"
@@ -18,6 +19,7 @@
 #include "platform/mixer/mixer_restore.h"
 #include "platform/mixer/sim/sim_mixer_state.h"
 #include "testdb/test_database.h"
+#include "testrun/recording_mark.h"
 #include "testrun/recording_name.h"
 
 namespace app {
@@ -85,14 +87,28 @@ std::optional<UnwritableFile> look_at(const fs::path& file, const char* stops, c
     return std::nullopt;
 }
 
+// A marked temporary recording is kept under a name of its own by this start, before any
+// test: it stops nothing unless the folder's sticky bit keeps it where it is.
+bool moved_away_at_start(const fs::path& folder, const struct stat& folder_stat) {
+    const fs::path recording = folder / testrun::kTempRecordingName;
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(testrun::recording_mark(recording), ec))) return false;
+    struct stat st {};
+    if (::lstat(recording.c_str(), &st) != 0) return false;
+    const uid_t me = ::geteuid();
+    return !((folder_stat.st_mode & S_ISVTX) && me != 0 && st.st_uid != me && folder_stat.st_uid != me);
+}
+
 }  // namespace
 
 std::vector<UnwritableFile> check_program_files(const fs::path& folder) {
     std::vector<UnwritableFile> found;
     struct stat folder_stat {};
     if (::stat(folder.c_str(), &folder_stat) != 0) return found;
-    for (const ProgramFile& f : kRewritten)
+    for (const ProgramFile& f : kRewritten) {
+        if (f.name == std::string_view(testrun::kTempRecordingName) && moved_away_at_start(folder, folder_stat)) continue;
         if (auto u = look_at(folder / f.name, f.stops, folder_stat)) found.push_back(std::move(*u));
+    }
     std::vector<UnwritableFile> named;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

@@ -16,6 +16,8 @@
 #include "platform/component/class_registry.h"
 #include "platform/mixer/sim/sim_mixer_state.h"
 #include "programstate/thresholds_file.h"
+#include "testrun/recording_mark.h"
+#include "testrun/recording_name.h"
 
 namespace app::test {
 namespace {
@@ -144,6 +146,31 @@ TEST(SharedFolder, TheStartNamesFilesThisUserMayNotWriteOrInAStickyFolderNotRepl
     EXPECT_NE(said.find("TVX.INI (the user root's): the settings"), std::string::npos) << said;
     EXPECT_NE(said.find("the folder's owner clears its sticky bit (chmod o-t)"), std::string::npos) << said;
     EXPECT_EQ(mode_of(folder.path() / "mine.RTF"), 0666u);  // that user's own, opened up
+}
+
+
+// Another user's temporary recording with its mark is kept under a name of its own by the
+// start itself, so it stops nothing and is not named; in a sticky folder it stays, and is.
+TEST(SharedFolder, AnotherUsersUnfinishedRecordingIsNamedOnlyWhereTheStartCannotMoveItAway) {
+    const OtherUser user;
+    if (!user.available()) GTEST_SKIP() << "a second user needs a test run as root";
+    for (const mode_t folder_mode : {0777, 01777}) {
+        platform::audio::test::TempDir folder("qv_shared_");
+        ::chmod(folder.path().c_str(), folder_mode);
+        const fs::path recording = folder.path() / testrun::kTempRecordingName;
+        std::ofstream(recording) << "x";
+        ::chmod(recording.c_str(), 0644);
+        testrun::mark_recording(recording, "01 Jan 2026, 10:00:00");
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(OtherUser::kGid) != 0 || ::setuid(OtherUser::kUid) != 0) ::_exit(2);
+            ::_exit(check_program_files(folder.path()).size() == (folder_mode & S_ISVTX ? 1u : 0u) ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << std::oct << folder_mode << " " << status;
+    }
 }
 
 }  // namespace

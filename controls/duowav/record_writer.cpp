@@ -15,7 +15,11 @@ using platform::audio::RiffWriter;
 namespace {
 
 // What the user can do about a recording that cannot be made, for the system's reason.
-std::string advice_for(int error, const std::string& name) {
+// A file already there under the recording's name is refused for its own rights, not the folder's.
+std::string advice_for(int error, const std::string& name, bool file_there) {
+    if ((error == EACCES || error == EPERM) && file_there)
+        return "Switch recording off, or have the owner of the file \"" + name +
+               "\" make it writable for you (or remove it while no TavrixPro runs there), and start again.";
     switch (error) {
     case EISDIR:
         return "Switch recording off, or move the folder \"" + name + "\" away (the recording needs its name), and start again.";
@@ -38,7 +42,7 @@ std::string not_created_text(const std::string& path, int error) {
     if (ec) where = path;
     return "Cannot create input file!\n\nThe recording \"" + where.filename().string() + "\" cannot be made in the folder \"" +
            where.parent_path().string() + "\": " + std::strerror(error) + ".\n\n" +
-           advice_for(error, where.filename().string());
+           advice_for(error, where.filename().string(), fs::is_regular_file(fs::symlink_status(where, ec)));
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
 
 #include "controls/duowav/record_writer.h"
 #include "duo_wav_fixture.h"
@@ -392,6 +396,30 @@ TEST_F(DuoWavTest, OpenFailures) {
 // then hands over what it held at once, the eight blocks take four seconds of it, and the
 // rest is lost. The loss is counted where it happened and told on the error stream with its
 // length, and with what the recording holds it makes up the whole time of the line.
+// Another user's recording under the name, in a folder all may write: the advice is about
+// that file, as the folder's rights are not what refuses it.
+TEST_F(DuoWavTest, ARecordingRefusedByAnotherUsersFileAsksForThatFileNotTheFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user needs a test run as root";
+    ::chmod(dir_.c_str(), 0777);
+    const std::string theirs = file("Temp.wav");
+    std::ofstream(theirs) << "x";
+    ::chmod(theirs.c_str(), 0644);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        messages.clear();
+        const int32_t rc = controls::duowav::record_writer().create(this, theirs, WaveFormat{});
+        const bool told = messages.size() == 1 &&
+                          messages[0].find("Permission denied.\n\nSwitch recording off, or have the owner of the file "
+                                           "\"Temp.wav\" make it writable for you") != std::string::npos;
+        ::_exit(rc == 1 && told ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST_F(DuoWavTest, SoundLostInAStallIsCountedAndToldWithItsLengthAndPlace) {
     card.set_source(call_script());
     live_settings();
