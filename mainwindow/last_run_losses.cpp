@@ -20,8 +20,14 @@ std::string text(int32_t n) { return localisation::text_or_empty(n); }
 
 std::string keep_for_next_start(const std::filesystem::path& folder, UnattendedEnd how, const std::string& lost) {
     const std::filesystem::path file = folder / kLastRunLossesFileName;
-    const std::string kept =
-        text(how == UnattendedEnd::AskedToEnd ? lastruntext::AskedToEnd : lastruntext::DisplayGone) + "\n\n" + lost + '\n';
+    // An account this run's start found and nobody has answered yet goes on before this one.
+    std::string kept;
+    try {
+        if (const auto earlier = platform::records::read_file_if_exists(file); earlier && !earlier->empty())
+            kept.assign(earlier->begin(), earlier->end()) += '\n';
+    } catch (const platform::basic::Error&) {
+    }
+    kept += text(how == UnattendedEnd::AskedToEnd ? lastruntext::AskedToEnd : lastruntext::DisplayGone) + "\n\n" + lost + '\n';
     try {
         // Whole or not at all, and made as the folder's other files are, for its other users.
         platform::records::replace_file(file, std::span(reinterpret_cast<const uint8_t*>(kept.data()), kept.size()));
@@ -38,11 +44,15 @@ StartupNote last_run_losses_note(const std::filesystem::path& folder) {
     std::string kept{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     in.close();
     while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r')) kept.pop_back();
-    std::string told = text(lastruntext::Head) + "\n" + kept;
-    std::error_code ec;
-    if (!std::filesystem::remove(file, ec) && ec)
-        told += "\n\n" + text(lastruntext::NotRemoved) + file.string() + " (" + ec.message() + ").";
-    return {lastruntext::Strip, told, {}, programstate::UserNote::Box::Problem};
+    StartupNote note{lastruntext::Strip, text(lastruntext::Head) + "\n" + kept, {}, programstate::UserNote::Box::Problem};
+    // Gone once the user has read it: a run that ends before its box is answered keeps it for
+    // the start after.
+    note.answered = [file] {
+        std::error_code ec;
+        if (!std::filesystem::remove(file, ec) && ec)
+            programstate::log_note({text(lastruntext::NotRemoved) + file.string() + " (" + ec.message() + ")."});
+    };
+    return note;
 }
 
 }  // namespace mainwindow

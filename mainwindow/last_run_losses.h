@@ -15,11 +15,12 @@ inline constexpr const char* kLastRunLossesFileName = "LostAtLastEnd.txt";
 
 enum class UnattendedEnd { AskedToEnd, DisplayGone };
 
-// Keeps the end's account (what it names as lost) for the next start, in place of any kept
-// before; "" when it was written, else why not.
+// Keeps the end's account (what it names as lost) for the next start, after one kept before
+// whose box nobody has answered yet; "" when it was written, else why not.
 std::string keep_for_next_start(const std::filesystem::path& folder, UnattendedEnd how, const std::string& lost);
 
-// The note of the kept account, in a box, and the file gone; none (empty text) without one.
+// The note of the kept account, in a box; the file goes once the box is answered. None (empty
+// text) without one.
 StartupNote last_run_losses_note(const std::filesystem::path& folder);
 
 namespace lastruntext {

@@ -139,9 +139,12 @@ void MainWindow::Form_Load() {
     }
     // B20: the build number.
     form.Caption = caption_with_build(form.Caption(), setup_.version);
-    for (const StartupNote& note : setup_.startup_notes)
-        tell({note.strip_text == 0 ? note.text : text_of(note.strip_text),
-              note.detail.empty() ? note.text : note.text + " " + note.detail, note.box});
+    for (const StartupNote& note : setup_.startup_notes) {
+        programstate::UserNote told{note.strip_text == 0 ? note.text : text_of(note.strip_text),
+                                    note.detail.empty() ? note.text : note.text + " " + note.detail, note.box};
+        told.answered = note.answered;
+        tell(told);
+    }
     keep_unfinished_recordings();
     notes_->begin_new_notes();  // the notes the load put there
     // The tools window found no folder to work in: leave, through the unload.
@@ -465,6 +468,7 @@ void MainWindow::tell(const programstate::UserNote& note) {
     // its caller goes on after the answer.
     if (note.own_box) {
         ui::MsgBox(note.full(), note.box_style(), note.own_box->title);
+        if (note.answered && !ending_ && !unattended_) note.answered();
         return;
     }
     show_box(note);
@@ -480,10 +484,11 @@ void MainWindow::show_boxes(const std::vector<programstate::UserNote>& notes) {
         std::string text;
         int32_t style;
         std::string title;
+        std::function<void()> answered;
     };
     std::vector<Box> boxes;
     for (const programstate::UserNote& note : notes)
-        boxes.push_back({note.full(), note.box_style(), note.own_box ? note.own_box->title : text_of(2)});
+        boxes.push_back({note.full(), note.box_style(), note.own_box ? note.own_box->title : text_of(2), note.answered});
     std::weak_ptr<int> alive = alive_;
     ui::event_loop().post([this, alive, boxes = std::move(boxes)] {
         for (const Box& box : boxes) {
@@ -491,6 +496,8 @@ void MainWindow::show_boxes(const std::vector<programstate::UserNote>& notes) {
                 ui::MsgBox(form, box.text, box.style, box.title);
             else
                 ui::MsgBox(box.text, box.style, box.title);
+            // A box the end closed was not read.
+            if (box.answered && alive.lock() && !ending_ && !unattended_) box.answered();
         }
     });
 }

@@ -54,6 +54,7 @@ struct StartupNote {
     std::string detail;
     // A note that names a place or asks the user to act is shown in a box too.
     programstate::UserNote::Box box = programstate::UserNote::Box::None;
+    std::function<void()> answered = {};  // once its box has been answered
 };
 
 // The note of a program folder that cannot be written (folder is where the files went

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,6 +39,8 @@ struct UserNote {
     std::string detail;  // the whole account; empty: the strip's line says it all
     Box box = Box::None;
     std::optional<OwnBox> own_box;
+    // Runs once the user has answered the note's box (a note kept until it has been read).
+    std::function<void()> answered;
 
     const std::string& full() const { return detail.empty() ? strip : detail; }
     // The box's buttons and icon: the note's own box's, else OK with the icon of its kind.

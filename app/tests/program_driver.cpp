@@ -38,7 +38,7 @@
 //             and stops the button made and how many of them ran inside another press
 //   boxes     only answers message boxes (for a start that has no main window)
 //   leave-boxes  from now on a box that comes up is told once ("box left up: " and its
-//             text) and left for nobody to answer
+//             text) and left for nobody to answer; as the first step, from the start on
 //   stall-end:S  the main window's unload, once its own work is done, holds the program S
 //             seconds more, as a stalled device or disk would; "stalling the end" tells it
 //   x-user    answers nothing and presses nothing: a user on the X server does (the test,
@@ -129,6 +129,8 @@ public:
             const size_t comma = script.find(',', at);
             const std::string step = script.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
             if (step == "x-user") x_user_ = true;
+            // Leading the steps, it leaves the start's own boxes too.
+            if (step == "leave-boxes" && steps_.empty()) leave_boxes_ = true;
             if (!step.empty()) steps_.push_back(step);
             if (comma == std::string::npos) break;
             at = comma + 1;

@@ -71,6 +71,28 @@ TEST_P(NobodyAtTheScreen, ASignalEndsAtOnceAndTheNextStartNamesWhatWasLost) {
 INSTANTIATE_TEST_SUITE_P(Signals, NobodyAtTheScreen, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const ::testing::TestParamInfo<int>& i) { return std::string(sigabbrev_np(i.param)); });
 
+// A start whose box of the last run's account nobody answers, ended by a signal: the account
+// is not lost with it, but kept for the start after.
+TEST(NobodyAtTheScreen, AnAccountWhoseBoxNobodyAnsweredIsKeptForTheStartAfter) {
+    ProgramFolder folder;
+    {
+        ProgramRun run(folder.path(), "start,stop,notes,type-notes:Asked about the money,leave-boxes,await:never");
+        ASSERT_TRUE(run.wait_for("driver: awaiting never")) << run.said();
+        run.signal(SIGTERM);
+        EXPECT_EQ(run.wait(std::chrono::seconds(60)), 0) << run.said();
+    }
+    {
+        ProgramRun run(folder.path(), "leave-boxes,await:never");
+        ASSERT_TRUE(run.wait_for(std::string("driver: box left up: ") + kLastRunHead)) << run.said();
+        run.signal(SIGTERM);
+        EXPECT_EQ(run.wait(std::chrono::seconds(60)), 0) << run.said();
+        EXPECT_TRUE(fs::exists(folder.path() / "LostAtLastEnd.txt"));
+    }
+    const std::string next = next_start_says(folder);
+    EXPECT_NE(next.find(std::string("driver: box: ") + kLastRunHead), std::string::npos) << next;
+    EXPECT_NE(next.find(kLostTestAndNotes), std::string::npos) << next;
+}
+
 // A recorded test running: the end closes it, the recording is kept for the next start, and
 // the test is named as lost.
 TEST(NobodyAtTheScreen, ASignalDuringARecordedTestKeepsTheRecordingAndNamesTheTest) {
