@@ -208,29 +208,28 @@ bool FilePlayer::fill(WaveHeader& h) {
 void FilePlayer::on_wom_done(WaveHeader& h) {
     if (!playing_) return;
     --held_;
-    if (device_->lost()) {
-        // Gone (its sound server ended): the play stops where it was heard to, and a play
-        // from there opens the device afresh.
+    // Gone (its sound server ended), or refusing the sound as a device its server has just
+    // left does: the play stops where it was heard to, not at its end, and says so; a play
+    // from there opens the device afresh.
+    const auto stop_here = [this](const char* why) {
         halt();
         close_device();
-        error_ = "The playback device went away during the play";
+        error_ = why;
         PlayStopped();
         DeviceLost();
-        return;
-    }
-    bool refused = false;
+    };
+    if (device_->lost()) return stop_here("The playback device went away during the play");
     if (fill(h)) {
         h.flags &= ~whdr::Done;
         if (device_->write(h) == wr::Ok) {
             ++held_;
             return;
         }
-        refused = true;
+        return stop_here("The playback device refused the sound during the play");
     }
     if (held_ > 0) return;
     // Everything up to the end of the range has been heard.
     halt();
-    if (refused) close_device();  // gone: the next play opens it afresh
     position_ = end_;
     PlayStopped();
 }

@@ -162,6 +162,27 @@ TEST_F(FilePlayerTest, ASeekGoesOnInTheOpenDeviceAndAStopAloneClosesItAMomentLat
     EXPECT_FALSE(player_.playing());
 }
 
+// A device that refuses the sound during a play (as one whose server has just gone does,
+// before it knows): the play stops where it was heard to, not at the file's end, and says
+// that the device is lost; the next play opens it afresh and plays on from there.
+TEST_F(FilePlayerTest, ADeviceThatRefusesTheSoundDuringAPlayStopsItWhereItWasHeard) {
+    int lost = 0;
+    player_.DeviceLost.connect([&] { ++lost; });
+    card_.faults().refuse_write_from = 6;  // the four blocks of the start and two more
+    ASSERT_TRUE(player_.play());
+    loop_.advance(2000);
+    EXPECT_FALSE(player_.playing());
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(notices_, "started stopped ");
+    EXPECT_FALSE(player_.error().empty());
+    const int32_t stood = player_.position_ms();
+    EXPECT_GT(stood, 0);
+    EXPECT_LT(stood, 3000);
+    card_.faults().refuse_write_from = -1;
+    ASSERT_TRUE(player_.play(stood));
+    EXPECT_TRUE(player_.playing());
+}
+
 // A player that scales its sound itself plays 8-bit sound as 16-bit samples, so that a low
 // volume keeps the sound's shape; its position still counts the file's bytes.
 TEST_F(FilePlayerTest, ScalingItselfItPlays8BitSoundAs16BitSamples) {
