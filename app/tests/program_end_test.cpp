@@ -31,6 +31,8 @@ TEST_P(ProgramEndTest, EndsWithStatusZeroAfterEveryWindowWasOpen) {
 
 constexpr const char* kLostTestAndNotes =
     "This work is not saved and is lost as the program ends:\n- the ended test, not saved in the test database\n- the notes";
+// An ended test and typed notes, neither saved, and from then on nobody answers a box.
+constexpr const char* kTestAndNotesLeftUnsaved = "start,stop,notes,type-notes:Asked about the money,leave-boxes,await:never";
 constexpr const char* kLastRunHead = "The last run of the program ended without waiting for an answer, and said this:";
 
 // The next start in the folder: it starts (the lock was let go), its box tells what the last
@@ -50,7 +52,7 @@ class NobodyAtTheScreen : public ::testing::TestWithParam<int> {};
 TEST_P(NobodyAtTheScreen, ASignalEndsAtOnceAndTheNextStartNamesWhatWasLost) {
     ProgramFolder folder;
     {
-        ProgramRun run(folder.path(), "start,stop,notes,type-notes:Asked about the money,leave-boxes,await:never");
+        ProgramRun run(folder.path(), kTestAndNotesLeftUnsaved);
         ASSERT_TRUE(run.wait_for("driver: awaiting never")) << run.said();
         ASSERT_TRUE(fs::exists(folder.path() / "MixerRestore.txt"));
         run.signal(GetParam());
@@ -76,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, NobodyAtTheScreen, ::testing::Values(SIGTERM, 
 TEST(NobodyAtTheScreen, AnAccountWhoseBoxNobodyAnsweredIsKeptForTheStartAfter) {
     ProgramFolder folder;
     {
-        ProgramRun run(folder.path(), "start,stop,notes,type-notes:Asked about the money,leave-boxes,await:never");
+        ProgramRun run(folder.path(), kTestAndNotesLeftUnsaved);
         ASSERT_TRUE(run.wait_for("driver: awaiting never")) << run.said();
         run.signal(SIGTERM);
         EXPECT_EQ(run.wait(std::chrono::seconds(60)), 0) << run.said();
@@ -135,7 +137,7 @@ TEST(DisplayGone, TheLostWorkIsNamedAndTheNextStartSaysSo) {
     ProgramFolder folder;
     {
         const OnXServer on_x(x);
-        ProgramRun run(folder.path(), "start,stop,notes,type-notes:Asked about the money,leave-boxes,await:never");
+        ProgramRun run(folder.path(), kTestAndNotesLeftUnsaved);
         ASSERT_TRUE(run.wait_for("driver: awaiting never")) << run.said();
         ASSERT_TRUE(fs::exists(folder.path() / "MixerRestore.txt"));
         x.stop();

@@ -292,11 +292,7 @@ protected:
         format_ = f;
         WaveResult r = open_pcm(name_, SND_PCM_STREAM_PLAYBACK, f, pcm_, failure_);
         if (r != wr::Ok) return r;
-        written_ = 0;
-        played_out_ = 0;
-        reported_ = 0;
-        head_offset_ = 0;
-        written_ends_.clear();
+        restart_counts();
         paused_ = false;
         launch();
         return wr::Ok;
@@ -311,22 +307,14 @@ protected:
             snd_pcm_drop(pcm_);
             snd_pcm_prepare(pcm_);
         }
-        written_ = 0;
-        played_out_ = 0;
-        reported_ = 0;
-        head_offset_ = 0;
-        written_ends_.clear();
+        restart_counts();
         launch();
     }
     // Neither dropped nor prepared: on a sound server's plugin a prepare is a new stream. The
     // position counts from the next block on; what the device still holds counts as pending.
     void do_reset_keeping_stream() override {
         join();
-        written_ = 0;
-        played_out_ = 0;
-        reported_ = 0;
-        head_offset_ = 0;
-        written_ends_.clear();
+        restart_counts();
         launch();
     }
     void do_close() override {
@@ -352,6 +340,14 @@ protected:
     }
 
 private:
+    // The position counts from the next block written on.
+    void restart_counts() {
+        written_ = 0;
+        played_out_ = 0;
+        reported_ = 0;
+        head_offset_ = 0;
+        written_ends_.clear();
+    }
     void launch() {
         running_ = true;
         thread_ = std::thread([this] { run(); });
